@@ -1,0 +1,139 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+/// Where the records server listens. The built-in default is localhost:12121; an
+/// installation overrides it with --server HOST[:PORT] or TESSARY_SERVER.
+struct ServerAddress {
+    std::string host = "localhost";
+    int port = 12121;
+
+    /// Parses "HOST", "HOST:PORT" or "[V6]:PORT"; nothing when the text is malformed.
+    static std::optional<ServerAddress> parse(std::string_view text);
+};
+
+/// A value bound to a `?` of a WHERE text.
+using SqlValue = std::variant<std::int64_t, double, std::string>;
+
+/// The rows of a SELECT text. Row 0 holds the column names; data rows are 1..RowCount().
+/// Columns count from 0 in the order of the SELECT list. NULL reads as 0 or empty text;
+/// reads outside the table give 0 or empty text too.
+class TOrmTable {
+public:
+    int RowCount() const;
+    int FieldCount() const;
+    std::int64_t GetAsInt64(int row, int column) const;
+    int GetAsInteger(int row, int column) const;
+    double GetAsFloat(int row, int column) const;
+    std::string GetU(int row, int column) const;
+    /// The column of that name, or -1.
+    int FieldIndex(std::string_view name) const;
+
+    struct Impl;
+    explicit TOrmTable(std::shared_ptr<const Impl> impl);
+
+private:
+    std::shared_ptr<const Impl> m_impl;
+};
+
+/// An ordered list of pending adds, updates and deletes, sent in one request by BatchSend.
+/// A batch names its table, or none when every queued operation names its own.
+class TRestBatch {
+public:
+    /// `table` empty: each operation carries its record's table.
+    explicit TRestBatch(std::string_view table = {});
+    ~TRestBatch();
+    TRestBatch(TRestBatch&&) noexcept;
+    TRestBatch& operator=(TRestBatch&&) noexcept;
+
+    /// Queues an add of every stored field but ID; stamps CreatedOn and EditedOn.
+    template <class R>
+    int Add(const R& record);
+    /// Queues an update of the listed fields (comma-separated) and EditedOn, which it stamps.
+    template <class R>
+    int Update(const R& record, std::string_view fieldList);
+    /// Queues a delete of the row with that ID.
+    int Delete(std::string_view table, TID id);
+
+    int Count() const;
+
+    struct Impl;
+    Impl& impl() { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+/// The client's one connection to the records server and the data-access operations every
+/// other part uses. No operation throws or shows anything: failure is false, an empty
+/// result, an ID below 1 or a status other than 200. Calls block; time-outs are short.
+class TRestClient {
+public:
+    explicit TRestClient(ServerAddress address);
+    ~TRestClient();
+
+    const ServerAddress& address() const;
+
+    /// Logs in with the name and the password's MD5 digest (32 lowercase hex digits).
+    /// On success keeps the session and fills `user` (without UPass). The server counts
+    /// the login and stamps EditedOn itself.
+    bool Login(std::string_view userName, std::string_view passwordDigest, TOrmUsers& user);
+    /// Ends the session; harmless without one.
+    void Logout();
+    bool LoggedIn() const;
+
+    /// Fills `record` from the first row the WHERE text matches (" LIMIT 1" appended when
+    /// missing). False when nothing matches (record.ID set to 0, other fields kept) or when
+    /// the call fails (record unchanged).
+    template <class R>
+    bool Retrieve(std::string_view where, R& record);
+    /// Replaces `list` with the matching rows in the server's order. False on failure, and
+    /// the list is then empty.
+    template <class R>
+    bool RetrieveIList(std::vector<R>& list, std::string_view where,
+                       const std::vector<SqlValue>& params = {});
+    /// Runs a SELECT text; nothing on failure.
+    std::optional<TOrmTable> ExecuteList(std::string_view sql);
+    /// Adds the record (every stored field but ID), stamping CreatedOn and EditedOn. Returns
+    /// the new ID, also stored in the record; below 1 on failure.
+    template <class R>
+    TID Add(R& record);
+    /// Updates every stored field of the row with the record's ID; stamps EditedOn.
+    template <class R>
+    bool Update(R& record);
+    /// Updates the listed fields (comma-separated) and EditedOn, which it stamps.
+    template <class R>
+    bool Update(R& record, std::string_view fieldList);
+    /// Deletes the row with that ID from the table.
+    bool Delete(std::string_view table, TID id);
+    template <class R>
+    bool Delete(TID id);
+    /// Sends the batch; the HTTP status of the answer (0 when unreachable). An empty batch
+    /// is not sent and gives 200. `applied` receives the server's count of committed
+    /// operations when it fails.
+    int BatchSend(TRestBatch& batch, std::int64_t* applied = nullptr);
+
+    // Service calls (the proxies of data/services.h sit on these).
+    /// POSTs `body` (a JSON object text) to /root/{Service}/{Method}; the answer's JSON text
+    /// or nothing on failure.
+    std::optional<std::string> CallService(std::string_view service, std::string_view method,
+                                           std::string_view body);
+
+    /// The HTTP status of the last request (0 when the server could not be reached).
+    int LastStatus() const;
+    /// The server's error text of the last failed request, for logs and tests.
+    const std::string& LastError() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/time_log.h"
+
+#include <cstdint>
+#include <string>
+
+// The one place that writes values as grid cells and exports show them.
+
+/// Decimal, with a leading "-" when negative.
+std::string formatInteger(std::int64_t value);
+/// "yyyy-mm-dd hh:mm:ss", the time left out at exactly midnight; blank below 1. A value
+/// without a date (below 2^26) is the zero date 1899-12-30.
+std::string formatTimeStamp(TTimeLog value);
+/// The sort text of a time stamp: as shown, except that a stamp below 1 is the zero date.
+std::string timeStampSortText(TTimeLog value);
+/// The shortest text keeping up to 15 significant digits, with "." as separator.
+std::string formatDistance(double value);

@@ -1,0 +1,183 @@
+#include "model/naming.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+std::string format(const char* pattern, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, pattern);
+    const int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    if (length < 0)
+        return {};
+    if (static_cast<std::size_t>(length) < sizeof buffer)
+        return std::string(buffer, static_cast<std::size_t>(length));
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, pattern);
+    std::vsnprintf(text.data(), text.size(), pattern, args);
+    va_end(args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+using ll = long long;
+
+// The direction prefix of ODF and system-port labels: empty when passive.
+std::string directionPrefix(const TOrmPort& port) {
+    return port.PortDir == pdPAS ? std::string{} : std::string(port.PortDirText());
+}
+
+std::string cablePortLabel(const TOrmPort& p) {
+    const char* rack = p.Rack.c_str();
+    switch (p.ShelfType) {
+    case st3M:
+        return format("%sS%lldD%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+    case stFACT:
+    case stFOMS:
+    case stMFPS:
+        return format("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
+    case stBlock:
+        return format("%sV%lldB%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+    case stODF:
+        return trimControls(format("%s %sB%lldR%lldP%lld", directionPrefix(p).c_str(), rack,
+                                   ll(p.SB), ll(p.CDFVR), ll(p.PortPos)));
+    case stBreakout:
+        if (p.PortType == ptOSP)
+            return "ERROR";
+        return format("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
+    case stOFTP_3F:
+    case stOFTP_4F:
+        return format("%sS%lldF%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+    case stSystem:
+    case stSlack:
+        return {};
+    }
+    return {};
+}
+
+std::string systemPortLabel(const TOrmPort& p) {
+    const std::string dir = directionPrefix(p);
+    if (!p.CustPort.empty())
+        return trimControls(format("%s %s", dir.c_str(), p.CustPort.c_str()));
+    if (p.SubShelf < 0)
+        return trimControls(format("%s %sS%lldC%lldP%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
+                                   ll(p.CDFVR), ll(p.PortPos)));
+    return trimControls(format("%s %sS%lldP%lld/%lld/%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
+                               ll(p.SubShelf), ll(p.CDFVR), ll(p.PortPos)));
+}
+
+} // namespace
+
+std::string trimControls(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) < 33)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) < 33)
+        --last;
+    return std::string(text.substr(first, last - first));
+}
+
+std::optional<std::string> composeNodeName(const TOrmNode& n) {
+    switch (n.Node) {
+    case enOSP:
+        return format("%s-%s %s %.2lld/%lld", n.StacA().c_str(), n.StacB().c_str(),
+                      n.NodeType().c_str(), ll(n.NodeNo()), ll(n.NumPorts()));
+    case enIFC:
+        return format("%s-%s TF%.4lld", n.StacA().c_str(), n.StacB().c_str(), ll(n.NodeNo()));
+    case enSYS:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string PortLabel(const TOrmPort& port) {
+    switch (port.PortType) {
+    case ptOSP:
+    case ptIFC_OSP:
+    case ptIFC_EQU:
+        return cablePortLabel(port);
+    case ptSYS:
+        return systemPortLabel(port);
+    }
+    return {};
+}
+
+std::string PatchLabel(const TOrmPort& port) {
+    const TOrmNode* node = port.OwnerNode;
+    if (!node)
+        return {};
+    if (port.PortNo < 1)
+        return node->NodeName;
+    switch (port.PortType) {
+    case ptOSP:
+    case ptIFC_OSP:
+    case ptIFC_EQU:
+        return format("%s - F%lld", node->NodeName.c_str(), ll(port.PortNo));
+    case ptSYS:
+        if (port.PortDir == pdTXO || port.PortDir == pdRXI)
+            return format("%s - %s %s", node->NodeName.c_str(), PortLabel(port).c_str(),
+                          std::string(port.PortDirText()).c_str());
+        return format("%s - %s", node->NodeName.c_str(), PortLabel(port).c_str());
+    }
+    return {};
+}
+
+std::string FullLabel(const TOrmPort& port) {
+    return PortLabel(port) + " (" + PatchLabel(port) + ")";
+}
+
+std::string PatchedToText(const TOrmPort& port) {
+    return port.PatchedPort ? FullLabel(*port.PatchedPort) : std::string{};
+}
+
+std::string PositionText(const TOrmPort& p) {
+    if (p.PortType != ptSYS)
+        return " ";
+    if (!p.CustPort.empty())
+        return p.CustPort;
+    if (p.SubShelf < 0)
+        return format("%sS%lldC%lldP%lld", p.Rack.c_str(), ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+    return format("%sS%lldP%lld/%lld/%lld", p.Rack.c_str(), ll(p.SB), ll(p.SubShelf), ll(p.CDFVR),
+                  ll(p.PortPos));
+}
+
+std::string_view ShelfCaption(const TOrmPort& p) {
+    const bool cablePort = p.PortType == ptOSP || p.PortType == ptIFC_OSP || p.PortType == ptIFC_EQU;
+    if (cablePort && (p.ShelfType == stBlock || p.ShelfType == stODF))
+        return "Block";
+    return "Shelf";
+}
+
+std::string_view DrawerCaption(const TOrmPort& p) {
+    switch (p.ShelfType) {
+    case st3M:
+        return "Drawer";
+    case stBlock:
+        return "Vertical";
+    case stODF:
+        return "Row";
+    case stOFTP_3F:
+    case stOFTP_4F:
+        return "Faceplate";
+    case stSystem:
+        return "Card";
+    case stFACT:
+    case stFOMS:
+    case stMFPS:
+    case stBreakout:
+        return "NA";
+    case stSlack:
+        return {};
+    }
+    return {};
+}
+
+std::string TrafficSystemText(const TOrmPort& port, const TrafficSystemSource& source) {
+    return port.TrafficID > 0 ? source.TrafficSystemText(port.TrafficID) : std::string{};
+}

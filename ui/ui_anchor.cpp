@@ -1,0 +1,1 @@
+namespace tessary_ui_anchor {}
