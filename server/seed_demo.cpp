@@ -1,0 +1,371 @@
+#include "server/seed_data.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The demo exchange: Chatsbury (CHB) with OSP cables on every frame type, IFCs, systems and a
+// splitter, patched end to end; Newtown (NWT) with two cables and direct patches; Riverdale
+// (RDL) with traffic only. Three faults are planted in Chatsbury for the site check: cable
+// CHB-RDL OFSU 02/24 lacks its fibre 24, fibre 3 of CHB-NWT OFSO 02/96 points at a port that
+// does not point back, and fibre 1 of that cable is patched straight to a system in another
+// row. Everything else is consistent.
+
+namespace {
+
+constexpr std::string_view kSeedUser = "seed";
+
+// One run of generated ports: where they terminate, advanced as each port is made.
+struct Layout {
+    TShelfType shelf = st3M;
+    TTermType term = omLCPC;
+    std::string rack;
+    std::int64_t sb = 1;
+    std::int64_t cdfvr = 1;
+    std::int64_t positions = 24;
+    std::int64_t interval = 1;
+    std::int64_t portPos = 1;
+};
+
+// Steps to the next position, drawer, row, shelf or block as the shelf type lays them out.
+void advance(Layout& at) {
+    ++at.portPos;
+    const bool full = at.portPos > at.positions;
+    switch (at.shelf) {
+    case st3M:
+        if (full) {
+            at.portPos = 1;
+            at.cdfvr += at.interval;
+        }
+        break;
+    case stODF:
+        if (full) {
+            at.portPos = 1;
+            at.cdfvr += at.interval;
+        }
+        if (at.cdfvr > 12) { // twelve rows to a block
+            at.portPos = 1;
+            at.cdfvr = 1;
+            ++at.sb;
+        }
+        break;
+    case stSystem:
+    case stSlack:
+        break;
+    default:
+        if (full) {
+            at.portPos = 1;
+            ++at.sb;
+        }
+        break;
+    }
+}
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+std::string format(const char* pattern, ...) {
+    char buffer[128];
+    va_list args;
+    va_start(args, pattern);
+    const int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    return length < 0 ? std::string{} : std::string(buffer);
+}
+
+// Appends records with IDs counted from 1 per table, so references can be taken as they go.
+class DemoBuilder {
+public:
+    DemoBuilder()
+        : m_created(packTimeLog({2024, 3, 1, 9, 30, 0})),
+          m_patched(packTimeLog({2024, 5, 14, 14, 5, 0})) {}
+
+    TID site(std::string_view stac, std::string_view name, std::string_view notes) {
+        TOrmSite& s = m_data.sites.emplace_back();
+        s.ID = static_cast<TID>(m_data.sites.size());
+        s.SiteSTAC = stac;
+        s.SiteName = name;
+        s.Notes = notes;
+        stamp(s);
+        return s.ID;
+    }
+
+    TID traffic(TID siteId, std::string name, std::string circuit, std::string_view notes = {}) {
+        TOrmTraffic& t = m_data.traffic.emplace_back();
+        t.ID = static_cast<TID>(m_data.traffic.size());
+        t.SiteID = siteId;
+        t.TrafficName = std::move(name);
+        t.CircuitName = std::move(circuit);
+        t.Notes = notes;
+        stamp(t);
+        return t.ID;
+    }
+
+    // Node goes first so that the setters compose the cable name.
+    TID cable(TID siteId, TEnumNode kind, std::string_view type, std::int64_t number,
+              std::int64_t fibres, std::string_view stacA, std::string_view stacB,
+              TNodeRoute route, std::string_view notes = {}) {
+        TOrmNode& n = newNode(siteId, kind);
+        n.SetNodeType(type);
+        n.SetNodeNo(number);
+        n.SetNumPorts(fibres);
+        n.SetStacA(stacA);
+        n.SetStacB(stacB);
+        n.Route = route;
+        n.Notes = notes;
+        return n.ID;
+    }
+
+    TID system(TID siteId, std::string_view name, std::string_view type) {
+        TOrmNode& n = newNode(siteId, enSYS);
+        n.SetNodeType(type);
+        n.NodeName = name;
+        return n.ID;
+    }
+
+    // Ports numbered 1..count on the layout; returns the ID of port 1.
+    TID cablePorts(TID nodeId, TPortType type, std::int64_t count, Layout at,
+                   std::string_view farEnd = {}, double distance = 0) {
+        const TID first = nextPortId();
+        for (std::int64_t no = 1; no <= count; ++no) {
+            TOrmPort& p = newPort(nodeId, type, no, at.term);
+            p.Rack = at.rack;
+            p.ShelfType = at.shelf;
+            p.SB = at.sb;
+            p.CDFVR = at.cdfvr;
+            p.PortPos = at.portPos;
+            p.RSST = farEnd;
+            p.Distance = distance;
+            advance(at);
+        }
+        return first;
+    }
+
+    // A TXO and an RXI port for each number first..last; returns the ID of the first TXO.
+    TID duplexPorts(TID nodeId, std::string_view rack, std::int64_t shelf, std::int64_t subShelf,
+                    std::int64_t card, std::int64_t first, std::int64_t last) {
+        const TID firstId = nextPortId();
+        for (std::int64_t no = first; no <= last; ++no)
+            for (TPortDir dir : {pdTXO, pdRXI}) {
+                TOrmPort& p = newSystemPort(nodeId, no, omLCPC);
+                p.Rack = rack;
+                p.SB = shelf;
+                p.SubShelf = subShelf;
+                p.CDFVR = card;
+                p.PortPos = no;
+                p.PortDir = dir;
+            }
+        return firstId;
+    }
+
+    TID customPort(TID nodeId, std::string_view label, TPortDir dir) {
+        TOrmPort& p = newSystemPort(nodeId, 0, omLCPC);
+        p.CustPort = label;
+        p.PortDir = dir;
+        return p.ID;
+    }
+
+    // Splitter inputs first..first+inputs-1, then output pairs OUT 1 / OUT 2 for the numbers
+    // firstOut..firstOut+outputs/2-1, labelled as the splitter dialog labels them.
+    TID splitterPorts(TID nodeId, std::string_view rack, std::int64_t shelf, std::int64_t firstIn,
+                      std::int64_t inputs, std::int64_t firstOut, std::int64_t outputs) {
+        const TID firstId = nextPortId();
+        const std::string r(rack);
+        for (std::int64_t no = firstIn; no < firstIn + inputs; ++no)
+            newSystemPort(nodeId, no, omLCAPC).CustPort =
+                format("%sS%lldP%lld IN", r.c_str(), ll(shelf), ll(no));
+        for (std::int64_t no = firstOut; no < firstOut + outputs / 2; ++no)
+            for (int leg : {1, 2})
+                newSystemPort(nodeId, no, omLCAPC).CustPort =
+                    format("%sS%lldP%lld OUT %d", r.c_str(), ll(shelf), ll(no), leg);
+        return firstId;
+    }
+
+    void patch(TID a, TID b, TID trafficId) {
+        patchOneWay(a, b, trafficId);
+        patchOneWay(b, a, trafficId);
+    }
+
+    // The far end keeps no record of the patch: what the site check calls one-ended.
+    void patchOneWay(TID from, TID to, TID trafficId) {
+        TOrmPort& p = port(from);
+        p.PatchedToID = to;
+        p.TrafficID = trafficId;
+        p.EditedOn = m_patched;
+    }
+
+    // Removes the most recently added port (a fibre deleted after the cable was made).
+    void dropLastPort() { m_data.ports.pop_back(); }
+
+    SeedData take() { return std::move(m_data); }
+
+private:
+    using ll = long long;
+
+    template <class R>
+    void stamp(R& record) const {
+        record.CreatedOn = m_created;
+        record.EditedOn = m_created;
+        record.CreatedBy = kSeedUser;
+        record.EditedBy = kSeedUser;
+    }
+
+    TOrmNode& newNode(TID siteId, TEnumNode kind) {
+        TOrmNode& n = m_data.nodes.emplace_back();
+        n.ID = static_cast<TID>(m_data.nodes.size());
+        n.SiteID = siteId;
+        n.Node = kind;
+        stamp(n);
+        return n;
+    }
+
+    const TOrmNode& node(TID id) const { return m_data.nodes[static_cast<std::size_t>(id - 1)]; }
+    TOrmPort& port(TID id) { return m_data.ports[static_cast<std::size_t>(id - 1)]; }
+    TID nextPortId() const { return static_cast<TID>(m_data.ports.size()) + 1; }
+
+    TOrmPort& newPort(TID nodeId, TPortType type, std::int64_t no, TTermType term) {
+        TOrmPort& p = m_data.ports.emplace_back();
+        p.ID = static_cast<TID>(m_data.ports.size());
+        p.SiteID = node(nodeId).SiteID;
+        p.NodeID = nodeId;
+        p.PortType = type;
+        p.PortNo = no;
+        p.TermType = term;
+        p.SubShelf = -1;
+        stamp(p);
+        return p;
+    }
+
+    // System ports carry the system type in RSST, as the port dialogs store it.
+    TOrmPort& newSystemPort(TID nodeId, std::int64_t no, TTermType term) {
+        TOrmPort& p = newPort(nodeId, ptSYS, no, term);
+        p.ShelfType = stSystem;
+        p.RSST = node(nodeId).NodeType();
+        return p;
+    }
+
+    SeedData m_data;
+    TTimeLog m_created;
+    TTimeLog m_patched;
+};
+
+struct Sites {
+    TID chb, nwt, rdl;
+};
+
+void buildChatsbury(DemoBuilder& b, TID site) {
+    // Traffic first so that its IDs are stable whatever the port counts.
+    std::vector<TID> dwdm, mux, gpon;
+    for (int k = 1; k <= 8; ++k)
+        dwdm.push_back(b.traffic(site, format("CHB-NWT DWDM %03d", k), format("NWT/DW/%04d", 1000 + k)));
+    for (int k = 1; k <= 4; ++k)
+        mux.push_back(b.traffic(site, format("CHB-RDL MUX %03d", k), format("RDL/MX/%04d", 2000 + k)));
+    for (int k = 1; k <= 3; ++k)
+        gpon.push_back(b.traffic(site, format("CHB-RDL GPON %03d", k), format("RDL/PN/%04d", 3000 + k)));
+    const TID stm16 = b.traffic(site, "CHB-NWT STM16 001", "NWT/SD/4001", "Temporary jumper, no IFC");
+    const TID oneEnded = b.traffic(site, "CHB-NWT 1GE 001", "NWT/GE/5001");
+    const TID prePatch = b.traffic(site, "PRE PATCH", "", "Reserved fibres for the second DWDM shelf");
+    for (int k = 1; k <= 3; ++k)
+        b.traffic(site, format("CHB-RDL 1GE %03d", k), format("RDL/GE/%04d", 5100 + k), "Ordered");
+    b.traffic(site, "CHB-NWT 10GE 001", "NWT/XE/6001", "Ordered");
+
+    const TID o1 = b.cable(site, enOSP, "OFSO", 1, 48, "CHB", "NWT", nrA);
+    const TID f1 = b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "01A01", 1, 2, 24, 2, 1}, "NWT", 12.4);
+    const TID o2 = b.cable(site, enOSP, "OFSO", 2, 96, "CHB", "NWT", nrB);
+    const TID f2 = b.cablePorts(o2, ptOSP, 96, {stFACT, omSCPC, "01A02", 1, 0, 48, 1, 1}, "NWT", 12.6);
+    const TID o3 = b.cable(site, enOSP, "OFSU", 1, 144, "CHB", "RDL", nrA);
+    const TID f3 = b.cablePorts(o3, ptOSP, 144, {stBlock, omLCPC, "01B01", 1, 1, 144, 1, 1}, "RDL", 8.25);
+    const TID o4 = b.cable(site, enOSP, "OFSU", 2, 24, "CHB", "RDL", nrAB, "Fibre 24 cut back at the joint");
+    const TID f4 = b.cablePorts(o4, ptOSP, 24, {stODF, omFCPC, "01A03", 1, 1, 12, 1, 1}, "RDL", 8.3);
+    b.dropLastPort(); // planted fault: 24 fibres on record, 23 ports
+
+    const TID i1 = b.cable(site, enIFC, "DWDM", 1, 24, "CHB", "CHB", nrA);
+    const TID i1Osp = b.cablePorts(i1, ptIFC_OSP, 24, {stFOMS, omLCPC, "01A05", 1, 1, 48, 1, 1});
+    const TID i1Equ = b.cablePorts(i1, ptIFC_EQU, 24, {stOFTP_3F, omLCPC, "03A01", 1, 1, 12, 1, 1});
+    const TID i2 = b.cable(site, enIFC, "MUX", 2, 12, "CHB", "CHB", nrA);
+    const TID i2Osp = b.cablePorts(i2, ptIFC_OSP, 12, {stFOMS, omLCPC, "01A05", 2, 1, 48, 1, 1});
+    const TID i2Equ = b.cablePorts(i2, ptIFC_EQU, 12, {stOFTP_4F, omLCPC, "03A01", 3, 1, 12, 1, 1});
+    const TID i3 = b.cable(site, enIFC, "SPLITTER", 3, 12, "CHB", "CHB", nrA);
+    const TID i3Osp = b.cablePorts(i3, ptIFC_OSP, 12, {stFOMS, omLCAPC, "01B02", 1, 1, 48, 1, 1});
+    const TID i3Equ = b.cablePorts(i3, ptIFC_EQU, 12, {stOFTP_4F, omLCAPC, "03A04", 2, 1, 12, 1, 1});
+
+    const TID s1 = b.system(site, "CHB-DWDM-01", "DWDM");
+    const TID s1Card1 = b.duplexPorts(s1, "03A02", 1, -1, 1, 1, 4);
+    const TID s1Card2 = b.duplexPorts(s1, "03A02", 1, -1, 2, 1, 4);
+    const TID s1Card3 = b.duplexPorts(s1, "03A02", 1, -1, 3, 1, 2);
+    const TID s2 = b.system(site, "CHB-MUX-01", "MUX");
+    const TID s2Sub0 = b.duplexPorts(s2, "03A03", 2, 0, 1, 1, 2);
+    const TID s2Sub1 = b.duplexPorts(s2, "03A03", 2, 1, 1, 1, 2);
+    b.customPort(s2, "ETH0", pdTXO);
+    b.customPort(s2, "ETH0", pdRXI);
+    b.customPort(s2, "MGMT", pdPAS);
+    const TID s3 = b.system(site, "CHB-SPL-01", "SPLITTER");
+    const TID split = b.splitterPorts(s3, "03A04", 1, 1, 4, 5, 8);
+
+    // DWDM: two fibres per circuit through TF0001 to a TXO/RXI pair of the DWDM shelf.
+    for (int k = 0; k < 8; ++k) {
+        const TID sysTx = (k < 4 ? s1Card1 : s1Card2) + 2 * (k % 4);
+        for (int leg = 0; leg < 2; ++leg) {
+            b.patch(f1 + 2 * k + leg, i1Osp + 2 * k + leg, dwdm[k]);
+            b.patch(i1Equ + 2 * k + leg, sysTx + leg, dwdm[k]);
+        }
+    }
+    for (int leg = 0; leg < 2; ++leg) {
+        b.patch(f1 + 16 + leg, i1Osp + 16 + leg, prePatch);
+        b.patch(i1Equ + 16 + leg, s1Card3 + 2 + leg, prePatch);
+    }
+    // MUX: fibres of the Block cable through TF0002 to both sub-shelves of the MUX.
+    for (int k = 0; k < 4; ++k) {
+        const TID sysTx = (k < 2 ? s2Sub0 : s2Sub1) + 2 * (k % 2);
+        for (int leg = 0; leg < 2; ++leg) {
+            b.patch(f3 + 2 * k + leg, i2Osp + 2 * k + leg, mux[k]);
+            b.patch(i2Equ + 2 * k + leg, sysTx + leg, mux[k]);
+        }
+    }
+    // GPON: ODF fibres through TF0003 to the splitter input and the first output pair.
+    const TID splitterEnds[3] = {split, split + 4, split + 5};
+    for (int k = 0; k < 3; ++k) {
+        b.patch(f4 + k, i3Osp + k, gpon[k]);
+        b.patch(i3Equ + k, splitterEnds[k], gpon[k]);
+    }
+    // Planted faults: a frame fibre in row 01 jumpered to the DWDM shelf in row 03, and a
+    // fibre pointing at the last OSP-side port of TF0002, which does not point back.
+    b.patch(f2, s1Card3, stm16);
+    b.patchOneWay(f2 + 2, i2Osp + 11, oneEnded);
+}
+
+void buildNewtown(DemoBuilder& b, TID site) {
+    const TID dw1 = b.traffic(site, "CHB-NWT DWDM 001", "NWT/DW/1001");
+    const TID dw2 = b.traffic(site, "CHB-NWT DWDM 002", "NWT/DW/1002");
+    b.traffic(site, "NWT-RDL 1GE 001", "RDL/GE/7001", "Ordered");
+
+    const TID o1 = b.cable(site, enOSP, "OFSO", 1, 48, "CHB", "NWT", nrA);
+    const TID f1 = b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "02A01", 1, 2, 24, 2, 1}, "CHB", 12.4);
+    const TID o2 = b.cable(site, enOSP, "OFSO", 1, 24, "NWT", "RDL", nrB);
+    b.cablePorts(o2, ptOSP, 24, {stFACT, omSCPC, "02A02", 1, 0, 48, 1, 1}, "RDL", 5.7);
+    const TID s1 = b.system(site, "NWT-DWDM-01", "DWDM");
+    const TID tx = b.duplexPorts(s1, "02B03", 1, -1, 1, 1, 2);
+
+    for (int leg = 0; leg < 2; ++leg) {
+        b.patch(f1 + leg, tx + leg, dw1);
+        b.patch(f1 + 2 + leg, tx + 2 + leg, dw2);
+    }
+}
+
+void buildRiverdale(DemoBuilder& b, TID site) {
+    b.traffic(site, "NWT-RDL 1GE 001", "RDL/GE/7001", "Ordered");
+    b.traffic(site, "CHB-RDL MUX 001", "RDL/MX/2001");
+}
+
+} // namespace
+
+SeedData demoSeed() {
+    DemoBuilder b;
+    const Sites sites{b.site("CHB", "Chatsbury Exchange", "Main exchange, frames in row 01"),
+                      b.site("NWT", "Newtown Exchange", ""),
+                      b.site("RDL", "Riverdale Exchange", "Records not yet taken over")};
+    buildChatsbury(b, sites.chb);
+    buildNewtown(b, sites.nwt);
+    buildRiverdale(b, sites.rdl);
+    return b.take();
+}
