@@ -103,8 +103,8 @@ public:
 
     // Node goes first so that the setters compose the cable name.
     TID cable(TID siteId, TEnumNode kind, std::string_view type, std::int64_t number,
-              std::int64_t fibres, std::string_view stacA, std::string_view stacB,
-              TNodeRoute route, std::string_view notes = {}) {
+              std::int64_t fibres, std::string_view stacA, std::string_view stacB, TNodeRoute route,
+              std::string_view notes = {}) {
         TOrmNode& n = newNode(siteId, kind);
         n.SetNodeType(type);
         n.SetNodeNo(number);
@@ -202,8 +202,7 @@ public:
 private:
     using ll = long long;
 
-    template <class R>
-    void stamp(R& record) const {
+    template <class R> void stamp(R& record) const {
         record.CreatedOn = m_created;
         record.EditedOn = m_created;
         record.CreatedBy = kSeedUser;
@@ -249,89 +248,116 @@ private:
     TTimeLog m_patched;
 };
 
-struct Sites {
-    TID chb, nwt, rdl;
+// Chatsbury's traffic, created first so that its IDs do not depend on the port counts.
+struct ChatsburyTraffic {
+    std::vector<TID> dwdm, mux, gpon;
+    TID stm16, oneEnded, prePatch;
 };
 
-void buildChatsbury(DemoBuilder& b, TID site) {
-    // Traffic first so that its IDs are stable whatever the port counts.
-    std::vector<TID> dwdm, mux, gpon;
+// The first port of each run that the patches below refer to.
+struct ChatsburyPorts {
+    TID f1, f2, f3, f4;                           // fibre 1 of each OSP cable
+    TID i1Osp, i1Equ, i2Osp, i2Equ, i3Osp, i3Equ; // port 1 of each IFC side
+    TID s1Card1, s1Card2, s1Card3;                // first TXO of each DWDM card
+    TID s2Sub0, s2Sub1;                           // first TXO of each MUX sub-shelf
+    TID splitter;                                 // splitter input 1
+};
+
+ChatsburyTraffic chatsburyTraffic(DemoBuilder& b, TID site) {
+    ChatsburyTraffic t;
     for (int k = 1; k <= 8; ++k)
-        dwdm.push_back(b.traffic(site, format("CHB-NWT DWDM %03d", k), format("NWT/DW/%04d", 1000 + k)));
+        t.dwdm.push_back(
+            b.traffic(site, format("CHB-NWT DWDM %03d", k), format("NWT/DW/%04d", 1000 + k)));
     for (int k = 1; k <= 4; ++k)
-        mux.push_back(b.traffic(site, format("CHB-RDL MUX %03d", k), format("RDL/MX/%04d", 2000 + k)));
+        t.mux.push_back(
+            b.traffic(site, format("CHB-RDL MUX %03d", k), format("RDL/MX/%04d", 2000 + k)));
     for (int k = 1; k <= 3; ++k)
-        gpon.push_back(b.traffic(site, format("CHB-RDL GPON %03d", k), format("RDL/PN/%04d", 3000 + k)));
-    const TID stm16 = b.traffic(site, "CHB-NWT STM16 001", "NWT/SD/4001", "Temporary jumper, no IFC");
-    const TID oneEnded = b.traffic(site, "CHB-NWT 1GE 001", "NWT/GE/5001");
-    const TID prePatch = b.traffic(site, "PRE PATCH", "", "Reserved fibres for the second DWDM shelf");
+        t.gpon.push_back(
+            b.traffic(site, format("CHB-RDL GPON %03d", k), format("RDL/PN/%04d", 3000 + k)));
+    t.stm16 = b.traffic(site, "CHB-NWT STM16 001", "NWT/SD/4001", "Temporary jumper, no IFC");
+    t.oneEnded = b.traffic(site, "CHB-NWT 1GE 001", "NWT/GE/5001");
+    t.prePatch = b.traffic(site, "PRE PATCH", "", "Reserved fibres for the second DWDM shelf");
     for (int k = 1; k <= 3; ++k)
         b.traffic(site, format("CHB-RDL 1GE %03d", k), format("RDL/GE/%04d", 5100 + k), "Ordered");
     b.traffic(site, "CHB-NWT 10GE 001", "NWT/XE/6001", "Ordered");
+    return t;
+}
 
+// Frames in row 01 (OSP cables, IFC OSP sides), equipment in row 03.
+ChatsburyPorts chatsburyPlant(DemoBuilder& b, TID site) {
+    ChatsburyPorts at;
     const TID o1 = b.cable(site, enOSP, "OFSO", 1, 48, "CHB", "NWT", nrA);
-    const TID f1 = b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "01A01", 1, 2, 24, 2, 1}, "NWT", 12.4);
+    at.f1 = b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "01A01", 1, 2, 24, 2, 1}, "NWT", 12.4);
     const TID o2 = b.cable(site, enOSP, "OFSO", 2, 96, "CHB", "NWT", nrB);
-    const TID f2 = b.cablePorts(o2, ptOSP, 96, {stFACT, omSCPC, "01A02", 1, 0, 48, 1, 1}, "NWT", 12.6);
+    at.f2 = b.cablePorts(o2, ptOSP, 96, {stFACT, omSCPC, "01A02", 1, 0, 48, 1, 1}, "NWT", 12.6);
     const TID o3 = b.cable(site, enOSP, "OFSU", 1, 144, "CHB", "RDL", nrA);
-    const TID f3 = b.cablePorts(o3, ptOSP, 144, {stBlock, omLCPC, "01B01", 1, 1, 144, 1, 1}, "RDL", 8.25);
-    const TID o4 = b.cable(site, enOSP, "OFSU", 2, 24, "CHB", "RDL", nrAB, "Fibre 24 cut back at the joint");
-    const TID f4 = b.cablePorts(o4, ptOSP, 24, {stODF, omFCPC, "01A03", 1, 1, 12, 1, 1}, "RDL", 8.3);
+    at.f3 = b.cablePorts(o3, ptOSP, 144, {stBlock, omLCPC, "01B01", 1, 1, 144, 1, 1}, "RDL", 8.25);
+    const TID o4 =
+        b.cable(site, enOSP, "OFSU", 2, 24, "CHB", "RDL", nrAB, "Fibre 24 cut back at the joint");
+    at.f4 = b.cablePorts(o4, ptOSP, 24, {stODF, omFCPC, "01A03", 1, 1, 12, 1, 1}, "RDL", 8.3);
     b.dropLastPort(); // planted fault: 24 fibres on record, 23 ports
 
     const TID i1 = b.cable(site, enIFC, "DWDM", 1, 24, "CHB", "CHB", nrA);
-    const TID i1Osp = b.cablePorts(i1, ptIFC_OSP, 24, {stFOMS, omLCPC, "01A05", 1, 1, 48, 1, 1});
-    const TID i1Equ = b.cablePorts(i1, ptIFC_EQU, 24, {stOFTP_3F, omLCPC, "03A01", 1, 1, 12, 1, 1});
+    at.i1Osp = b.cablePorts(i1, ptIFC_OSP, 24, {stFOMS, omLCPC, "01A05", 1, 1, 48, 1, 1});
+    at.i1Equ = b.cablePorts(i1, ptIFC_EQU, 24, {stOFTP_3F, omLCPC, "03A01", 1, 1, 12, 1, 1});
     const TID i2 = b.cable(site, enIFC, "MUX", 2, 12, "CHB", "CHB", nrA);
-    const TID i2Osp = b.cablePorts(i2, ptIFC_OSP, 12, {stFOMS, omLCPC, "01A05", 2, 1, 48, 1, 1});
-    const TID i2Equ = b.cablePorts(i2, ptIFC_EQU, 12, {stOFTP_4F, omLCPC, "03A01", 3, 1, 12, 1, 1});
+    at.i2Osp = b.cablePorts(i2, ptIFC_OSP, 12, {stFOMS, omLCPC, "01A05", 2, 1, 48, 1, 1});
+    at.i2Equ = b.cablePorts(i2, ptIFC_EQU, 12, {stOFTP_4F, omLCPC, "03A01", 3, 1, 12, 1, 1});
     const TID i3 = b.cable(site, enIFC, "SPLITTER", 3, 12, "CHB", "CHB", nrA);
-    const TID i3Osp = b.cablePorts(i3, ptIFC_OSP, 12, {stFOMS, omLCAPC, "01B02", 1, 1, 48, 1, 1});
-    const TID i3Equ = b.cablePorts(i3, ptIFC_EQU, 12, {stOFTP_4F, omLCAPC, "03A04", 2, 1, 12, 1, 1});
+    at.i3Osp = b.cablePorts(i3, ptIFC_OSP, 12, {stFOMS, omLCAPC, "01B02", 1, 1, 48, 1, 1});
+    at.i3Equ = b.cablePorts(i3, ptIFC_EQU, 12, {stOFTP_4F, omLCAPC, "03A04", 2, 1, 12, 1, 1});
 
     const TID s1 = b.system(site, "CHB-DWDM-01", "DWDM");
-    const TID s1Card1 = b.duplexPorts(s1, "03A02", 1, -1, 1, 1, 4);
-    const TID s1Card2 = b.duplexPorts(s1, "03A02", 1, -1, 2, 1, 4);
-    const TID s1Card3 = b.duplexPorts(s1, "03A02", 1, -1, 3, 1, 2);
+    at.s1Card1 = b.duplexPorts(s1, "03A02", 1, -1, 1, 1, 4);
+    at.s1Card2 = b.duplexPorts(s1, "03A02", 1, -1, 2, 1, 4);
+    at.s1Card3 = b.duplexPorts(s1, "03A02", 1, -1, 3, 1, 2);
     const TID s2 = b.system(site, "CHB-MUX-01", "MUX");
-    const TID s2Sub0 = b.duplexPorts(s2, "03A03", 2, 0, 1, 1, 2);
-    const TID s2Sub1 = b.duplexPorts(s2, "03A03", 2, 1, 1, 1, 2);
+    at.s2Sub0 = b.duplexPorts(s2, "03A03", 2, 0, 1, 1, 2);
+    at.s2Sub1 = b.duplexPorts(s2, "03A03", 2, 1, 1, 1, 2);
     b.customPort(s2, "ETH0", pdTXO);
     b.customPort(s2, "ETH0", pdRXI);
     b.customPort(s2, "MGMT", pdPAS);
     const TID s3 = b.system(site, "CHB-SPL-01", "SPLITTER");
-    const TID split = b.splitterPorts(s3, "03A04", 1, 1, 4, 5, 8);
+    at.splitter = b.splitterPorts(s3, "03A04", 1, 1, 4, 5, 8);
+    return at;
+}
 
+// An index as an ID offset.
+TID id(std::size_t index) {
+    return static_cast<TID>(index);
+}
+
+void chatsburyPatches(DemoBuilder& b, const ChatsburyTraffic& t, const ChatsburyPorts& at) {
     // DWDM: two fibres per circuit through TF0001 to a TXO/RXI pair of the DWDM shelf.
-    for (int k = 0; k < 8; ++k) {
-        const TID sysTx = (k < 4 ? s1Card1 : s1Card2) + 2 * (k % 4);
-        for (int leg = 0; leg < 2; ++leg) {
-            b.patch(f1 + 2 * k + leg, i1Osp + 2 * k + leg, dwdm[k]);
-            b.patch(i1Equ + 2 * k + leg, sysTx + leg, dwdm[k]);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const TID sysTx = (k < 4 ? at.s1Card1 : at.s1Card2) + 2 * id(k % 4);
+        for (TID leg = 0; leg < 2; ++leg) {
+            b.patch(at.f1 + 2 * id(k) + leg, at.i1Osp + 2 * id(k) + leg, t.dwdm[k]);
+            b.patch(at.i1Equ + 2 * id(k) + leg, sysTx + leg, t.dwdm[k]);
         }
     }
-    for (int leg = 0; leg < 2; ++leg) {
-        b.patch(f1 + 16 + leg, i1Osp + 16 + leg, prePatch);
-        b.patch(i1Equ + 16 + leg, s1Card3 + 2 + leg, prePatch);
+    for (TID leg = 0; leg < 2; ++leg) {
+        b.patch(at.f1 + 16 + leg, at.i1Osp + 16 + leg, t.prePatch);
+        b.patch(at.i1Equ + 16 + leg, at.s1Card3 + 2 + leg, t.prePatch);
     }
     // MUX: fibres of the Block cable through TF0002 to both sub-shelves of the MUX.
-    for (int k = 0; k < 4; ++k) {
-        const TID sysTx = (k < 2 ? s2Sub0 : s2Sub1) + 2 * (k % 2);
-        for (int leg = 0; leg < 2; ++leg) {
-            b.patch(f3 + 2 * k + leg, i2Osp + 2 * k + leg, mux[k]);
-            b.patch(i2Equ + 2 * k + leg, sysTx + leg, mux[k]);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const TID sysTx = (k < 2 ? at.s2Sub0 : at.s2Sub1) + 2 * id(k % 2);
+        for (TID leg = 0; leg < 2; ++leg) {
+            b.patch(at.f3 + 2 * id(k) + leg, at.i2Osp + 2 * id(k) + leg, t.mux[k]);
+            b.patch(at.i2Equ + 2 * id(k) + leg, sysTx + leg, t.mux[k]);
         }
     }
-    // GPON: ODF fibres through TF0003 to the splitter input and the first output pair.
-    const TID splitterEnds[3] = {split, split + 4, split + 5};
-    for (int k = 0; k < 3; ++k) {
-        b.patch(f4 + k, i3Osp + k, gpon[k]);
-        b.patch(i3Equ + k, splitterEnds[k], gpon[k]);
+    // GPON: ODF fibres through TF0003 to the splitter's input 1 and its first output pair.
+    const TID splitterEnds[3] = {at.splitter, at.splitter + 4, at.splitter + 5};
+    for (std::size_t k = 0; k < 3; ++k) {
+        b.patch(at.f4 + id(k), at.i3Osp + id(k), t.gpon[k]);
+        b.patch(at.i3Equ + id(k), splitterEnds[k], t.gpon[k]);
     }
     // Planted faults: a frame fibre in row 01 jumpered to the DWDM shelf in row 03, and a
     // fibre pointing at the last OSP-side port of TF0002, which does not point back.
-    b.patch(f2, s1Card3, stm16);
-    b.patchOneWay(f2 + 2, i2Osp + 11, oneEnded);
+    b.patch(at.f2, at.s1Card3, t.stm16);
+    b.patchOneWay(at.f2 + 2, at.i2Osp + 11, t.oneEnded);
 }
 
 void buildNewtown(DemoBuilder& b, TID site) {
@@ -340,7 +366,8 @@ void buildNewtown(DemoBuilder& b, TID site) {
     b.traffic(site, "NWT-RDL 1GE 001", "RDL/GE/7001", "Ordered");
 
     const TID o1 = b.cable(site, enOSP, "OFSO", 1, 48, "CHB", "NWT", nrA);
-    const TID f1 = b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "02A01", 1, 2, 24, 2, 1}, "CHB", 12.4);
+    const TID f1 =
+        b.cablePorts(o1, ptOSP, 48, {st3M, omLCPC, "02A01", 1, 2, 24, 2, 1}, "CHB", 12.4);
     const TID o2 = b.cable(site, enOSP, "OFSO", 1, 24, "NWT", "RDL", nrB);
     b.cablePorts(o2, ptOSP, 24, {stFACT, omSCPC, "02A02", 1, 0, 48, 1, 1}, "RDL", 5.7);
     const TID s1 = b.system(site, "NWT-DWDM-01", "DWDM");
@@ -361,11 +388,12 @@ void buildRiverdale(DemoBuilder& b, TID site) {
 
 SeedData demoSeed() {
     DemoBuilder b;
-    const Sites sites{b.site("CHB", "Chatsbury Exchange", "Main exchange, frames in row 01"),
-                      b.site("NWT", "Newtown Exchange", ""),
-                      b.site("RDL", "Riverdale Exchange", "Records not yet taken over")};
-    buildChatsbury(b, sites.chb);
-    buildNewtown(b, sites.nwt);
-    buildRiverdale(b, sites.rdl);
+    const TID chb = b.site("CHB", "Chatsbury Exchange", "Main exchange, frames in row 01");
+    const TID nwt = b.site("NWT", "Newtown Exchange", "");
+    const TID rdl = b.site("RDL", "Riverdale Exchange", "Records not yet taken over");
+    const ChatsburyTraffic traffic = chatsburyTraffic(b, chb);
+    chatsburyPatches(b, traffic, chatsburyPlant(b, chb));
+    buildNewtown(b, nwt);
+    buildRiverdale(b, rdl);
     return b.take();
 }

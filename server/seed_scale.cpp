@@ -41,8 +41,7 @@ public:
     }
     std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
 
-    template <class T>
-    void shuffle(std::vector<T>& items) {
+    template <class T> void shuffle(std::vector<T>& items) {
         for (std::size_t i = items.size(); i > 1; --i)
             std::swap(items[i - 1], items[below(i)]);
     }
@@ -59,8 +58,11 @@ struct Layout {
 };
 
 // Default layouts of the frame types offered for OSP cables, and of the IFC equipment side.
-constexpr std::array<Layout, 5> kFrameLayouts{{
-    {st3M, 2, 24, 2}, {stFACT, 0, 48, 1}, {stBlock, 1, 144, 1}, {stODF, 1, 12, 1}, {stMFPS, 0, 48, 1}}};
+constexpr std::array<Layout, 5> kFrameLayouts{{{st3M, 2, 24, 2},
+                                               {stFACT, 0, 48, 1},
+                                               {stBlock, 1, 144, 1},
+                                               {stODF, 1, 12, 1},
+                                               {stMFPS, 0, 48, 1}}};
 constexpr std::array<std::int64_t, 6> kCableSizes{48, 96, 144, 288, 24, 72};
 constexpr std::array<std::int64_t, 3> kIfcSizes{12, 24, 48};
 constexpr std::array<std::string_view, 5> kFarEnds{"ALB", "BRK", "NWT", "RDL", "WST"};
@@ -126,12 +128,13 @@ public:
 
     TID nextPortId() const { return static_cast<TID>(m_data.ports.size()) + 1; }
     TOrmPort& portById(TID id) { return m_data.ports[static_cast<std::size_t>(id - 1)]; }
-    const TOrmNode& nodeById(TID id) const { return m_data.nodes[static_cast<std::size_t>(id - 1)]; }
+    const TOrmNode& nodeById(TID id) const {
+        return m_data.nodes[static_cast<std::size_t>(id - 1)];
+    }
     SeedData take() { return std::move(m_data); }
 
 private:
-    template <class R>
-    void stamp(R& record) const {
+    template <class R> void stamp(R& record) const {
         record.CreatedOn = m_stamp;
         record.EditedOn = m_stamp;
         record.CreatedBy = "seed";
@@ -257,13 +260,14 @@ void ScaleSite::ifcs(std::int64_t fibres) {
 
 void ScaleSite::systems(std::int64_t ports) {
     for (std::size_t i = 0; ports > 0; ++i) {
-        const std::int64_t size = std::min<std::int64_t>(16 * static_cast<std::int64_t>(2 + i % 4), ports);
+        const std::int64_t size =
+            std::min<std::int64_t>(16 * static_cast<std::int64_t>(2 + i % 4), ports);
         ports -= size;
         const std::string_view type = kSystemTypes[i % kSystemTypes.size()];
         TOrmNode& n = m_b.node(m_site, enSYS);
         n.SetNodeType(type);
-        n.NodeName = format("MTC-%s-%03lld", n.NodeType().c_str(), ll(i + 1));
-        const std::string rack = format("03B%02lld", ll(i / 4 + 1));
+        n.NodeName = format("MTC-%s-%03lld", n.NodeType().c_str(), ll(i) + 1);
+        const std::string rack = format("03B%02lld", ll(i / 4) + 1);
         const std::int64_t shelf = static_cast<std::int64_t>(i % 4) + 1;
         const std::int64_t inputs = type == "SPLITTER" ? size / 4 : 0;
         for (std::int64_t k = 0; k < size; ++k) {
@@ -276,8 +280,8 @@ void ScaleSite::systems(std::int64_t ports) {
                 p.PortNo = in ? k + 1 : inputs + 1 + (k - inputs) / 2;
                 p.TermType = omLCAPC;
                 p.CustPort = in ? format("%sS%lldP%lld IN", rack.c_str(), ll(shelf), ll(p.PortNo))
-                                : format("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf), ll(p.PortNo),
-                                         ll((k - inputs) % 2 + 1));
+                                : format("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf),
+                                         ll(p.PortNo), ll((k - inputs) % 2 + 1));
             } else {
                 const std::int64_t pair = k / 2;
                 p.PortNo = pair % 8 + 1;
@@ -304,15 +308,17 @@ void ScaleSite::traffic(std::size_t chains, std::size_t spare, SeedRandom& rando
     for (std::size_t c = 0; c < chains; ++c) {
         const TID fibre = m_fibres[c];
         const TOrmNode& cable = m_b.nodeById(m_b.portById(fibre).NodeID);
-        const TID t = m_b.traffic(m_site,
-                                  format("%s-%s %s %05lld", cable.StacA().c_str(), cable.StacB().c_str(),
-                                         kServices[c % kServices.size()].data(), ll(c + 1)),
-                                  format("CCT-%06lld", ll(100000 + c)));
+        const TID t =
+            m_b.traffic(m_site,
+                        format("%s-%s %s %05lld", cable.StacA().c_str(), cable.StacB().c_str(),
+                               kServices[c % kServices.size()].data(), ll(c) + 1),
+                        format("CCT-%06lld", 100000 + ll(c)));
         m_b.patch(fibre, m_ifcOsp[ifcPick[c]], t);
         m_b.patch(m_ifcEqu[ifcPick[c]], m_sysPorts[c], t);
     }
     for (std::size_t s = 0; s < spare; ++s)
-        m_b.traffic(m_site, format("MTC-WST 10GE R%05lld", ll(s + 1)), format("CCT-%06lld", ll(900000 + s)));
+        m_b.traffic(m_site, format("MTC-WST 10GE R%05lld", ll(s) + 1),
+                    format("CCT-%06lld", 900000 + ll(s)));
 }
 
 // The small second site: one cable back to the main site and a traffic on it.

@@ -3,7 +3,6 @@
 #include "server/seed_data.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
@@ -17,14 +16,12 @@ struct PatchFaults {
     std::vector<TID> trafficMismatch;
 };
 
-template <class R>
-void expectIdsFromOne(const std::vector<R>& records, const char* table) {
+template <class R> void expectIdsFromOne(const std::vector<R>& records, const char* table) {
     for (std::size_t i = 0; i < records.size(); ++i)
         ASSERT_EQ(records[i].ID, static_cast<TID>(i + 1)) << table << " row " << i;
 }
 
-template <class R>
-const R* byId(const std::vector<R>& records, TID id) {
+template <class R> const R* byId(const std::vector<R>& records, TID id) {
     return id >= 1 && static_cast<std::size_t>(id) <= records.size()
                ? &records[static_cast<std::size_t>(id - 1)]
                : nullptr;
@@ -94,13 +91,12 @@ const TOrmSite& siteBySTAC(const SeedData& d, std::string_view stac) {
     throw std::runtime_error("no site " + std::string(stac));
 }
 
-template <class R>
-bool sameRecords(const std::vector<R>& a, const std::vector<R>& b) {
+template <class R> bool sameRecords(const std::vector<R>& a, const std::vector<R>& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         for (const FieldDef<R>& f : RecordSchema<R>::fields()) {
-            const bool same = f.getText   ? f.getText(a[i]) == f.getText(b[i])
+            const bool same = f.getText    ? f.getText(a[i]) == f.getText(b[i])
                               : f.getFloat ? f.getFloat(a[i]) == f.getFloat(b[i])
                                            : f.getInt(a[i]) == f.getInt(b[i]);
             if (!same)
@@ -143,8 +139,13 @@ TEST(DemoSeed, HoldsEveryKindOfRecordTheViewsShow) {
         tx |= p.PortDir == pdTXO;
         rx |= p.PortDir == pdRXI;
     }
-    for (auto shelf : {std::pair{ptOSP, st3M}, {ptOSP, stFACT}, {ptOSP, stBlock}, {ptOSP, stODF},
-                       {ptIFC_OSP, stFOMS}, {ptIFC_EQU, stOFTP_3F}, {ptIFC_EQU, stOFTP_4F},
+    for (auto shelf : {std::pair{ptOSP, st3M},
+                       {ptOSP, stFACT},
+                       {ptOSP, stBlock},
+                       {ptOSP, stODF},
+                       {ptIFC_OSP, stFOMS},
+                       {ptIFC_EQU, stOFTP_3F},
+                       {ptIFC_EQU, stOFTP_4F},
                        {ptSYS, stSystem}})
         EXPECT_TRUE(shelves.count(shelf)) << shelf.first << "/" << shelf.second;
     EXPECT_TRUE(custom && subShelf && noSubShelf && tx && rx);
@@ -201,7 +202,8 @@ TEST(DemoSeed, PlantsTheSiteCheckFaultsAndNoOthers) {
         if (p.PatchedToID == 0)
             continue;
         const TOrmPort& other = d.ports[static_cast<std::size_t>(p.PatchedToID - 1)];
-        if (p.CustPort.empty() && other.CustPort.empty() && rowOfRack(p.Rack) != rowOfRack(other.Rack))
+        if (p.CustPort.empty() && other.CustPort.empty() &&
+            rowOfRack(p.Rack) != rowOfRack(other.Rack))
             acrossRows.push_back(PortLabel(p) + " to " + PortLabel(other));
     }
     EXPECT_EQ(acrossRows, (std::vector<std::string>{"01A02S1P1 to TXO 03A02S1C3P1",
