@@ -1,1 +1,0 @@
-namespace tessary_ui_anchor {}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "model/cell_text.h"
+#include "model/time_log.h"
+#include "ui/views/theme.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A grid is described by its column table: what each column shows, how it sorts and how it
+// is coloured. The column's index is its identity (Qt's logical section): sort keys, colours
+// and stored layouts refer to it, never to where the user dragged the column.
+//
+//   GridColumns<TOrmPort> c;
+//   c.add(0, u"Fiber No"_s).centred().integer([](const TOrmPort& p) { return p.PortNo; })
+//       .band(ThemeRole::Grey);
+//   c.add(3, u"Rack"_s).text([](const TOrmPort& p) { return p.Rack; }).band(ThemeRole::Green);
+
+enum class GridSortKind {
+    None,      // compares equal
+    Integer,   // signed 64-bit
+    Number,    // floating point
+    Text,      // byte-wise, case-sensitive, a proper prefix first
+    TimeStamp, // the date text, with a stamp below 1 as the zero date
+    Custom,    // the column's own ascending comparison (-1, 0, 1)
+};
+
+template <class T>
+struct GridColumn {
+    int Index = 0;
+    QString Title;
+    int Width = 0; // pixels; 0 keeps the header's default size
+    bool CentreCaption = false;
+    Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    std::function<std::string(const T&)> Text; // cell text; null shows an empty cell
+
+    GridSortKind SortKind = GridSortKind::None;
+    std::function<std::int64_t(const T&)> IntegerKey;
+    std::function<double(const T&)> NumberKey;
+    std::function<std::string(const T&)> TextKey; // null: the cell text
+    std::function<TTimeLog(const T&)> StampKey;
+    std::function<int(const T&, const T&)> CustomCompare;
+
+    // Cell background for rows that are not selected: a per-row colour wins over a role.
+    std::optional<ThemeRole> BandRole;
+    std::function<QColor(const T&)> BandColour;
+
+    GridColumn& width(int pixels) { Width = pixels; return *this; }
+    GridColumn& centred() { CentreCaption = true; return *this; }
+    GridColumn& alignCells(Qt::Alignment alignment) { CellAlignment = alignment; return *this; }
+
+    /// Cell text only; the sort stays as it is.
+    GridColumn& cell(std::function<std::string(const T&)> f) { Text = std::move(f); return *this; }
+    /// Cell text, sorted as text.
+    GridColumn& text(std::function<std::string(const T&)> f) {
+        Text = std::move(f);
+        return sortText();
+    }
+    /// Decimal cell text, sorted as an integer.
+    GridColumn& integer(std::function<std::int64_t(const T&)> f) {
+        Text = [f](const T& r) { return formatInteger(f(r)); };
+        return sortInteger(std::move(f));
+    }
+    /// Shortest cell text (up to 15 significant digits), sorted as a number.
+    GridColumn& number(std::function<double(const T&)> f) {
+        Text = [f](const T& r) { return formatDistance(f(r)); };
+        return sortNumber(std::move(f));
+    }
+    /// Time-stamp cell text (blank below 1), sorted by its date text.
+    GridColumn& stamp(std::function<TTimeLog(const T&)> f) {
+        Text = [f](const T& r) { return formatTimeStamp(f(r)); };
+        return sortStamp(std::move(f));
+    }
+
+    GridColumn& sortInteger(std::function<std::int64_t(const T&)> f) {
+        SortKind = GridSortKind::Integer;
+        IntegerKey = std::move(f);
+        return *this;
+    }
+    GridColumn& sortNumber(std::function<double(const T&)> f) {
+        SortKind = GridSortKind::Number;
+        NumberKey = std::move(f);
+        return *this;
+    }
+    /// Sorts by `f`'s text, or by the cell text when `f` is null.
+    GridColumn& sortText(std::function<std::string(const T&)> f = {}) {
+        SortKind = GridSortKind::Text;
+        TextKey = std::move(f);
+        return *this;
+    }
+    GridColumn& sortStamp(std::function<TTimeLog(const T&)> f) {
+        SortKind = GridSortKind::TimeStamp;
+        StampKey = std::move(f);
+        return *this;
+    }
+    /// `f(a, b)` is the ascending comparison: -1, 0 or 1.
+    GridColumn& sortCustom(std::function<int(const T&, const T&)> f) {
+        SortKind = GridSortKind::Custom;
+        CustomCompare = std::move(f);
+        return *this;
+    }
+    GridColumn& noSort() { SortKind = GridSortKind::None; return *this; }
+
+    GridColumn& band(ThemeRole role) { BandRole = role; return *this; }
+    GridColumn& band(std::function<QColor(const T&)> f) { BandColour = std::move(f); return *this; }
+};
+
+/// A grid's column table, in index order.
+template <class T>
+class GridColumns {
+public:
+    /// Adds the column with this index; indexes are added in order 0, 1, 2, ...
+    GridColumn<T>& add(int index, QString title) {
+        Q_ASSERT(index == static_cast<int>(m_columns.size()));
+        GridColumn<T>& column = m_columns.emplace_back();
+        column.Index = index;
+        column.Title = std::move(title);
+        return column;
+    }
+    /// Gives every column the same per-row colour (grids coloured by row, not by column).
+    void setRowBand(const std::function<QColor(const T&)>& f) {
+        for (GridColumn<T>& column : m_columns)
+            column.BandColour = f;
+    }
+
+    int count() const { return static_cast<int>(m_columns.size()); }
+    const GridColumn<T>& operator[](int i) const { return m_columns[static_cast<std::size_t>(i)]; }
+    GridColumn<T>& operator[](int i) { return m_columns[static_cast<std::size_t>(i)]; }
+    auto begin() const { return m_columns.begin(); }
+    auto end() const { return m_columns.end(); }
+
+private:
+    std::vector<GridColumn<T>> m_columns;
+};

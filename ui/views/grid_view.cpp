@@ -1,0 +1,292 @@
+#include "ui/views/grid_view.h"
+
+#include "ui/views/col_chooser.h"
+#include "ui/views/grid_header.h"
+#include "ui/views/grid_model.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Keeps the selection colours on selected rows (the band colour is only for the others) and
+// draws the grid lines.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(GridView* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QColor line = m_grid->gridLineColour();
+        if (!line.isValid())
+            return;
+        painter->save();
+        painter->setPen(line);
+        const QRect r = option.rect;
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected)
+            option->backgroundBrush = QBrush();
+    }
+
+private:
+    GridView* m_grid;
+};
+
+} // namespace
+
+GridView::GridView(const QString& objectName, QWidget* parent) : QTreeView(parent) {
+    setObjectName(objectName);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(false);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
+    m_header = new GridHeader(this);
+    setHeader(m_header);
+    // QTreeView pins the first section for its tree decoration, which a flat grid has not.
+    m_header->setFirstSectionMovable(true);
+    connect(m_header, &GridHeader::sectionClickedWith, this, &GridView::HeaderClick);
+    connect(m_header, &QHeaderView::sectionResized, this, &GridView::onSectionResized);
+    m_chooserHandler = [this](int column) { ShowColumnChooser(*this, column); };
+}
+
+void GridView::setGridModel(GridModelBase* model) {
+    m_model = model;
+    setModel(model);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::onSelectionChanged);
+    if (!model)
+        return;
+    m_widths.assign(static_cast<std::size_t>(model->columnCount()), 0);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int width = model->columnHeader(column).Width;
+        if (width > 0)
+            m_header->resizeSection(column, width);
+        m_widths[static_cast<std::size_t>(column)] = m_header->sectionSize(column);
+    }
+}
+
+void GridView::setSingleColumnSort(int initialColumn) {
+    m_singleColumn = true;
+    if (!m_model)
+        return;
+    m_model->SortList().Clear();
+    m_model->SortList().Add(initialColumn, soAscending);
+    m_model->setSortOnLoad(true);
+    m_header->viewport()->update();
+}
+
+void GridView::HeaderClick(int column, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (!m_model || column < 0 || column >= m_model->columnCount())
+        return;
+    if (button == Qt::RightButton) {
+        if (!m_singleColumn && m_chooserHandler)
+            m_chooserHandler(column);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (!m_singleColumn && (modifiers & Qt::ControlModifier))
+        m_model->SortList().ToggleColumn(column);
+    else
+        m_model->SortList().SelectColumn(column);
+    m_model->Sort();
+    m_header->viewport()->update();
+}
+
+std::vector<int> GridView::selectedRows() const {
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<TID> GridView::selectedIds() const {
+    std::vector<TID> ids;
+    for (int row : selectedRows())
+        ids.push_back(m_model->idAt(row));
+    return ids;
+}
+
+TID GridView::firstSelectedId() const {
+    const std::vector<int> rows = selectedRows();
+    return rows.empty() ? 0 : m_model->idAt(rows.front());
+}
+
+int GridView::focusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void GridView::selectRow(int row) {
+    if (!m_model || !selectionModel())
+        return;
+    selectionModel()->clearSelection();
+    if (row < 0 || row >= m_model->visibleRowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+bool GridView::selectId(TID id) {
+    const int row = m_model ? m_model->rowOfId(id) : -1;
+    selectRow(row);
+    if (row < 0 && selectionModel())
+        selectionModel()->clearSelection();
+    return row >= 0;
+}
+
+void GridView::selectIds(const std::vector<TID>& ids) {
+    if (!m_model || !selectionModel())
+        return;
+    selectionModel()->clearSelection();
+    const std::set<TID> wanted(ids.begin(), ids.end());
+    QItemSelection selection;
+    int first = -1;
+    const int last = m_model->columnCount() - 1;
+    for (int row = 0; row < m_model->visibleRowCount(); ++row) {
+        if (!wanted.count(m_model->idAt(row)))
+            continue;
+        if (first < 0)
+            first = row;
+        selection.select(m_model->index(row, 0), m_model->index(row, last));
+    }
+    if (first < 0)
+        return;
+    selectionModel()->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+    scrollTo(m_model->index(first, 0));
+}
+
+GridView::SelectionMemo GridView::rememberSelection() const {
+    SelectionMemo memo;
+    memo.Ids = selectedIds();
+    if (m_model)
+        memo.CurrentId = m_model->idAt(focusedRow());
+    return memo;
+}
+
+void GridView::restoreSelection(const SelectionMemo& memo) {
+    selectIds(memo.Ids);
+    if (!m_model || memo.CurrentId == 0)
+        return;
+    if (std::find(memo.Ids.begin(), memo.Ids.end(), memo.CurrentId) == memo.Ids.end())
+        return;
+    const int row = m_model->rowOfId(memo.CurrentId);
+    if (row >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+void GridView::setEmptyText(const QString& text) {
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void GridView::setGridLineColour(const QColor& colour) {
+    m_gridLineColour = colour;
+    viewport()->update();
+}
+
+void GridView::setHeaderHeight(int pixels, bool wrap) {
+    m_header->setFixedHeaderHeight(pixels);
+    m_header->setWrapCaptions(wrap);
+}
+
+int GridView::layoutWidth(int column) const {
+    if (!m_header->isSectionHidden(column))
+        return m_header->sectionSize(column);
+    return column >= 0 && static_cast<std::size_t>(column) < m_widths.size()
+               ? m_widths[static_cast<std::size_t>(column)]
+               : 0;
+}
+
+void GridView::onSectionResized(int logicalIndex, int, int newSize) {
+    if (newSize <= 0 || logicalIndex < 0)
+        return;
+    if (static_cast<std::size_t>(logicalIndex) >= m_widths.size())
+        m_widths.resize(static_cast<std::size_t>(logicalIndex) + 1, 0);
+    m_widths[static_cast<std::size_t>(logicalIndex)] = newSize;
+}
+
+void GridView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    const int current = focusedRow();
+    int row = -1;
+    if (current >= 0) {
+        const QModelIndex index = m_model->index(current, 0);
+        if (selected.contains(index) || deselected.contains(index))
+            row = current;
+    }
+    if (row < 0 && !selected.isEmpty())
+        row = selected.first().top();
+    if (row < 0 && !deselected.isEmpty())
+        row = deselected.first().top();
+    emit selectionChangedAt(row);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        selectRow(index.row());
+    event->accept();
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (!m_popupProvider)
+        return;
+    QPoint pos = event->pos();
+    QPoint globalPos = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard && focusedRow() >= 0) {
+        pos = visualRect(currentIndex()).bottomLeft();
+        globalPos = viewport()->mapToGlobal(pos);
+    }
+    if (QMenu* menu = m_popupProvider(pos))
+        menu->exec(globalPos);
+}
+
+void GridView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (m_emptyText.isEmpty() || (m_model && m_model->visibleRowCount() > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+}
+
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    const bool mouse = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                                 event->type() == QEvent::MouseMove);
+    if (mouse && !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    if (index.isValid() && (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) &&
+        selectionModel()->selectedRows().size() == 1 && selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}

@@ -1,0 +1,63 @@
+#include "ui/views/layout.h"
+
+#include "data/config.h"
+#include "ui/views/grid_view.h"
+#include "ui/views/theme.h"
+#include "widgets/qt_text.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+void StoreLayout(TConfig& config, const GridView& grid) {
+    const QHeaderView* header = grid.header();
+    const int count = header->count();
+    if (count == 0)
+        return;
+    const std::string name = toUtf8String(grid.objectName());
+    TTree* tree = config.FindTree(name);
+    if (!tree) {
+        auto created = std::make_unique<TTree>();
+        created->Name = name;
+        tree = config.AddTree(std::move(created));
+    }
+    tree->ClearColumns();
+    tree->Name = name;
+    for (int index = 0; index < count; ++index)
+        tree->AddColumn({index, header->visualIndex(index), grid.layoutWidth(index), !header->isSectionHidden(index)});
+}
+
+void ApplyLayout(TConfig& config, GridView& grid) {
+    const TTree* tree = config.FindTree(toUtf8String(grid.objectName()));
+    if (!tree || tree->ColumnCount() == 0)
+        return;
+    QHeaderView* header = grid.header();
+    const int count = header->count();
+    std::vector<TCol> columns;
+    for (const TCol& col : tree->ColArray)
+        if (col.Index >= 0 && col.Index < count)
+            columns.push_back(col);
+
+    // Moving the columns in the order of their stored positions puts each one at its place
+    // without disturbing those placed before it, so the stored order comes back exactly.
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const TCol& a, const TCol& b) { return a.Position < b.Position; });
+    for (const TCol& col : columns) {
+        const int target = std::clamp(col.Position, 0, count - 1);
+        header->moveSection(header->visualIndex(col.Index), target);
+        // A hidden section keeps the width it is given before it is hidden.
+        if (col.Visible) {
+            header->setSectionHidden(col.Index, false);
+            if (col.Width > 0)
+                header->resizeSection(col.Index, col.Width);
+        } else {
+            if (col.Width > 0)
+                header->resizeSection(col.Index, col.Width);
+            header->setSectionHidden(col.Index, true);
+        }
+    }
+
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, tcolor(0xDC0000));
+    grid.setPalette(palette);
+}
