@@ -1,0 +1,29 @@
+#pragma once
+
+#include "server/sql_value.h"
+#include "server/sqlite_db.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A client WHERE text with its inline values (written as :(value): in the text) taken
+/// out and replaced by named placeholders, so that they are bound and never spliced.
+struct ParameterisedText {
+    std::string sql;
+    std::vector<SqlValue> inlineValues;
+};
+
+/// Replaces every :(value): outside quotes and comments by a placeholder. A value is an
+/// integer, a float, or a quoted text ('it''s' or "text"). Throws ApiError 400 for a value
+/// of another form.
+ParameterisedText extractInlineValues(std::string_view text);
+
+/// Binds the statement's placeholders: plain ? in order from `params`, ?NNN to the NNN-th
+/// of `params`, the placeholders of extractInlineValues() to their values. Throws ApiError
+/// 400 when the counts do not match or a placeholder is unknown.
+void bindClientParams(Statement& statement, const std::vector<SqlValue>& params,
+                      const std::vector<SqlValue>& inlineValues);
+
+/// Binds one value.
+void bindValue(Statement& statement, int index, const SqlValue& value);

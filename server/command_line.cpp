@@ -1,0 +1,280 @@
+#include "server/command_line.h"
+
+#include "model/digest.h"
+#include "server/record_store.h"
+#include "server/seed_data.h"
+#include "server/serve_command.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kOverview = R"(usage: tessary-server COMMAND [OPTIONS] --db FILE
+
+The records server of Tessary: the six record tables in one SQLite file, served as JSON
+over HTTP.
+
+commands:
+  init                 create the database, or bring its schema up to date
+  user add NAME        add a user account (password read from standard input)
+  passwd NAME          set a user's password (read from standard input)
+  seed                 load the demo exchange or a generated site into an empty database
+  serve                answer requests until stopped (SIGTERM or SIGINT)
+
+Run "tessary-server COMMAND --help" for the options of a command.
+)";
+
+const std::map<std::string, std::string>& commandHelp() {
+    static const std::map<std::string, std::string> help{
+        {"init", R"(usage: tessary-server init --db FILE
+
+Creates FILE with the records schema, or applies the schema migrations it lacks. Running it
+on an up-to-date database changes nothing.
+)"},
+        {"user", R"(usage: tessary-server user add NAME --role Admin|User|Reader [--full-name TEXT] --db FILE
+
+Adds a user account. The password is read as one line from standard input, never from the
+command line:
+  printf 'secret\n' | tessary-server user add ann --role Admin --db records.db
+The server keeps only a salted PBKDF2 hash of the password's MD5 digest.
+)"},
+        {"passwd", R"(usage: tessary-server passwd NAME --db FILE
+
+Sets the password of user NAME, read as one line from standard input.
+)"},
+        {"seed", R"(usage: tessary-server seed (--demo | --scale N) --db FILE
+
+Loads records into a database whose Site, Traffic, Node and Port tables are empty, in one
+transaction:
+  --demo      a realistic exchange with cables, systems, patches and traffic
+  --scale N   a generated site of about N ports, for measuring speed
+)"},
+        {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
+                      [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
+                      [--query-timeout MS]
+
+Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
+free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
+request on standard error. Stops cleanly on SIGTERM and SIGINT.
+  --tls-cert, --tls-key   serve HTTPS with this certificate and key (PEM)
+  --max-body BYTES        largest request body accepted (default 64 MiB)
+  --query-timeout MS      time limit of one WHERE or SELECT text (default 10000)
+)"},
+    };
+    return help;
+}
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The words of a command line after the command: positional words and --name value pairs.
+struct Arguments {
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+    bool help = false;
+
+    std::optional<std::string> option(const std::string& name) const {
+        auto it = options.find(name);
+        if (it == options.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::string required(const std::string& name) const {
+        auto value = option(name);
+        if (!value || value->empty())
+            throw UsageError("--" + name + " is required");
+        return *value;
+    }
+};
+
+Arguments parseArguments(int argc, char** argv, int first, const std::vector<std::string>& flags,
+                         const std::vector<std::string>& valued) {
+    Arguments args;
+    for (int i = first; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            args.help = true;
+        } else if (word.starts_with("--")) {
+            std::string name = word.substr(2);
+            if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+                args.options[name] = "1";
+            } else if (std::find(valued.begin(), valued.end(), name) != valued.end()) {
+                if (i + 1 >= argc)
+                    throw UsageError(word + " needs a value");
+                args.options[name] = argv[++i];
+            } else {
+                throw UsageError("unknown option " + word);
+            }
+        } else {
+            args.words.push_back(word);
+        }
+    }
+    return args;
+}
+
+long long parseNumber(const std::string& text, const std::string& what) {
+    long long value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        throw UsageError(what + " must be a whole number");
+    return value;
+}
+
+// One line from standard input; on a terminal the typing is not echoed.
+std::string readPassword() {
+    bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "Password: ");
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    bool got = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (!got || line.empty())
+        throw std::runtime_error("no password on standard input");
+    return line;
+}
+
+int runInit(const Arguments& args) {
+    std::string db = args.required("db");
+    RecordStore::initialize(db);
+    std::printf("%s is ready\n", db.c_str());
+    return 0;
+}
+
+int runUser(const Arguments& args) {
+    if (args.words.size() != 2 || args.words[0] != "add")
+        throw UsageError("expected: user add NAME");
+    const std::string& name = args.words[1];
+    std::string role = args.required("role");
+    if (role != "Admin" && role != "User" && role != "Reader")
+        throw UsageError("--role must be Admin, User or Reader");
+    std::string db = args.required("db");
+    RecordStore store(db, 1);
+    std::string password = readPassword();
+    TID id = store.addUser(name, role, args.option("full-name").value_or(""), md5Hex(password));
+    std::printf("added user %s (ID %lld)\n", name.c_str(), static_cast<long long>(id));
+    return 0;
+}
+
+int runPasswd(const Arguments& args) {
+    if (args.words.size() != 1)
+        throw UsageError("expected: passwd NAME");
+    std::string db = args.required("db");
+    RecordStore store(db, 1);
+    std::string password = readPassword();
+    store.setPassword(args.words[0], md5Hex(password));
+    std::printf("password of %s set\n", args.words[0].c_str());
+    return 0;
+}
+
+int runSeed(const Arguments& args) {
+    std::string db = args.required("db");
+    bool demo = args.option("demo").has_value();
+    auto scale = args.option("scale");
+    if (demo == scale.has_value())
+        throw UsageError("give either --demo or --scale N");
+    int portCount = 0;
+    if (scale) {
+        long long n = parseNumber(*scale, "--scale");
+        if (n < 1 || n > 10'000'000)
+            throw UsageError("--scale must be between 1 and 10000000");
+        portCount = static_cast<int>(n);
+    }
+    RecordStore store(db, 1);
+    SeedData data = demo ? demoSeed() : scaleSeed(portCount);
+    store.seed(data);
+    std::printf("seeded %zu sites, %zu traffic, %zu nodes, %zu ports\n", data.sites.size(),
+                data.traffic.size(), data.nodes.size(), data.ports.size());
+    return 0;
+}
+
+int runServeCommand(const Arguments& args) {
+    if (!args.words.empty())
+        throw UsageError("serve takes no positional arguments");
+    ServeOptions options;
+    options.dbPath = args.required("db");
+    options.listenAddress = args.option("listen").value_or(options.listenAddress);
+    if (auto port = args.option("port")) {
+        long long n = parseNumber(*port, "--port");
+        if (n < 0 || n > 65535)
+            throw UsageError("--port must be between 0 and 65535");
+        options.port = static_cast<int>(n);
+    }
+    options.tlsCert = args.option("tls-cert").value_or("");
+    options.tlsKey = args.option("tls-key").value_or("");
+    if (options.tlsCert.empty() != options.tlsKey.empty())
+        throw UsageError("--tls-cert and --tls-key go together");
+    if (auto bytes = args.option("max-body")) {
+        long long n = parseNumber(*bytes, "--max-body");
+        if (n < 1)
+            throw UsageError("--max-body must be positive");
+        options.maxBodyBytes = static_cast<std::size_t>(n);
+    }
+    if (auto ms = args.option("query-timeout")) {
+        long long n = parseNumber(*ms, "--query-timeout");
+        if (n < 1)
+            throw UsageError("--query-timeout must be positive");
+        options.queryTimeout = std::chrono::milliseconds(n);
+    }
+    return runServe(options);
+}
+
+} // namespace
+
+int runServerCommandLine(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        std::fputs(kOverview, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string command = argv[1];
+    auto help = commandHelp().find(command);
+    if (help == commandHelp().end()) {
+        std::fprintf(stderr, "tessary-server: unknown command %s\n\n%s", command.c_str(), kOverview);
+        return 2;
+    }
+    try {
+        Arguments args = parseArguments(argc, argv, 2, {"demo"},
+                                        {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
+                                         "tls-key", "max-body", "query-timeout"});
+        if (args.help) {
+            std::fputs(help->second.c_str(), stdout);
+            return 0;
+        }
+        if (command == "init")
+            return runInit(args);
+        if (command == "user")
+            return runUser(args);
+        if (command == "passwd")
+            return runPasswd(args);
+        if (command == "seed")
+            return runSeed(args);
+        return runServeCommand(args);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "tessary-server %s: %s\n\n%s", command.c_str(), error.what(), help->second.c_str());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessary-server %s: %s\n", command.c_str(), error.what());
+        return 1;
+    }
+}

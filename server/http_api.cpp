@@ -1,0 +1,291 @@
+#include "server/http_api.h"
+
+#include "server/api_error.h"
+#include "server/request_json.h"
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+thread_local std::chrono::steady_clock::time_point t_requestStart;
+
+void answerJson(httplib::Response& response, std::string body) {
+    response.status = 200;
+    response.body = std::move(body);
+    response.set_header("Content-Type", kJson);
+}
+
+void answerError(httplib::Response& response, int status, const std::string& message,
+                 const std::optional<std::int64_t>& applied = std::nullopt) {
+    ordered_json body{{"error", message}};
+    if (applied)
+        body["applied"] = *applied;
+    response.status = status;
+    response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    response.set_header("Content-Type", kJson);
+}
+
+// The single place that maps what a handler throws to an answer.
+void answerException(httplib::Response& response, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        answerError(response, error.status(), error.what(), error.applied());
+    } catch (const json::exception& error) {
+        answerError(response, 400, std::string("malformed request: ") + error.what());
+    } catch (const SqliteError& error) {
+        answerError(response, 500, std::string("storage failed: ") + error.what());
+    } catch (const std::exception& error) {
+        answerError(response, 500, std::string("server error: ") + error.what());
+    } catch (...) {
+        answerError(response, 500, "server error");
+    }
+}
+
+std::string bearerToken(const httplib::Request& request) {
+    std::string header = request.get_header_value("Authorization");
+    constexpr std::string_view scheme = "bearer ";
+    if (header.size() <= scheme.size())
+        return {};
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(header[i])) != scheme[i])
+            return {};
+    return header.substr(scheme.size());
+}
+
+TID pathId(const httplib::Request& request, std::size_t group) {
+    try {
+        return std::stoll(request.matches[group].str());
+    } catch (const std::exception&) {
+        throw badRequest("the ID in the path is not a number");
+    }
+}
+
+ordered_json userJson(const TOrmUsers& user) {
+    ordered_json record = ordered_json::object();
+    for (const auto& field : RecordSchema<TOrmUsers>::fields()) {
+        if (field.name == "UPass")
+            continue;
+        std::string name(field.name);
+        switch (field.kind) {
+        case FieldKind::Text: record[name] = field.getText(user); break;
+        case FieldKind::Float: record[name] = field.getFloat(user); break;
+        default: record[name] = field.getInt(user);
+        }
+    }
+    return record;
+}
+
+std::string dumpJson(const ordered_json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+QueryCaller callerOf(const SessionUser& user) { return {user.userId, user.isAdmin()}; }
+
+} // namespace
+
+HttpApi::HttpApi(RecordStore& store, Sessions& sessions) : m_store(store), m_sessions(sessions) {}
+
+httplib::Server::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
+    return [handler = std::move(handler)](const Request& request, Response& response) {
+        try {
+            handler(request, response);
+        } catch (...) {
+            answerException(response, std::current_exception());
+        }
+    };
+}
+
+httplib::Server::Handler HttpApi::withSession(SessionHandler handler) {
+    return withoutSession([this, handler = std::move(handler)](const Request& request, Response& response) {
+        std::string token = bearerToken(request);
+        std::optional<SessionUser> user = token.empty() ? std::nullopt : m_sessions.find(token);
+        if (!user)
+            throw unauthorized("no valid session; log in first");
+        handler(request, response, *user);
+    });
+}
+
+void HttpApi::install(httplib::Server& server) {
+    using namespace std::placeholders;
+    auto bind = [this](void (HttpApi::*method)(const Request&, Response&, const SessionUser&)) {
+        return withSession([this, method](const Request& request, Response& response, const SessionUser& user) {
+            (this->*method)(request, response, user);
+        });
+    };
+    server.Post("/root/auth", withoutSession([this](const Request& request, Response& response) {
+        login(request, response);
+    }));
+    server.Post("/root/logout", bind(&HttpApi::logout));
+    server.Post("/root/batch", bind(&HttpApi::batch));
+    server.Post("/root/select", bind(&HttpApi::select));
+    server.Post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
+    server.Post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
+    server.Post(R"(/root/(\w+))", bind(&HttpApi::add));
+    server.Put(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::update));
+    server.Delete(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::remove));
+
+    server.set_pre_routing_handler([](const Request&, Response&) {
+        t_requestStart = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_error_handler([](const Request&, Response& response) {
+        if (!response.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        const char* message = response.status == 413 ? "the body is larger than the server accepts"
+                              : response.status == 404 ? "no such resource"
+                                                       : "the request was refused";
+        answerError(response, response.status, message);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    server.set_exception_handler([](const Request&, Response& response, std::exception_ptr failure) {
+        answerException(response, failure);
+    });
+    // One line per request; never a body or a header, so no digest or token reaches the log.
+    server.set_logger([](const Request& request, const Response& response) {
+        auto now = std::chrono::steady_clock::now();
+        double ms = t_requestStart.time_since_epoch().count() == 0
+                        ? 0.0
+                        : std::chrono::duration<double, std::milli>(now - t_requestStart).count();
+        t_requestStart = {};
+        std::fprintf(stderr, "%s %s %d %.1f ms\n", request.method.c_str(), request.path.c_str(),
+                     response.status, ms);
+    });
+}
+
+void HttpApi::login(const Request& request, Response& response) {
+    json body = parseBody(request.body);
+    requireObject(body, "the login");
+    auto name = body.find("UName");
+    auto digest = body.find("UPass");
+    if (name == body.end() || !name->is_string() || digest == body.end() || !digest->is_string())
+        throw badRequest("the login needs UName and UPass texts");
+    auto user = m_store.login(name->get<std::string>(), digest->get<std::string>());
+    if (!user)
+        throw unauthorized("invalid user name or password");
+    std::string token = m_sessions.start({user->ID, user->UName, user->URole});
+    answerJson(response, dumpJson(ordered_json{{"session", token}, {"user", userJson(*user)}}));
+}
+
+void HttpApi::logout(const Request& request, Response& response, const SessionUser&) {
+    m_sessions.end(bearerToken(request));
+    answerJson(response, "{}");
+}
+
+void HttpApi::requireWriteRight(const TableInfo& table, const SessionUser& user) const {
+    if (table.name == "Users" && !user.isAdmin())
+        throw forbidden("changing user accounts needs the Admin role");
+}
+
+void HttpApi::refreshSessionsOf(TID userId) {
+    auto record = m_store.user(userId);
+    if (record)
+        m_sessions.userChanged(userId, SessionUser{record->ID, record->UName, record->URole});
+    else
+        m_sessions.userChanged(userId, std::nullopt);
+}
+
+void HttpApi::query(const Request& request, Response& response, const SessionUser& user) {
+    const TableInfo& table = requireTable(request.matches[1].str());
+    json body = parseBody(request.body);
+    requireObject(body, "the query");
+    std::string where = optionalText(body, "where");
+    auto params = parseParams(body.contains("params") ? body["params"] : json());
+    answerJson(response, m_store.query(table, where, params, callerOf(user)));
+}
+
+void HttpApi::add(const Request& request, Response& response, const SessionUser& user) {
+    const TableInfo& table = requireTable(request.matches[1].str());
+    requireWriteRight(table, user);
+    FieldValues values = parseFieldValues(table, parseBody(request.body));
+    TID id = m_store.add(table, values);
+    answerJson(response, dumpJson(ordered_json{{"ID", id}}));
+}
+
+void HttpApi::update(const Request& request, Response& response, const SessionUser& user) {
+    const TableInfo& table = requireTable(request.matches[1].str());
+    requireWriteRight(table, user);
+    TID id = pathId(request, 2);
+    FieldValues values = parseFieldValues(table, parseBody(request.body));
+    m_store.update(table, id, values);
+    if (table.name == "Users")
+        refreshSessionsOf(id);
+    answerJson(response, "{}");
+}
+
+void HttpApi::remove(const Request& request, Response& response, const SessionUser& user) {
+    const TableInfo& table = requireTable(request.matches[1].str());
+    requireWriteRight(table, user);
+    TID id = pathId(request, 2);
+    m_store.remove(table, id);
+    if (table.name == "Users")
+        refreshSessionsOf(id);
+    answerJson(response, "{}");
+}
+
+void HttpApi::batch(const Request& request, Response& response, const SessionUser& user) {
+    std::vector<BatchOp> ops = parseBatch(parseBody(request.body));
+    std::set<TID> touchedUsers;
+    for (const auto& op : ops) {
+        requireWriteRight(*op.table, user);
+        if (op.table->name == "Users" && op.kind != BatchOp::Kind::Add)
+            touchedUsers.insert(op.id);
+    }
+    struct Refresh {
+        HttpApi& api;
+        const std::set<TID>& users;
+        ~Refresh() {
+            for (TID id : users)
+                api.refreshSessionsOf(id);
+        }
+    } refresh{*this, touchedUsers};
+    std::vector<TID> ids = m_store.applyBatch(ops);
+    answerJson(response, dumpJson(ordered_json{{"ids", ids}}));
+}
+
+void HttpApi::select(const Request& request, Response& response, const SessionUser& user) {
+    json body = parseBody(request.body);
+    requireObject(body, "the select");
+    std::string sql = optionalText(body, "sql");
+    if (sql.empty())
+        throw badRequest("the select needs an sql text");
+    answerJson(response, m_store.select(sql, callerOf(user)));
+}
+
+void HttpApi::service(const Request& request, Response& response, const SessionUser&) {
+    const std::string serviceName = request.matches[1].str();
+    const std::string method = request.matches[2].str();
+    json body = parseBody(request.body);
+    requireObject(body, "the call");
+    if (serviceName == "SiteService" && method == "ListStacs") {
+        answerJson(response, dumpJson(ordered_json{{"result", true}, {"Data", m_store.listStacs()}}));
+    } else if (serviceName == "SiteService" && method == "ListSelect") {
+        bool hasNodes = false;
+        if (auto it = body.find("HasNodes"); it != body.end()) {
+            if (!it->is_boolean())
+                throw badRequest("HasNodes must be true or false");
+            hasNodes = it->get<bool>();
+        }
+        ordered_json sites = ordered_json::array();
+        for (const auto& site : m_store.listSites(hasNodes))
+            sites.push_back({{"ID", site.id}, {"SiteSTAC", site.stac}, {"SiteName", site.name}});
+        answerJson(response, dumpJson(ordered_json{{"result", true}, {"Sites", sites}}));
+    } else if (serviceName == "NodeService" && method == "ListNodeTypes") {
+        answerJson(response, dumpJson(ordered_json{{"result", true}, {"Data", m_store.listNodeTypes()}}));
+    } else if (serviceName == "NodeService" && method == "Delete") {
+        auto it = body.find("NodeId");
+        if (it == body.end() || !it->is_number_integer())
+            throw badRequest("Delete needs an integer NodeId");
+        m_store.deleteNode(it->get<TID>());
+        answerJson(response, dumpJson(ordered_json{{"result", true}}));
+    } else {
+        throw notFound("the service method " + serviceName + "." + method + " is not offered");
+    }
+}

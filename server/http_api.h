@@ -1,0 +1,43 @@
+#pragma once
+
+#include "server/record_store.h"
+#include "server/sessions.h"
+
+#include <httplib.h>
+
+#include <functional>
+
+/// The protocol's routes over a store and the sessions. Handlers throw ApiError (or let a
+/// storage failure escape); one place turns what they throw into the status and
+/// {"error": ...}. Every route but the login needs a session.
+class HttpApi {
+public:
+    HttpApi(RecordStore& store, Sessions& sessions);
+
+    /// Registers the routes, the error answers and the one-line request log on stderr.
+    void install(httplib::Server& server);
+
+private:
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+    using SessionHandler = std::function<void(const Request&, Response&, const SessionUser&)>;
+
+    httplib::Server::Handler withSession(SessionHandler handler);
+    httplib::Server::Handler withoutSession(std::function<void(const Request&, Response&)> handler);
+
+    void login(const Request& request, Response& response);
+    void logout(const Request& request, Response& response, const SessionUser& user);
+    void query(const Request& request, Response& response, const SessionUser& user);
+    void add(const Request& request, Response& response, const SessionUser& user);
+    void update(const Request& request, Response& response, const SessionUser& user);
+    void remove(const Request& request, Response& response, const SessionUser& user);
+    void batch(const Request& request, Response& response, const SessionUser& user);
+    void select(const Request& request, Response& response, const SessionUser& user);
+    void service(const Request& request, Response& response, const SessionUser& user);
+
+    void requireWriteRight(const TableInfo& table, const SessionUser& user) const;
+    void refreshSessionsOf(TID userId);
+
+    RecordStore& m_store;
+    Sessions& m_sessions;
+};

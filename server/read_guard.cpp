@@ -1,0 +1,148 @@
+#include "server/read_guard.h"
+
+#include "model/schema.h"
+#include "server/api_error.h"
+
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Plain functions a client text may call; anything that reaches outside the statement
+// (load_extension, readfile, fts3_tokenizer, sqlite_*...) is not on it.
+constexpr std::array kAllowedFunctions{
+    "abs",         "avg",         "cast",        "ceil",       "ceiling",    "char",
+    "coalesce",    "count",       "date",        "datetime",   "dense_rank", "first_value",
+    "floor",       "format",      "glob",        "group_concat", "hex",      "ifnull",
+    "iif",         "instr",       "julianday",   "lag",        "last_value", "lead",
+    "length",      "like",        "likelihood",  "likely",     "lower",      "ltrim",
+    "max",         "min",         "mod",         "nth_value",  "ntile",      "nullif",
+    "percent_rank", "printf",     "quote",       "rank",       "replace",    "round",
+    "row_number",  "rtrim",       "sign",        "strftime",   "string_agg", "substr",
+    "substring",   "sum",         "time",        "total",      "trim",       "trunc",
+    "typeof",      "unicode",     "unixepoch",   "unlikely",   "upper",      "cume_dist",
+    "tessary_visible_user"};
+
+bool allowedFunction(const char* name) {
+    if (!name)
+        return false;
+    for (const char* allowed : kAllowedFunctions)
+        if (strcasecmp(allowed, name) == 0)
+            return true;
+    return false;
+}
+
+bool isRecordTable(const char* name) { return name && findTable(name) != nullptr; }
+
+int refuse(ReadGuardState& state, std::string reason) {
+    if (state.refusal.empty())
+        state.refusal = std::move(reason);
+    return SQLITE_DENY;
+}
+
+int authorize(void* data, int action, const char* arg1, const char* arg2, const char* dbName,
+              const char* viaView) {
+    auto& state = *static_cast<ReadGuardState*>(data);
+    if (state.trusted)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ: {
+        if (!dbName || std::strcmp(dbName, "main") != 0 || !isRecordTable(arg1))
+            return refuse(state, std::string("reading ") + (arg1 ? arg1 : "?") + " is not allowed");
+        if (std::strcmp(arg1, "Users") == 0) {
+            // Unqualified "Users" names the temporary view that filters by caller; only a
+            // read through it (or by an admin) reaches the table.
+            if (!state.caller.admin && !viaView)
+                return refuse(state, "reading Users is not allowed");
+            if (arg2 && std::strcmp(arg2, "UPass") == 0)
+                return SQLITE_IGNORE;
+        }
+        return SQLITE_OK;
+    }
+    case SQLITE_FUNCTION:
+        if (allowedFunction(arg2))
+            return SQLITE_OK;
+        return refuse(state, std::string("function ") + (arg2 ? arg2 : "?") + " is not allowed");
+    case SQLITE_PRAGMA:
+        return refuse(state, "PRAGMA is not allowed");
+    case SQLITE_ATTACH:
+        return refuse(state, "ATTACH is not allowed");
+    default:
+        return refuse(state, "only a SELECT over the record tables is allowed");
+    }
+}
+
+int progress(void* data) {
+    auto& state = *static_cast<ReadGuardState*>(data);
+    if (state.trusted)
+        return 0;
+    return std::chrono::steady_clock::now() > state.deadline ? 1 : 0;
+}
+
+void visibleUser(sqlite3_context* context, int, sqlite3_value**) {
+    auto& state = *static_cast<ReadGuardState*>(sqlite3_user_data(context));
+    // 0 lets every row through; IDs of stored records are positive.
+    sqlite3_result_int64(context, state.trusted || state.caller.admin ? 0 : state.caller.userId);
+}
+
+bool onlyBlanks(std::string_view text) {
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void installReadGuard(sqlite3* db, ReadGuardState* state) {
+    int previous = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &previous);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &previous);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &previous);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    checkSqlite(db, sqlite3_create_function_v2(db, "tessary_visible_user", 0,
+                                               SQLITE_UTF8 | SQLITE_INNOCUOUS, state,
+                                               visibleUser, nullptr, nullptr, nullptr));
+    state->trusted = true;
+    execSql(db, "CREATE TEMP VIEW Users AS SELECT * FROM main.Users "
+                "WHERE tessary_visible_user() = 0 OR ID = tessary_visible_user()");
+    sqlite3_set_authorizer(db, authorize, state);
+    sqlite3_progress_handler(db, 4000, progress, state);
+}
+
+Statement prepareClientStatement(sqlite3* db, ReadGuardState& state, std::string_view sql) {
+    state.refusal.clear();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &raw, &tail);
+    Statement statement = Statement::adopt(db, raw);
+    if (rc != SQLITE_OK) {
+        int primary = rc & 0xFF;
+        if (primary != SQLITE_ERROR && primary != SQLITE_AUTH)
+            throw SqliteError(rc, sqlite3_errmsg(db));
+        throw badRequest(state.refusal.empty() ? std::string("SQL error: ") + sqlite3_errmsg(db)
+                                               : "refused: " + state.refusal);
+    }
+    if (!raw)
+        throw badRequest("the SQL text holds no statement");
+    std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (!onlyBlanks(rest))
+        throw badRequest("refused: only one statement is allowed");
+    if (!sqlite3_stmt_readonly(raw) || sqlite3_stmt_isexplain(raw))
+        throw badRequest("refused: only a read-only query is allowed");
+    return statement;
+}
+
+void throwClientStepError(sqlite3* db, int rc) {
+    int primary = rc & 0xFF;
+    if (primary == SQLITE_INTERRUPT)
+        throw badRequest("the query ran past the server's time limit");
+    if (primary == SQLITE_ERROR || primary == SQLITE_MISMATCH || primary == SQLITE_RANGE ||
+        primary == SQLITE_TOOBIG)
+        throw badRequest(std::string("SQL error: ") + sqlite3_errmsg(db));
+    throw SqliteError(rc, sqlite3_errmsg(db));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/sqlite_db.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// Who runs a client's WHERE or SELECT text.
+struct QueryCaller {
+    std::int64_t userId = 0;
+    bool admin = false;
+};
+
+/// The per-connection state the authorizer and progress handler read. A reader connection
+/// runs one statement at a time, so one state per connection is enough.
+struct ReadGuardState {
+    bool trusted = true; // the server's own statements pass unchecked
+    QueryCaller caller;
+    std::chrono::steady_clock::time_point deadline;
+    std::string refusal; // why the authorizer refused the text, for the answer
+};
+
+/// Turns a fresh read-only connection into one fit for client texts: defensive mode, no
+/// ATTACH, a temporary view that shows a non-admin only its own Users row, the
+/// authorizer and the progress handler reading `state`.
+void installReadGuard(sqlite3* db, ReadGuardState* state);
+
+/// Prepares a client text under the guard: exactly one read-only statement with nothing
+/// after it, that the authorizer accepted. Throws ApiError 400 otherwise.
+Statement prepareClientStatement(sqlite3* db, ReadGuardState& state, std::string_view sql);
+
+/// Translates a failed step of a client statement: a time-out or an SQL error caused by
+/// the text is a 400, anything else a storage failure.
+[[noreturn]] void throwClientStepError(sqlite3* db, int rc);

@@ -1,0 +1,258 @@
+#include "server/record_store.h"
+
+#include "server/api_error.h"
+#include "server/client_params.h"
+#include "server/schema_migrations.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+void configureWriter(sqlite3* db) {
+    sqlite3_busy_timeout(db, 10000);
+    execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
+}
+
+// True when the text starts with the keyword (any case) followed by a blank or the end.
+bool startsWithKeyword(std::string_view text, std::string_view keyword) {
+    if (text.size() < keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i])
+            return false;
+    return text.size() == keyword.size() || std::isspace(static_cast<unsigned char>(text[keyword.size()]));
+}
+
+// A WHERE text that holds no condition, only ORDER BY or LIMIT.
+bool holdsNoCondition(std::string_view where) {
+    if (startsWithKeyword(where, "LIMIT"))
+        return true;
+    if (!startsWithKeyword(where, "ORDER"))
+        return false;
+    where.remove_prefix(5);
+    while (!where.empty() && std::isspace(static_cast<unsigned char>(where.front())))
+        where.remove_prefix(1);
+    return startsWithKeyword(where, "BY");
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The password column is never filled or sent by the table interface.
+bool isSecretColumn(const TableInfo& table, const ColumnInfo& column) {
+    return table.name == "Users" && column.name == "UPass";
+}
+
+SqlValue defaultValue(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Float: return 0.0;
+    case FieldKind::Text: return std::string();
+    default: return std::int64_t{0};
+    }
+}
+
+} // namespace
+
+void RecordStore::initialize(const std::string& path) {
+    DbHandle db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    configureWriter(db.get());
+    migrateSchema(db.get());
+}
+
+RecordStore::RecordStore(const std::string& path, int readers) {
+    m_writer = openDatabase(path, SQLITE_OPEN_READWRITE);
+    configureWriter(m_writer.get());
+    checkSchema(m_writer.get());
+    m_readers = std::make_unique<ReaderPool>(path, readers);
+}
+
+RecordStore::~RecordStore() = default;
+
+Statement& RecordStore::cached(std::string_view sql) {
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(std::string(sql), Statement(m_writer.get(), sql)).first;
+    it->second.reset();
+    return it->second;
+}
+
+std::string RecordStore::query(const TableInfo& table, std::string_view where,
+                               const std::vector<SqlValue>& params, const QueryCaller& caller) {
+    std::vector<std::string_view> fields;
+    std::string sql = "SELECT ";
+    for (const auto& column : table.columns) {
+        if (!fields.empty())
+            sql += ", ";
+        fields.push_back(column.name);
+        if (isSecretColumn(table, column))
+            sql += "'' AS ";
+        sql += column.name;
+    }
+    // Unqualified, so that Users resolves to the view that shows a non-admin its own row.
+    sql += " FROM ";
+    sql += table.name;
+    ParameterisedText text = extractInlineValues(trimmed(where));
+    if (!text.sql.empty())
+        sql += holdsNoCondition(text.sql) ? " " : " WHERE ";
+    sql += text.sql;
+    return runClientText(sql, params, text.inlineValues, fields, caller);
+}
+
+std::string RecordStore::select(std::string_view sql, const QueryCaller& caller) {
+    return runClientText(sql, {}, {}, {}, caller);
+}
+
+std::string RecordStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+                                       const std::vector<SqlValue>& inlineValues,
+                                       const std::vector<std::string_view>& fields,
+                                       const QueryCaller& caller) {
+    auto lease = m_readers->acquire();
+    ReadGuardState& state = lease.state();
+    state.caller = caller;
+    state.trusted = false;
+    state.deadline = std::chrono::steady_clock::now() + m_queryTimeout;
+    Statement statement = prepareClientStatement(lease.db(), state, sql);
+    bindClientParams(statement, params, inlineValues);
+    return writeRowSet(lease.db(), statement, fields, m_limits);
+}
+
+TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
+    std::string sql = "INSERT INTO " + std::string(table.name) + " (";
+    std::string placeholders;
+    for (const auto& column : table.columns) {
+        if (column.name == "ID")
+            continue;
+        if (!placeholders.empty()) {
+            sql += ", ";
+            placeholders += ", ";
+        }
+        sql += column.name;
+        placeholders += "?";
+    }
+    sql += ") VALUES (" + placeholders + ")";
+    Statement& statement = cached(sql);
+    std::vector<const SqlValue*> given(table.columns.size(), nullptr);
+    for (const auto& value : values)
+        given.at(value.column) = &value.value;
+    int index = 1;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const auto& column = table.columns[i];
+        if (column.name == "ID")
+            continue;
+        if (given[i] && !isSecretColumn(table, column))
+            bindValue(statement, index, *given[i]);
+        else
+            bindValue(statement, index, defaultValue(column.kind));
+        ++index;
+    }
+    statement.step();
+    return sqlite3_last_insert_rowid(m_writer.get());
+}
+
+void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+    std::string sql = "UPDATE " + std::string(table.name) + " SET ";
+    std::vector<const SqlValue*> bound;
+    for (const auto& value : values) {
+        const auto& column = table.columns.at(value.column);
+        if (column.name == "ID" || isSecretColumn(table, column))
+            continue;
+        if (!bound.empty())
+            sql += ", ";
+        sql += std::string(column.name) + " = ?";
+        bound.push_back(&value.value);
+    }
+    if (bound.empty()) {
+        Statement& exists = cached("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = ?");
+        exists.bindInt(1, id);
+        bool found = exists.step();
+        exists.reset();
+        if (!found)
+            throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
+        return;
+    }
+    sql += " WHERE ID = ?";
+    Statement& statement = cached(sql);
+    int index = 1;
+    for (const SqlValue* value : bound)
+        bindValue(statement, index++, *value);
+    statement.bindInt(index, id);
+    statement.step();
+    if (sqlite3_changes(m_writer.get()) == 0)
+        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
+}
+
+void RecordStore::deleteRow(const TableInfo& table, TID id) {
+    Statement& statement = cached("DELETE FROM " + std::string(table.name) + " WHERE ID = ?");
+    statement.bindInt(1, id);
+    statement.step();
+    if (sqlite3_changes(m_writer.get()) == 0)
+        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
+    if (table.name == "Users") {
+        Statement& credentials = cached("DELETE FROM _credentials WHERE UserID = ?");
+        credentials.bindInt(1, id);
+        credentials.step();
+    }
+}
+
+TID RecordStore::add(const TableInfo& table, const FieldValues& values) {
+    std::lock_guard lock(m_writeMutex);
+    Transaction transaction(m_writer.get());
+    TID id = insertRow(table, values);
+    transaction.commit();
+    return id;
+}
+
+void RecordStore::update(const TableInfo& table, TID id, const FieldValues& values) {
+    std::lock_guard lock(m_writeMutex);
+    Transaction transaction(m_writer.get());
+    updateRow(table, id, values);
+    transaction.commit();
+}
+
+void RecordStore::remove(const TableInfo& table, TID id) {
+    std::lock_guard lock(m_writeMutex);
+    Transaction transaction(m_writer.get());
+    deleteRow(table, id);
+    transaction.commit();
+}
+
+void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+    switch (op.kind) {
+    case BatchOp::Kind::Add: ids.push_back(insertRow(*op.table, op.values)); break;
+    case BatchOp::Kind::Update: updateRow(*op.table, op.id, op.values); break;
+    case BatchOp::Kind::Delete: deleteRow(*op.table, op.id); break;
+    }
+}
+
+std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+    std::vector<TID> ids;
+    std::lock_guard lock(m_writeMutex);
+    std::size_t applied = 0;
+    while (applied < ops.size()) {
+        std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
+        try {
+            Transaction transaction(m_writer.get());
+            for (std::size_t i = applied; i < end; ++i) {
+                try {
+                    applyOp(ops[i], ids);
+                } catch (const ApiError& error) {
+                    throw ApiError(error.status(), "operation " + std::to_string(i + 1) + ": " + error.what());
+                }
+            }
+            transaction.commit();
+        } catch (const ApiError& error) {
+            throw error.withApplied(static_cast<std::int64_t>(applied));
+        } catch (const SqliteError& error) {
+            throw ApiError(500, std::string("storage failed: ") + error.what())
+                .withApplied(static_cast<std::int64_t>(applied));
+        }
+        applied = end;
+    }
+    return ids;
+}

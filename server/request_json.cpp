@@ -1,0 +1,157 @@
+#include "server/request_json.h"
+
+#include "server/api_error.h"
+
+#include <limits>
+
+using nlohmann::json;
+
+json parseBody(const std::string& body) {
+    if (body.empty())
+        return json::object();
+    try {
+        return json::parse(body);
+    } catch (const json::parse_error&) {
+        throw badRequest("the body is not valid JSON");
+    }
+}
+
+const json& requireObject(const json& value, std::string_view what) {
+    if (!value.is_object())
+        throw badRequest(std::string(what) + " must be a JSON object");
+    return value;
+}
+
+const TableInfo& requireTable(std::string_view name) {
+    const TableInfo* table = findTable(name);
+    if (!table)
+        throw badRequest("unknown table " + std::string(name));
+    return *table;
+}
+
+namespace {
+
+std::int64_t asInteger(const json& value, std::string_view field) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            throw badRequest("the value of " + std::string(field) + " is out of range");
+        return value.get<std::int64_t>();
+    }
+    throw badRequest("the value of " + std::string(field) + " must be an integer");
+}
+
+SqlValue typedValue(const ColumnInfo& column, const json& value) {
+    switch (column.kind) {
+    case FieldKind::Text:
+        if (!value.is_string())
+            throw badRequest("the value of " + std::string(column.name) + " must be a text");
+        return value.get<std::string>();
+    case FieldKind::Float:
+        if (!value.is_number())
+            throw badRequest("the value of " + std::string(column.name) + " must be a number");
+        return value.get<double>();
+    default:
+        return asInteger(value, column.name);
+    }
+}
+
+TID requireId(const json& op) {
+    auto it = op.find("id");
+    if (it == op.end())
+        throw badRequest("an update or delete operation needs an id");
+    return asInteger(*it, "id");
+}
+
+} // namespace
+
+FieldValues parseFieldValues(const TableInfo& table, const json& object) {
+    requireObject(object, "the record");
+    FieldValues values;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const ColumnInfo* column = findColumn(table, it.key());
+        if (!column)
+            throw badRequest("unknown field " + it.key() + " in table " + std::string(table.name));
+        if (column->name == "ID" || (table.name == "Users" && column->name == "UPass"))
+            continue;
+        values.push_back({static_cast<std::size_t>(column - table.columns.data()), typedValue(*column, it.value())});
+    }
+    return values;
+}
+
+std::vector<SqlValue> parseParams(const json& params) {
+    std::vector<SqlValue> values;
+    if (params.is_null())
+        return values;
+    if (!params.is_array())
+        throw badRequest("params must be an array");
+    for (const auto& value : params) {
+        if (value.is_number_integer())
+            values.emplace_back(asInteger(value, "a params value"));
+        else if (value.is_number())
+            values.emplace_back(value.get<double>());
+        else if (value.is_string())
+            values.emplace_back(value.get<std::string>());
+        else if (value.is_boolean())
+            values.emplace_back(std::int64_t{value.get<bool>() ? 1 : 0});
+        else if (value.is_null())
+            values.emplace_back(std::monostate{});
+        else
+            throw badRequest("a params value must be a number, a text, a boolean or null");
+    }
+    return values;
+}
+
+std::vector<BatchOp> parseBatch(const json& body) {
+    requireObject(body, "the batch");
+    const TableInfo* batchTable = nullptr;
+    if (auto it = body.find("table"); it != body.end() && !it->is_null()) {
+        if (!it->is_string())
+            throw badRequest("the batch table must be a text or null");
+        batchTable = &requireTable(it->get<std::string>());
+    }
+    auto opsIt = body.find("ops");
+    if (opsIt == body.end() || !opsIt->is_array())
+        throw badRequest("the batch needs an ops array");
+    std::vector<BatchOp> ops;
+    ops.reserve(opsIt->size());
+    for (const auto& op : *opsIt) {
+        requireObject(op, "a batch operation");
+        BatchOp parsed;
+        parsed.table = batchTable;
+        if (auto it = op.find("table"); it != op.end() && !it->is_null()) {
+            if (!it->is_string())
+                throw badRequest("the table of an operation must be a text");
+            parsed.table = &requireTable(it->get<std::string>());
+        }
+        if (!parsed.table)
+            throw badRequest("a batch operation names no table");
+        std::string kind = optionalText(op, "op");
+        if (kind == "add") {
+            parsed.kind = BatchOp::Kind::Add;
+        } else if (kind == "update") {
+            parsed.kind = BatchOp::Kind::Update;
+            parsed.id = requireId(op);
+        } else if (kind == "delete") {
+            parsed.kind = BatchOp::Kind::Delete;
+            parsed.id = requireId(op);
+        } else {
+            throw badRequest("unknown batch operation \"" + kind + "\"");
+        }
+        if (parsed.kind != BatchOp::Kind::Delete) {
+            auto values = op.find("values");
+            parsed.values = parseFieldValues(*parsed.table, values == op.end() ? json::object() : *values);
+        }
+        ops.push_back(std::move(parsed));
+    }
+    return ops;
+}
+
+std::string optionalText(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        throw badRequest(std::string(key) + " must be a text");
+    return it->get<std::string>();
+}

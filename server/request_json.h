@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/schema.h"
+#include "server/record_store.h"
+#include "server/sql_value.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Turning request bodies into checked, typed values. Every fault throws ApiError 400.
+
+/// Parses a request body; an empty body reads as {}.
+nlohmann::json parseBody(const std::string& body);
+/// The body must be a JSON object.
+const nlohmann::json& requireObject(const nlohmann::json& value, std::string_view what);
+/// The record table of that name.
+const TableInfo& requireTable(std::string_view name);
+/// Field values of a record of `table`: every key must be a column, every value of the
+/// column's JSON type. ID and UPass are accepted and left out.
+FieldValues parseFieldValues(const TableInfo& table, const nlohmann::json& object);
+/// The params array of a query: integers, numbers, texts, booleans (as 0/1) or null.
+std::vector<SqlValue> parseParams(const nlohmann::json& params);
+/// The operations of a batch body {"table": ..., "ops": [...]}.
+std::vector<BatchOp> parseBatch(const nlohmann::json& body);
+/// An optional member of an object as text, with a default.
+std::string optionalText(const nlohmann::json& object, const char* key);

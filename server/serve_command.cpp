@@ -1,0 +1,86 @@
+#include "server/serve_command.h"
+
+#include "server/http_api.h"
+#include "server/record_store.h"
+#include "server/sessions.h"
+
+#include <httplib.h>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::unique_ptr<httplib::Server> makeServer(const ServeOptions& options) {
+    if (options.tlsCert.empty())
+        return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+}
+
+} // namespace
+
+int runServe(const ServeOptions& options) {
+    // Every thread started from here on inherits the blocked signals; one thread waits for
+    // them and stops the server, which is not safe to do from a signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        RecordStore store(options.dbPath, options.readers);
+        store.setQueryTimeout(options.queryTimeout);
+        Sessions sessions;
+        HttpApi api(store, sessions);
+        auto server = makeServer(options);
+        if (!server->is_valid()) {
+            std::fprintf(stderr, "tessary-server: cannot load the TLS certificate or key\n");
+            return 1;
+        }
+        server->set_payload_max_length(options.maxBodyBytes);
+        server->set_keep_alive_max_count(1000);
+        api.install(*server);
+
+        int port = options.port;
+        if (port == 0)
+            port = server->bind_to_any_port(options.listenAddress);
+        else if (!server->bind_to_port(options.listenAddress, port))
+            port = -1;
+        if (port < 0) {
+            std::fprintf(stderr, "tessary-server: cannot listen on %s:%d\n", options.listenAddress.c_str(),
+                         options.port);
+            return 1;
+        }
+
+        std::promise<void> listenEnded;
+        auto ended = listenEnded.get_future().share();
+        std::thread signalWaiter([&server, &stopSignals, ended] {
+            int signalNumber = 0;
+            sigwait(&stopSignals, &signalNumber);
+            // stop() is lost when it comes before the accept loop runs; repeat it until the
+            // loop has ended.
+            do
+                server->stop();
+            while (ended.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+        });
+
+        std::printf("listening on %s:%d\n", options.listenAddress.c_str(), port);
+        std::fflush(stdout);
+        server->listen_after_bind();
+        listenEnded.set_value();
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);
+        signalWaiter.join();
+        std::fprintf(stderr, "tessary-server: stopped\n");
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessary-server: %s\n", error.what());
+        return 1;
+    }
+}
