@@ -114,7 +114,6 @@ httplib::Server::Handler HttpApi::withSession(SessionHandler handler) {
 }
 
 void HttpApi::install(httplib::Server& server) {
-    using namespace std::placeholders;
     auto bind = [this](void (HttpApi::*method)(const Request&, Response&, const SessionUser&)) {
         return withSession([this, method](const Request& request, Response& response, const SessionUser& user) {
             (this->*method)(request, response, user);
@@ -136,7 +135,7 @@ void HttpApi::install(httplib::Server& server) {
         t_requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.set_error_handler([](const Request&, Response& response) {
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         const char* message = response.status == 413 ? "the body is larger than the server accepts"
@@ -144,7 +143,7 @@ void HttpApi::install(httplib::Server& server) {
                                                        : "the request was refused";
         answerError(response, response.status, message);
         return httplib::Server::HandlerResponse::Handled;
-    });
+    }));
     server.set_exception_handler([](const Request&, Response& response, std::exception_ptr failure) {
         answerException(response, failure);
     });

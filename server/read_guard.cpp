@@ -22,8 +22,7 @@ constexpr std::array kAllowedFunctions{
     "percent_rank", "printf",     "quote",       "rank",       "replace",    "round",
     "row_number",  "rtrim",       "sign",        "strftime",   "string_agg", "substr",
     "substring",   "sum",         "time",        "total",      "trim",       "trunc",
-    "typeof",      "unicode",     "unixepoch",   "unlikely",   "upper",      "cume_dist",
-    "tessary_visible_user"};
+    "typeof",      "unicode",     "unixepoch",   "unlikely",   "upper",      "cume_dist"};
 
 bool allowedFunction(const char* name) {
     if (!name)
@@ -43,7 +42,7 @@ int refuse(ReadGuardState& state, std::string reason) {
 }
 
 int authorize(void* data, int action, const char* arg1, const char* arg2, const char* dbName,
-              const char* viaView) {
+              const char*) {
     auto& state = *static_cast<ReadGuardState*>(data);
     if (state.trusted)
         return SQLITE_OK;
@@ -51,13 +50,15 @@ int authorize(void* data, int action, const char* arg1, const char* arg2, const 
     case SQLITE_SELECT:
         return SQLITE_OK;
     case SQLITE_READ: {
-        if (!dbName || std::strcmp(dbName, "main") != 0 || !isRecordTable(arg1))
+        // dbName is null for some reads of no column (a correlated subquery's row).
+        const bool knownSchema = !dbName || std::strcmp(dbName, "main") == 0 || std::strcmp(dbName, "temp") == 0;
+        if (!knownSchema || !isRecordTable(arg1))
             return refuse(state, std::string("reading ") + (arg1 ? arg1 : "?") + " is not allowed");
         if (std::strcmp(arg1, "Users") == 0) {
-            // Unqualified "Users" names the temporary view that filters by caller; only a
-            // read through it (or by an admin) reaches the table.
-            if (!state.caller.admin && !viaView)
-                return refuse(state, "reading Users is not allowed");
+            // A non-admin's connection has a temporary Users table holding only its own
+            // row, which unqualified names resolve to; main.Users stays out of reach.
+            if (!state.caller.admin && dbName && std::strcmp(dbName, "main") == 0)
+                return refuse(state, "reading main.Users is not allowed");
             if (arg2 && std::strcmp(arg2, "UPass") == 0)
                 return SQLITE_IGNORE;
         }
@@ -83,12 +84,6 @@ int progress(void* data) {
     return std::chrono::steady_clock::now() > state.deadline ? 1 : 0;
 }
 
-void visibleUser(sqlite3_context* context, int, sqlite3_value**) {
-    auto& state = *static_cast<ReadGuardState*>(sqlite3_user_data(context));
-    // 0 lets every row through; IDs of stored records are positive.
-    sqlite3_result_int64(context, state.trusted || state.caller.admin ? 0 : state.caller.userId);
-}
-
 bool onlyBlanks(std::string_view text) {
     for (char c : text)
         if (!std::isspace(static_cast<unsigned char>(c)))
@@ -98,20 +93,26 @@ bool onlyBlanks(std::string_view text) {
 
 } // namespace
 
-void installReadGuard(sqlite3* db, ReadGuardState* state) {
+void installReadGuard(sqlite3* db, ReadGuardState* state, bool ownUserRowOnly) {
     int previous = 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, &previous);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &previous);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &previous);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-    checkSqlite(db, sqlite3_create_function_v2(db, "tessary_visible_user", 0,
-                                               SQLITE_UTF8 | SQLITE_INNOCUOUS, state,
-                                               visibleUser, nullptr, nullptr, nullptr));
     state->trusted = true;
-    execSql(db, "CREATE TEMP VIEW Users AS SELECT * FROM main.Users "
-                "WHERE tessary_visible_user() = 0 OR ID = tessary_visible_user()");
+    state->caller.admin = !ownUserRowOnly;
+    if (ownUserRowOnly)
+        execSql(db, "CREATE TEMP TABLE Users AS SELECT * FROM main.Users WHERE 0");
     sqlite3_set_authorizer(db, authorize, state);
     sqlite3_progress_handler(db, 4000, progress, state);
+}
+
+void loadOwnUserRow(sqlite3* db, ReadGuardState& state, std::int64_t userId) {
+    state.trusted = true;
+    execSql(db, "DELETE FROM temp.Users");
+    Statement copy(db, "INSERT INTO temp.Users SELECT * FROM main.Users WHERE ID = ?");
+    copy.bindInt(1, userId);
+    copy.step();
 }
 
 Statement prepareClientStatement(sqlite3* db, ReadGuardState& state, std::string_view sql) {

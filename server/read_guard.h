@@ -23,9 +23,12 @@ struct ReadGuardState {
 };
 
 /// Turns a fresh read-only connection into one fit for client texts: defensive mode, no
-/// ATTACH, a temporary view that shows a non-admin only its own Users row, the
-/// authorizer and the progress handler reading `state`.
-void installReadGuard(sqlite3* db, ReadGuardState* state);
+/// ATTACH, the authorizer and the progress handler reading `state`. With `ownUserRowOnly`
+/// the connection serves non-admins: a temporary Users table shadows the real one, and
+/// loadOwnUserRow() fills it with the caller's row before each text.
+void installReadGuard(sqlite3* db, ReadGuardState* state, bool ownUserRowOnly);
+/// Puts only the row of `userId` into the temporary Users table of a non-admin connection.
+void loadOwnUserRow(sqlite3* db, ReadGuardState& state, std::int64_t userId);
 
 /// Prepares a client text under the guard: exactly one read-only statement with nothing
 /// after it, that the authorizer accepted. Throws ApiError 400 otherwise.

@@ -1,11 +1,11 @@
 #include "server/reader_pool.h"
 
-ReaderPool::ReaderPool(const std::string& path, int count) {
+ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) : m_ownUserRowOnly(ownUserRowOnly) {
     for (int i = 0; i < count; ++i) {
         auto reader = std::make_unique<Reader>();
         reader->db = openDatabase(path, SQLITE_OPEN_READONLY);
         sqlite3_busy_timeout(reader->db.get(), 10000);
-        installReadGuard(reader->db.get(), &reader->state);
+        installReadGuard(reader->db.get(), &reader->state, ownUserRowOnly);
         m_free.push_back(reader.get());
         m_readers.push_back(std::move(reader));
     }
@@ -22,6 +22,7 @@ ReaderPool::Lease ReaderPool::acquire() {
 void ReaderPool::release(Reader* reader) {
     reader->state.trusted = true;
     reader->state.caller = {};
+    reader->state.caller.admin = !m_ownUserRowOnly;
     {
         std::lock_guard lock(m_mutex);
         m_free.push_back(reader);

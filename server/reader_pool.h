@@ -37,14 +37,16 @@ public:
         Reader* m_reader;
     };
 
-    /// Opens `count` read-only connections to the database at `path`.
-    ReaderPool(const std::string& path, int count);
+    /// Opens `count` read-only connections to the database at `path`; with
+    /// `ownUserRowOnly` they are fit for non-admin callers (see installReadGuard).
+    ReaderPool(const std::string& path, int count, bool ownUserRowOnly);
 
     Lease acquire();
 
 private:
     void release(Reader* reader);
 
+    bool m_ownUserRowOnly;
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::vector<Reader*> m_free;
     std::mutex m_mutex;

@@ -69,7 +69,8 @@ RecordStore::RecordStore(const std::string& path, int readers) {
     m_writer = openDatabase(path, SQLITE_OPEN_READWRITE);
     configureWriter(m_writer.get());
     checkSchema(m_writer.get());
-    m_readers = std::make_unique<ReaderPool>(path, readers);
+    m_readers = std::make_unique<ReaderPool>(path, readers, false);
+    m_userReaders = std::make_unique<ReaderPool>(path, readers, true);
 }
 
 RecordStore::~RecordStore() = default;
@@ -94,7 +95,7 @@ std::string RecordStore::query(const TableInfo& table, std::string_view where,
             sql += "'' AS ";
         sql += column.name;
     }
-    // Unqualified, so that Users resolves to the view that shows a non-admin its own row.
+    // Unqualified, so that Users resolves to a non-admin's own row (see installReadGuard).
     sql += " FROM ";
     sql += table.name;
     ParameterisedText text = extractInlineValues(trimmed(where));
@@ -112,8 +113,10 @@ std::string RecordStore::runClientText(std::string_view sql, const std::vector<S
                                        const std::vector<SqlValue>& inlineValues,
                                        const std::vector<std::string_view>& fields,
                                        const QueryCaller& caller) {
-    auto lease = m_readers->acquire();
+    auto lease = caller.admin ? m_readers->acquire() : m_userReaders->acquire();
     ReadGuardState& state = lease.state();
+    if (!caller.admin)
+        loadOwnUserRow(lease.db(), state, caller.userId);
     state.caller = caller;
     state.trusted = false;
     state.deadline = std::chrono::steady_clock::now() + m_queryTimeout;

@@ -107,7 +107,8 @@ private:
     DbHandle m_writer;
     std::mutex m_writeMutex;
     std::map<std::string, Statement, std::less<>> m_statements;
-    std::unique_ptr<ReaderPool> m_readers;
+    std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
+    std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
     RowSetLimits m_limits;
     std::chrono::milliseconds m_queryTimeout{10'000};
 };

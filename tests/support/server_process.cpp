@@ -1,0 +1,296 @@
+#include "tests/support/server_process.h"
+
+#include "model/digest.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kStartDeadlineMs = 20'000;
+constexpr int kStopDeadlineMs = 20'000;
+
+std::vector<char*> argvOf(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int remainingMs(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::string decodeStatus(int status) {
+    if (WIFEXITED(status))
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+} // namespace
+
+TestServer::TestServer() : TestServer(Options{}) {}
+
+TestServer::TestServer(Options options) : m_options(std::move(options)) {
+    signal(SIGPIPE, SIG_IGN);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessary-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        fail("cannot create a temporary folder");
+        return;
+    }
+    m_folder = pattern;
+    m_dbPath = m_folder + "/records.db";
+    m_logPath = m_folder + "/server.log";
+    std::string output;
+    if (runCommand({"init"}, {}, &output) != 0) {
+        fail("init failed: " + output);
+        return;
+    }
+    if (!addUser(m_options.adminName, m_options.adminPassword, m_options.adminRole, "Test Administrator"))
+        return;
+    if (m_options.seedDemo && !seedDemo())
+        return;
+    if (m_options.seedScalePorts > 0 && !seedScale(m_options.seedScalePorts))
+        return;
+    if (m_options.start)
+        start();
+}
+
+TestServer::~TestServer() {
+    if (running())
+        stop();
+    if (!m_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+bool TestServer::fail(const std::string& message) {
+    if (m_error.empty())
+        m_error = message;
+    return false;
+}
+
+int TestServer::runCommand(const std::vector<std::string>& args, const std::string& input, std::string* output) {
+    std::vector<std::string> words{TESSARY_SERVER_BIN};
+    words.insert(words.end(), args.begin(), args.end());
+    words.push_back("--db");
+    words.push_back(m_dbPath);
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0)
+        return -1;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    auto argv = argvOf(words);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    if (rc != 0) {
+        close(in[1]);
+        close(out[0]);
+        return -1;
+    }
+    std::size_t written = 0;
+    while (written < input.size()) {
+        ssize_t n = write(in[1], input.data() + written, input.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    close(in[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool TestServer::addUser(const std::string& name, const std::string& password, const std::string& role,
+                         const std::string& fullName) {
+    std::vector<std::string> args{"user", "add", name, "--role", role};
+    if (!fullName.empty()) {
+        args.push_back("--full-name");
+        args.push_back(fullName);
+    }
+    std::string output;
+    if (runCommand(args, password + "\n", &output) != 0)
+        return fail("user add " + name + " failed: " + output);
+    return true;
+}
+
+bool TestServer::setPassword(const std::string& name, const std::string& password) {
+    std::string output;
+    if (runCommand({"passwd", name}, password + "\n", &output) != 0)
+        return fail("passwd " + name + " failed: " + output);
+    return true;
+}
+
+bool TestServer::seedDemo() {
+    std::string output;
+    if (runCommand({"seed", "--demo"}, {}, &output) != 0)
+        return fail("seed --demo failed: " + output);
+    return true;
+}
+
+bool TestServer::seedScale(int ports) {
+    std::string output;
+    if (runCommand({"seed", "--scale", std::to_string(ports)}, {}, &output) != 0)
+        return fail("seed --scale failed: " + output);
+    return true;
+}
+
+bool TestServer::start() {
+    if (running())
+        return true;
+    std::vector<std::string> words{TESSARY_SERVER_BIN, "serve", "--db", m_dbPath, "--port", "0"};
+    words.insert(words.end(), m_options.serveArgs.begin(), m_options.serveArgs.end());
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return fail("cannot create a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, m_logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    auto argv = argvOf(words);
+    int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        m_pid = -1;
+        return fail("cannot start " + std::string(TESSARY_SERVER_BIN));
+    }
+    m_stdout = out[0];
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
+    std::string received;
+    const std::string marker = "listening on ";
+    for (;;) {
+        std::size_t at = received.find(marker);
+        std::size_t end = at == std::string::npos ? std::string::npos : received.find('\n', at);
+        if (end != std::string::npos) {
+            std::string address = received.substr(at + marker.size(), end - at - marker.size());
+            std::size_t colon = address.rfind(':');
+            if (colon == std::string::npos)
+                break;
+            m_host = address.substr(0, colon);
+            m_port = std::atoi(address.c_str() + colon + 1);
+            return true;
+        }
+        pollfd fd{m_stdout, POLLIN, 0};
+        int ready = poll(&fd, 1, remainingMs(deadline));
+        if (ready <= 0)
+            break;
+        char buffer[512];
+        ssize_t n = read(m_stdout, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    kill();
+    return fail("the server did not report its address; output: " + received + "\nlog: " + serverLog());
+}
+
+bool TestServer::waitForExit(int timeoutMs) {
+    // The child holds the write end of its stdout pipe until it exits.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[256];
+    for (;;) {
+        pollfd fd{m_stdout, POLLIN, 0};
+        int ready = poll(&fd, 1, remainingMs(deadline));
+        if (ready <= 0)
+            return false;
+        if (read(m_stdout, buffer, sizeof buffer) <= 0)
+            return true;
+    }
+}
+
+bool TestServer::stop() {
+    if (!running())
+        return true;
+    ::kill(m_pid, SIGTERM);
+    bool exited = waitForExit(kStopDeadlineMs);
+    if (!exited)
+        ::kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    close(m_stdout);
+    m_stdout = -1;
+    m_pid = -1;
+    if (!exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the server did not stop cleanly (" + decodeStatus(status) + ")");
+    return true;
+}
+
+void TestServer::kill() {
+    if (!running())
+        return;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    close(m_stdout);
+    m_stdout = -1;
+    m_pid = -1;
+}
+
+bool TestServer::restart() {
+    kill();
+    return start();
+}
+
+std::string TestServer::baseUrl() const { return "http://" + m_host + ":" + std::to_string(m_port); }
+
+std::string TestServer::serverLog() const {
+    std::ifstream file(m_logPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string TestServer::login(const std::string& name, const std::string& password) const {
+    httplib::Client client(m_host, m_port);
+    nlohmann::json body{{"UName", name}, {"UPass", md5Hex(password)}};
+    auto answer = client.Post("/root/auth", body.dump(), "application/json");
+    if (!answer || answer->status != 200)
+        return {};
+    auto reply = nlohmann::json::parse(answer->body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("session") || !reply["session"].is_string())
+        return {};
+    return reply["session"].get<std::string>();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+/// A real tessary-server for tests: a temporary folder with a fresh database (init), an
+/// account with a known password, optionally seeded, and `serve --port 0` running as a
+/// child process on the loopback interface. Usable from GoogleTest and Qt Test alike: it
+/// asserts nothing itself; check ok() and show error() when it is false. The destructor
+/// stops the server (SIGTERM) and removes the folder.
+class TestServer {
+public:
+    struct Options {
+        std::string adminName = "admin";
+        std::string adminPassword = "admin-secret";
+        std::string adminRole = "Admin";
+        bool seedDemo = false;
+        int seedScalePorts = 0;            // > 0: seed --scale N
+        bool start = true;                 // start serving in the constructor
+        std::vector<std::string> serveArgs; // extra options for serve, e.g. {"--max-body", "1000"}
+    };
+
+    TestServer();
+    explicit TestServer(Options options);
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    /// True when every set-up step so far worked; error() says what failed.
+    bool ok() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+
+    /// Adds an account (user add); true on success. Works while the server runs.
+    bool addUser(const std::string& name, const std::string& password, const std::string& role,
+                 const std::string& fullName = {});
+    /// Sets a password (passwd); true on success.
+    bool setPassword(const std::string& name, const std::string& password);
+    bool seedDemo();
+    bool seedScale(int ports);
+    /// Runs `tessary-server ARGS... --db <dbPath>` with `input` on stdin and returns its exit
+    /// status (-1 when it could not run); stdout and stderr go to `output`.
+    int runCommand(const std::vector<std::string>& args, const std::string& input = {},
+                   std::string* output = nullptr);
+
+    /// Starts `serve --port 0` and waits (with a deadline) for its "listening on" line.
+    bool start();
+    /// SIGTERM, then waits for the exit; true when it exited with status 0.
+    bool stop();
+    /// SIGKILL, as a crash would end it.
+    void kill();
+    /// kill() then start(): the same database, a new port.
+    bool restart();
+    bool running() const { return m_pid > 0; }
+
+    const std::string& host() const { return m_host; }
+    int port() const { return m_port; }
+    /// "http://host:port"
+    std::string baseUrl() const;
+    const std::string& dbPath() const { return m_dbPath; }
+    const std::string& folder() const { return m_folder; }
+    const std::string& adminName() const { return m_options.adminName; }
+    const std::string& adminPassword() const { return m_options.adminPassword; }
+    /// Everything the serve processes wrote to stderr so far (the request log).
+    std::string serverLog() const;
+
+    /// Logs in over HTTP; the session token, or empty on failure.
+    std::string login(const std::string& name, const std::string& password) const;
+    std::string loginAdmin() const { return login(adminName(), adminPassword()); }
+
+private:
+    bool fail(const std::string& message);
+    bool waitForExit(int timeoutMs);
+
+    Options m_options;
+    std::string m_error;
+    std::string m_folder;
+    std::string m_dbPath;
+    std::string m_logPath;
+    std::string m_host;
+    int m_port = 0;
+    pid_t m_pid = -1;
+    int m_stdout = -1;
+};
