@@ -61,8 +61,10 @@ GridView::GridView(const QString& objectName, QWidget* parent) : QTreeView(paren
     setItemDelegate(new GridDelegate(this));
     m_header = new GridHeader(this);
     setHeader(m_header);
-    // QTreeView pins the first section for its tree decoration, which a flat grid has not.
+    // QTreeView pins the first section for its tree decoration, which a flat grid has not,
+    // and makes the sections clickable only for its own sorting.
     m_header->setFirstSectionMovable(true);
+    m_header->setSectionsClickable(true);
     connect(m_header, &GridHeader::sectionClickedWith, this, &GridView::HeaderClick);
     connect(m_header, &QHeaderView::sectionResized, this, &GridView::onSectionResized);
     m_chooserHandler = [this](int column) { ShowColumnChooser(*this, column); };
@@ -71,6 +73,7 @@ GridView::GridView(const QString& objectName, QWidget* parent) : QTreeView(paren
 void GridView::setGridModel(GridModelBase* model) {
     m_model = model;
     setModel(model);
+    m_header->setSectionsClickable(true);
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::onSelectionChanged);
     if (!model)
