@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <functional>
