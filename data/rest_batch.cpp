@@ -1,0 +1,107 @@
+#include "data/rest_batch.h"
+
+#include "data/json_writer.h"
+#include "data/record_codec.h"
+#include "data/rest_client_impl.h"
+
+namespace {
+
+constexpr std::size_t kInitialBuffer = 65536;
+
+// Opens an operation object up to its values: {"op":"...","table":"...","id":n
+void openOperation(TRestBatch::Impl& batch, std::string_view op, std::string_view table, TID id) {
+    std::string& out = batch.ops;
+    if (batch.count > 0)
+        out.push_back(',');
+    out.append("{\"op\":\"").append(op).push_back('"');
+    if (table != batch.table) {
+        out.push_back(',');
+        wire::appendKey(out, "table");
+        wire::appendString(out, table);
+    }
+    if (id != 0) {
+        out.append(",\"id\":");
+        wire::appendInt(out, id);
+    }
+}
+
+int refuse(TRestBatch::Impl& batch, std::string reason) {
+    if (batch.refusal.empty())
+        batch.refusal = std::move(reason);
+    return -1;
+}
+
+} // namespace
+
+std::string TRestBatch::Impl::body() const {
+    std::string out;
+    out.reserve(ops.size() + 64);
+    out.append("{\"table\":");
+    if (table.empty())
+        out.append("null");
+    else
+        wire::appendString(out, table);
+    out.append(",\"ops\":[").append(ops).append("]}");
+    return out;
+}
+
+TRestBatch::TRestBatch(std::string_view table) : m_impl(std::make_unique<Impl>()) {
+    m_impl->table.assign(table);
+    m_impl->ops.reserve(kInitialBuffer);
+    if (!table.empty() && !wire::knownTable(table))
+        refuse(*m_impl, "unknown table " + std::string(table));
+}
+
+TRestBatch::~TRestBatch() = default;
+TRestBatch::TRestBatch(TRestBatch&&) noexcept = default;
+TRestBatch& TRestBatch::operator=(TRestBatch&&) noexcept = default;
+
+int TRestBatch::Count() const { return m_impl->count; }
+
+template <class R>
+int TRestBatch::Add(const R& record) {
+    R stamped = record;
+    wire::stampAdd(stamped);
+    openOperation(*m_impl, "add", RecordSchema<R>::table(), 0);
+    m_impl->ops.append(",\"values\":");
+    wire::appendRecord(m_impl->ops, stamped);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
+template <class R>
+int TRestBatch::Update(const R& record, std::string_view fieldList) {
+    const auto fields = wire::updateFields<R>(fieldList);
+    if (!fields)
+        return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
+    if (record.ID < 1)
+        return refuse(*m_impl, "an update needs a record ID");
+    R stamped = record;
+    wire::stampEdit(stamped);
+    openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
+    m_impl->ops.append(",\"values\":");
+    wire::appendFields(m_impl->ops, stamped, *fields);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
+int TRestBatch::Delete(std::string_view table, TID id) {
+    if (!wire::knownTable(table))
+        return refuse(*m_impl, "unknown table " + std::string(table));
+    if (id < 1)
+        return refuse(*m_impl, "a delete needs a record ID");
+    openOperation(*m_impl, "delete", table, id);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
+#define TESSARY_BATCH_OPERATIONS(R)                                                               \
+    template int TRestBatch::Add<R>(const R&);                                                    \
+    template int TRestBatch::Update<R>(const R&, std::string_view);
+
+TESSARY_BATCH_OPERATIONS(TOrmUsers)
+TESSARY_BATCH_OPERATIONS(TOrmSite)
+TESSARY_BATCH_OPERATIONS(TOrmTraffic)
+TESSARY_BATCH_OPERATIONS(TOrmNode)
+TESSARY_BATCH_OPERATIONS(TOrmPort)
+TESSARY_BATCH_OPERATIONS(TOrmSlacks)

@@ -1,0 +1,146 @@
+#include "data/rest_client.h"
+
+#include "data/json_writer.h"
+#include "data/record_codec.h"
+#include "data/rest_batch.h"
+#include "data/rest_client_impl.h"
+
+#include <nlohmann/json.hpp>
+
+namespace wire {
+
+std::string rootPath(std::string_view first, std::string_view second, std::string_view third) {
+    std::string path("/root/");
+    path.append(first);
+    for (std::string_view part : {second, third})
+        if (!part.empty())
+            path.append("/").append(part);
+    return path;
+}
+
+bool knownTable(std::string_view table) { return findTable(table) != nullptr; }
+
+bool plainName(std::string_view name) {
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+} // namespace wire
+
+TRestClient::TRestClient(ServerAddress address) : m_impl(std::make_unique<Impl>(std::move(address))) {}
+
+TRestClient::~TRestClient() = default;
+
+const ServerAddress& TRestClient::address() const { return m_impl->address; }
+
+bool TRestClient::Login(std::string_view userName, std::string_view passwordDigest, TOrmUsers& user) {
+    m_impl->transport.clearSession();
+    std::string body("{");
+    wire::appendKey(body, "UName");
+    wire::appendString(body, userName);
+    body.push_back(',');
+    wire::appendKey(body, "UPass");
+    wire::appendString(body, passwordDigest);
+    body.push_back('}');
+    HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("auth"), &body);
+    if (!reply.ok())
+        return false;
+    try {
+        const auto answer = nlohmann::json::parse(reply.body);
+        const auto& session = answer.at("session");
+        TOrmUsers loggedIn;
+        if (!session.is_string() || session.get_ref<const std::string&>().empty() ||
+            !wire::readRecord(answer.at("user"), loggedIn) || loggedIn.ID < 1) {
+            m_impl->transport.fail(reply.status, "the login answer is malformed");
+            return false;
+        }
+        m_impl->transport.setSession(session.get<std::string>());
+        user = std::move(loggedIn);
+        return true;
+    } catch (const std::exception&) {
+        m_impl->transport.fail(reply.status, "the login answer is malformed");
+        return false;
+    }
+}
+
+void TRestClient::Logout() {
+    if (!m_impl->transport.hasSession())
+        return;
+    const std::string body("{}");
+    m_impl->transport.send(HttpMethod::Post, wire::rootPath("logout"), &body);
+    m_impl->transport.clearSession();
+}
+
+bool TRestClient::LoggedIn() const { return m_impl->transport.hasSession(); }
+
+std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {
+    std::string body("{");
+    wire::appendKey(body, "sql");
+    wire::appendString(body, sql);
+    body.push_back('}');
+    HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("select"), &body);
+    if (!reply.ok())
+        return std::nullopt;
+    auto table = std::make_shared<TOrmTable::Impl>();
+    if (!m_impl->decoder.decodeTable(reply.body, *table)) {
+        m_impl->transport.fail(reply.status, "the answer is not a row set");
+        return std::nullopt;
+    }
+    return TOrmTable(std::move(table));
+}
+
+bool TRestClient::Delete(std::string_view table, TID id) {
+    if (!wire::knownTable(table) || id < 1) {
+        m_impl->transport.fail(400, "no such table or record ID");
+        return false;
+    }
+    return m_impl->transport
+        .send(HttpMethod::Delete, wire::rootPath(table, std::to_string(id)), nullptr)
+        .ok();
+}
+
+int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied) {
+    if (applied)
+        *applied = 0;
+    const TRestBatch::Impl& queued = batch.impl();
+    if (!queued.refusal.empty()) {
+        m_impl->transport.fail(400, queued.refusal);
+        return 400;
+    }
+    if (queued.count == 0)
+        return 200;
+    const std::string body = queued.body();
+    HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("batch"), &body);
+    if (!reply.ok() && applied && reply.status != 0) {
+        try {
+            const auto answer = nlohmann::json::parse(reply.body);
+            const auto it = answer.find("applied");
+            if (it != answer.end() && it->is_number_integer())
+                *applied = it->get<std::int64_t>();
+        } catch (const std::exception&) {
+        }
+    }
+    return reply.status;
+}
+
+std::optional<std::string> TRestClient::CallService(std::string_view service, std::string_view method,
+                                                    std::string_view body) {
+    if (!wire::plainName(service) || !wire::plainName(method)) {
+        m_impl->transport.fail(400, "no such service method");
+        return std::nullopt;
+    }
+    const std::string content(body.empty() ? std::string_view("{}") : body);
+    HttpReply reply =
+        m_impl->transport.send(HttpMethod::Post, wire::rootPath(service, method), &content);
+    if (!reply.ok())
+        return std::nullopt;
+    return std::move(reply.body);
+}
+
+int TRestClient::LastStatus() const { return m_impl->transport.lastStatus(); }
+
+const std::string& TRestClient::LastError() const { return m_impl->transport.lastError(); }

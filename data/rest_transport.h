@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/rest_client.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+/// One answer of the records server: its status (0 when the server could not be reached)
+/// and its body.
+struct HttpReply {
+    int status = 0;
+    std::string body;
+
+    bool ok() const { return status == 200; }
+};
+
+enum class HttpMethod { Post, Put, Delete };
+
+/// The HTTP connection under TRestClient: one kept-alive connection with short connect and
+/// bounded read time-outs, the session's bearer token on every request, and the error text of
+/// the last failed request. Never throws.
+class RestTransport {
+public:
+    explicit RestTransport(const ServerAddress& address);
+    ~RestTransport();
+
+    /// Sends one request (`body` a JSON text, or none) and waits for its answer.
+    HttpReply send(HttpMethod method, const std::string& path, const std::string* body);
+
+    void setSession(std::string token) { m_token = std::move(token); }
+    void clearSession() { m_token.clear(); }
+    bool hasSession() const { return !m_token.empty(); }
+
+    int lastStatus() const { return m_lastStatus; }
+    const std::string& lastError() const { return m_lastError; }
+    /// Records a failure found before or after the exchange (a bad answer, a refused
+    /// argument) so that LastStatus and LastError describe it.
+    void fail(int status, std::string error);
+
+private:
+    struct Http;
+    std::unique_ptr<Http> m_http;
+    std::string m_token;
+    int m_lastStatus = 0;
+    std::string m_lastError;
+};

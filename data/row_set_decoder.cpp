@@ -1,0 +1,216 @@
+#include "data/row_set_decoder.h"
+
+#include <simdjson.h>
+
+namespace ondemand = simdjson::ondemand;
+
+struct RowSetDecoder::Impl {
+    ondemand::parser parser;
+};
+
+namespace {
+
+std::string_view trimTrailingBlanks(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                              token.back() == '\t'))
+        token.remove_suffix(1);
+    return token;
+}
+
+std::int64_t clampToInt64(double number) {
+    return number >= -9.2e18 && number <= 9.2e18 ? static_cast<std::int64_t>(number) : 0;
+}
+
+template <class R>
+bool readValue(ondemand::value& value, const FieldDef<R>& field, R& record) {
+    ondemand::json_type type;
+    if (value.type().get(type))
+        return false;
+    if (type == ondemand::json_type::null) {
+        switch (field.kind) {
+        case FieldKind::Text: field.setText(record, {}); break;
+        case FieldKind::Float: field.setFloat(record, 0); break;
+        default: field.setInt(record, 0); break;
+        }
+        return true;
+    }
+    switch (field.kind) {
+    case FieldKind::Text: {
+        std::string_view text;
+        if (type == ondemand::json_type::string) {
+            if (value.get_string().get(text))
+                return false;
+        } else if (type == ondemand::json_type::number) {
+            text = trimTrailingBlanks(value.raw_json_token());
+        } else {
+            return false;
+        }
+        field.setText(record, text);
+        return true;
+    }
+    case FieldKind::Float: {
+        double number = 0;
+        if (type != ondemand::json_type::number || value.get_double().get(number))
+            return false;
+        field.setFloat(record, number);
+        return true;
+    }
+    default: {
+        if (type != ondemand::json_type::number)
+            return false;
+        std::int64_t integer = 0;
+        if (value.get_int64().get(integer) == simdjson::SUCCESS) {
+            field.setInt(record, integer);
+            return true;
+        }
+        double number = 0;
+        if (value.get_double().get(number))
+            return false;
+        field.setInt(record, clampToInt64(number));
+        return true;
+    }
+    }
+}
+
+bool readCell(ondemand::value& value, OrmCell& cell) {
+    ondemand::json_type type;
+    if (value.type().get(type))
+        return false;
+    switch (type) {
+    case ondemand::json_type::null: cell.kind = OrmCell::Null; return true;
+    case ondemand::json_type::string: {
+        std::string_view text;
+        if (value.get_string().get(text))
+            return false;
+        cell.kind = OrmCell::Text;
+        cell.text.assign(text);
+        return true;
+    }
+    case ondemand::json_type::number:
+        if (value.get_int64().get(cell.integer) == simdjson::SUCCESS) {
+            cell.kind = OrmCell::Integer;
+            return true;
+        }
+        cell.kind = OrmCell::Float;
+        return value.get_double().get(cell.number) == simdjson::SUCCESS;
+    case ondemand::json_type::boolean: {
+        bool flag = false;
+        if (value.get_bool().get(flag))
+            return false;
+        cell.kind = OrmCell::Integer;
+        cell.integer = flag ? 1 : 0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Opens the answer's top-level object.
+bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document& document,
+                ondemand::object& root) {
+    body.reserve(body.size() + simdjson::SIMDJSON_PADDING);
+    const simdjson::padded_string_view padded(body.data(), body.size(), body.capacity());
+    return !parser.iterate(padded).get(document) && !document.get_object().get(root);
+}
+
+} // namespace
+
+RowSetDecoder::RowSetDecoder() : m_impl(std::make_unique<Impl>()) {}
+RowSetDecoder::~RowSetDecoder() = default;
+
+template <class R>
+bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size_t maxRows,
+                           const R* prototype) {
+    records.clear();
+    ondemand::document document;
+    ondemand::object root;
+    ondemand::array fields, rows;
+    if (!openRowSet(m_impl->parser, body, document, root) ||
+        root.find_field_unordered("fields").get_array().get(fields))
+        return false;
+    std::vector<const FieldDef<R>*> columns;
+    for (auto name : fields) {
+        std::string_view text;
+        if (name.get_string().get(text))
+            return false;
+        columns.push_back(RecordSchema<R>::field(text));
+    }
+    if (root.find_field_unordered("rows").get_array().get(rows))
+        return false;
+    std::size_t count = 0;
+    if (rows.count_elements().get(count))
+        return false;
+    records.reserve(std::min(count, maxRows));
+    for (auto rowResult : rows) {
+        if (records.size() >= maxRows)
+            break;
+        ondemand::array row;
+        if (rowResult.get_array().get(row)) {
+            records.clear();
+            return false;
+        }
+        R& record = prototype ? records.emplace_back(*prototype) : records.emplace_back();
+        std::size_t column = 0;
+        for (auto valueResult : row) {
+            ondemand::value value;
+            const bool ok = !valueResult.get(value) &&
+                            (column >= columns.size() || !columns[column] ||
+                             readValue(value, *columns[column], record));
+            if (!ok) {
+                records.clear();
+                return false;
+            }
+            ++column;
+        }
+    }
+    return true;
+}
+
+bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
+    table = {};
+    ondemand::document document;
+    ondemand::object root;
+    ondemand::array fields, rows;
+    if (!openRowSet(m_impl->parser, body, document, root) ||
+        root.find_field_unordered("fields").get_array().get(fields))
+        return false;
+    for (auto name : fields) {
+        std::string_view text;
+        if (name.get_string().get(text))
+            return false;
+        OrmCell& cell = table.cells.emplace_back();
+        cell.kind = OrmCell::Text;
+        cell.text.assign(text);
+    }
+    table.columns = static_cast<int>(table.cells.size());
+    if (root.find_field_unordered("rows").get_array().get(rows))
+        return false;
+    for (auto rowResult : rows) {
+        ondemand::array row;
+        if (rowResult.get_array().get(row))
+            return false;
+        const std::size_t rowStart = table.cells.size();
+        table.cells.resize(rowStart + static_cast<std::size_t>(table.columns));
+        std::size_t column = 0;
+        for (auto valueResult : row) {
+            ondemand::value value;
+            if (valueResult.get(value))
+                return false;
+            if (column < static_cast<std::size_t>(table.columns) &&
+                !readCell(value, table.cells[rowStart + column]))
+                return false;
+            ++column;
+        }
+    }
+    return true;
+}
+
+#define TESSARY_ROW_SET_DECODER(R)                                                                \
+    template bool RowSetDecoder::decode<R>(std::string&, std::vector<R>&, std::size_t, const R*);
+
+TESSARY_ROW_SET_DECODER(TOrmUsers)
+TESSARY_ROW_SET_DECODER(TOrmSite)
+TESSARY_ROW_SET_DECODER(TOrmTraffic)
+TESSARY_ROW_SET_DECODER(TOrmNode)
+TESSARY_ROW_SET_DECODER(TOrmPort)
+TESSARY_ROW_SET_DECODER(TOrmSlacks)
