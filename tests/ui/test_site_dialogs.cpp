@@ -63,6 +63,9 @@ void whenModal(Step step) {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "no modal dialog of the expected type");
         step(*dialog);
+        // A failed check inside the step must not leave the test waiting on the dialog.
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->done(0);
     });
 }
 
@@ -265,8 +268,12 @@ void TestSiteDialogs::selection_executeReturnsChosenSiteOrCancel() {
     TConfig config;
     TID chosen = -5;
     whenModal<TSite_Select_VST>([](TSite_Select_VST& dialog) {
-        child<QLineEdit>(dialog, "edt_Filter")->setText(QStringLiteral("twelfth"));
-        QTest::keyClick(&dialog, Qt::Key_Return);
+        auto* filter = child<QLineEdit>(dialog, "edt_Filter");
+        child<GridView>(dialog, "VST")->setFocus();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(filter->hasFocus());
+        QTest::keyClicks(filter, QStringLiteral("twelfth"));
+        QTest::keyClick(filter, Qt::Key_Return);
     });
     QCOMPARE(TSite_Select_VST::Execute(*m_sites, config, chosen), mrOk);
     QCOMPARE(chosen, m_site12);

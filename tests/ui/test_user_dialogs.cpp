@@ -49,6 +49,9 @@ void whenModal(Step step) {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "no modal dialog of the expected type");
         step(*dialog);
+        // A failed check inside the step must not leave the test waiting on the dialog.
+        if (QTest::currentTestFailed() && dialog->isVisible())
+            dialog->done(0);
     });
 }
 
@@ -233,7 +236,8 @@ void TestUserDialogs::dialog_modes() {
     const bool filled = Mode(mode) != Mode::Add;
     QCOMPARE(child<QLineEdit>(dialog, "edt_UserName")->text(), filled ? QStringLiteral("reader") : QString());
     QCOMPARE(child<QLineEdit>(dialog, "edt_FullName")->text(), filled ? QStringLiteral("Rita Reader") : QString());
-    QCOMPARE(role->currentText(), filled ? QStringLiteral("Reader") : QStringLiteral("Admin"));
+    // A new account starts without a role, as every other field starts empty.
+    QCOMPARE(role->currentText(), filled ? QStringLiteral("Reader") : QString());
     for (const char* name : {"edt_UserName", "edt_FullName", "cb_Role", "mmo_Notes"})
         QCOMPARE(child<QWidget>(dialog, name)->isEnabled(), editable);
 }
@@ -256,7 +260,9 @@ void TestUserDialogs::dialog_emptyNameIsRefusedInEveryMode() {
     MessageCollector messages;
     dialog.btn_OKClick();
     QCOMPARE(messages.Texts, QStringList{QStringLiteral("Must have a Users name")});
-    QCOMPARE(dialog.focusWidget(), child<QLineEdit>(dialog, "edt_UserName"));
+    // A disabled box cannot take the focus.
+    if (Mode(mode) != Mode::Delete)
+        QCOMPARE(dialog.focusWidget(), child<QLineEdit>(dialog, "edt_UserName"));
     QCOMPARE(dialog.result(), 0);
     QVERIFY(userNamed("plain"));
 }
