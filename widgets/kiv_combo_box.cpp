@@ -83,8 +83,12 @@ bool TKIVComboBox::eventFilter(QObject* watched, QEvent* event) {
         // The standard menu, with its paste routed through the same rule.
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         QMenu* menu = lineEdit()->createStandardContextMenu();
+        const QString pasteText = QLineEdit::tr("&Paste");
+        const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction* action : menu->actions()) {
-            if (action->objectName() == QStringLiteral("edit-paste")) {
+            // The standard menu names its actions only by their (translated) texts.
+            const QString text = action->text();
+            if (text.section(u'\t', 0, 0) == pasteText || (!pasteKey.isEmpty() && text.endsWith(pasteKey))) {
                 disconnect(action, &QAction::triggered, nullptr, nullptr);
                 connect(action, &QAction::triggered, this, &TKIVComboBox::pasteChecked);
             }

@@ -370,6 +370,28 @@ private slots:
         QCOMPARE(image.pixelColor(other.left() + 2, other.center().y()), ThemeGreen);
     }
 
+    void themeColoursFollowTheDesktop() {
+        QCOMPARE(tcolor(0x8FFCD9), QColor(0xD9, 0xFC, 0x8F));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
+        QVERIFY(isDarkPalette(dark));
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        light.setColor(QPalette::WindowText, Qt::black);
+        QVERIFY(!isDarkPalette(light));
+
+        PickThemeColours(true);
+        // Column tables name the role; the colour is read when the cell is drawn.
+        QCOMPARE(m_model->data(m_model->index(0, cRack), Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(0x4A, 0x6F, 0x00));
+        QCOMPARE(ThemeRed, QColor(0x88, 0x00, 0x00));
+        QCOMPARE(ThemeLine, QColor(0x42, 0x42, 0x42));
+        PickThemeColours(false);
+        QCOMPARE(ThemeBlue, QColor(0x99, 0xD9, 0xFB));
+        QCOMPARE(ThemeGrey, QColor(0xE0, 0xE0, 0xE0));
+    }
+
     void emptyGridShowsItsText() {
         m_model->clear();
         const QImage blank = m_view->viewport()->grab().toImage();
