@@ -62,7 +62,7 @@ transaction:
 )"},
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
                       [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
-                      [--query-timeout MS]
+                      [--query-timeout MS] [--busy-timeout MS]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -70,6 +70,7 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
   --tls-cert, --tls-key   serve HTTPS with this certificate and key (PEM)
   --max-body BYTES        largest request body accepted (default 64 MiB)
   --query-timeout MS      time limit of one WHERE or SELECT text (default 10000)
+  --busy-timeout MS       how long a write waits for another process's lock (default 5000)
 )"},
     };
     return help;
@@ -238,6 +239,12 @@ int runServeCommand(const Arguments& args) {
             throw UsageError("--query-timeout must be positive");
         options.queryTimeout = std::chrono::milliseconds(n);
     }
+    if (auto ms = args.option("busy-timeout")) {
+        long long n = parseNumber(*ms, "--busy-timeout");
+        if (n < 0)
+            throw UsageError("--busy-timeout must not be negative");
+        options.busyTimeout = std::chrono::milliseconds(n);
+    }
     return runServe(options);
 }
 
@@ -257,7 +264,7 @@ int runServerCommandLine(int argc, char** argv) {
     try {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
                                         {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
-                                         "tls-key", "max-body", "query-timeout"});
+                                         "tls-key", "max-body", "query-timeout", "busy-timeout"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

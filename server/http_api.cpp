@@ -131,9 +131,19 @@ void HttpApi::install(httplib::Server& server) {
     server.Put(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::update));
     server.Delete(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::remove));
 
-    server.set_pre_routing_handler([](const Request&, Response&) {
+    server.set_pre_routing_handler([](const Request& request, Response& response) {
         t_requestStart = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
+        // The body limit is checked against Content-Length; a chunked or compressed body
+        // would slip past it, so neither is accepted.
+        if (request.has_header("Transfer-Encoding")) {
+            answerError(response, 411, "send the body with a Content-Length");
+        } else if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
+            answerError(response, 415, "compressed bodies are not accepted");
+        } else {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        response.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
     });
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
         if (!response.body.empty())

@@ -5,6 +5,8 @@ ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) 
         auto reader = std::make_unique<Reader>();
         reader->db = openDatabase(path, SQLITE_OPEN_READONLY);
         sqlite3_busy_timeout(reader->db.get(), 10000);
+        // No single value of a client text may grow past what an answer could carry.
+        sqlite3_limit(reader->db.get(), SQLITE_LIMIT_LENGTH, 128 << 20);
         installReadGuard(reader->db.get(), &reader->state, ownUserRowOnly);
         m_free.push_back(reader.get());
         m_readers.push_back(std::move(reader));

@@ -75,6 +75,11 @@ RecordStore::RecordStore(const std::string& path, int readers) {
 
 RecordStore::~RecordStore() = default;
 
+void RecordStore::setBusyTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard lock(m_writeMutex);
+    sqlite3_busy_timeout(m_writer.get(), static_cast<int>(timeout.count()));
+}
+
 Statement& RecordStore::cached(std::string_view sql) {
     auto it = m_statements.find(sql);
     if (it == m_statements.end())

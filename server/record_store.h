@@ -90,6 +90,8 @@ public:
     RowSetLimits& limits() { return m_limits; }
     /// How long a client text may run.
     void setQueryTimeout(std::chrono::milliseconds timeout) { m_queryTimeout = timeout; }
+    /// How long a write waits for a lock held by another process before it fails.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
 
 private:
     Statement& cached(std::string_view sql);

@@ -37,6 +37,7 @@ int runServe(const ServeOptions& options) {
     try {
         RecordStore store(options.dbPath, options.readers);
         store.setQueryTimeout(options.queryTimeout);
+        store.setBusyTimeout(options.busyTimeout);
         Sessions sessions;
         HttpApi api(store, sessions);
         auto server = makeServer(options);

@@ -12,6 +12,7 @@ struct ServeOptions {
     std::string tlsKey;
     std::size_t maxBodyBytes = std::size_t{64} << 20;
     std::chrono::milliseconds queryTimeout{10'000};
+    std::chrono::milliseconds busyTimeout{5'000};
     int readers = 4;
 };
 

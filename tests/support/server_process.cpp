@@ -241,10 +241,10 @@ bool TestServer::waitForExit(int timeoutMs) {
     }
 }
 
-bool TestServer::stop() {
+bool TestServer::stop(int signalNumber) {
     if (!running())
         return true;
-    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, signalNumber);
     bool exited = waitForExit(kStopDeadlineMs);
     if (!exited)
         ::kill(m_pid, SIGKILL);

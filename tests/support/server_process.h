@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -45,8 +46,9 @@ public:
 
     /// Starts `serve --port 0` and waits (with a deadline) for its "listening on" line.
     bool start();
-    /// SIGTERM, then waits for the exit; true when it exited with status 0.
-    bool stop();
+    /// SIGTERM (or the signal given), then waits for the exit; true when it exited with
+    /// status 0.
+    bool stop(int signalNumber = SIGTERM);
     /// SIGKILL, as a crash would end it.
     void kill();
     /// kill() then start(): the same database, a new port.
