@@ -1,0 +1,198 @@
+#include "data/site_data.h"
+
+#include "data/rest_client.h"
+#include "data/services.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+std::string idWhere(TID id) { return "ID=:(" + std::to_string(id) + "):"; }
+
+template <class Map>
+auto lookup(const Map& map, TID id) -> typename Map::mapped_type {
+    const auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+TSiteData::TSiteData(TID userId, TID siteId, SiteDataConnection connection, MessageSink& sink)
+    : m_userId(userId), m_connection(connection), m_sink(sink) {
+    if (!m_connection.client) {
+        m_sink.showMessage("Client not initialized");
+        m_siteId = siteId;
+        return;
+    }
+    loadUser();
+    if (siteId > 0) {
+        m_siteId = siteId;
+        loadSite();
+        Reload();
+    }
+}
+
+void TSiteData::loadUser() {
+    if (m_userId > 0)
+        m_connection.client->Retrieve(idWhere(m_userId), m_user);
+}
+
+void TSiteData::loadSite() {
+    if (!m_connection.client || !m_connection.client->Retrieve(idWhere(m_siteId), m_site))
+        m_sink.showMessage("SiteData - Error retrieving site record");
+}
+
+void TSiteData::SetSiteID(TID siteId) {
+    if (siteId == m_siteId)
+        return;
+    m_siteId = siteId;
+    if (m_siteId > 0)
+        loadSite();
+}
+
+void TSiteData::Reload() {
+    if (m_siteId <= 0 || !m_connection.client)
+        return;
+    // Links point into the lists, so they go before the lists are replaced.
+    m_portById.clear();
+    m_sysPortByTraffic.clear();
+    m_ports.clear();
+    loadTraffic();
+    loadNodes();
+    loadPorts();
+}
+
+void TSiteData::loadTraffic() {
+    m_trafficById.clear();
+    const bool loaded =
+        m_connection.client->RetrieveIList(m_traffic, "SiteID = ?", {SqlValue{m_siteId}});
+    m_trafficById.reserve(m_traffic.size());
+    for (auto& traffic : m_traffic)
+        m_trafficById.emplace(traffic.ID, &traffic);
+    if (loaded)
+        loadPatchCounts();
+}
+
+void TSiteData::loadPatchCounts() {
+    const auto table = m_connection.client->ExecuteList(
+        "SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" +
+        std::to_string(m_siteId) + " AND TrafficID>0 GROUP BY TrafficID");
+    if (!table)
+        return;
+    for (int row = 1; row <= table->RowCount(); ++row)
+        if (TOrmTraffic* traffic = lookup(m_trafficById, table->GetAsInt64(row, 0)))
+            traffic->PatchCount = table->GetAsInt64(row, 1);
+}
+
+void TSiteData::loadNodes() {
+    m_nodeById.clear();
+    m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
+    m_nodeById.reserve(m_nodes.size());
+    for (const auto& node : m_nodes)
+        m_nodeById.emplace(node.ID, &node);
+}
+
+void TSiteData::loadPorts() {
+    if (!m_connection.client->RetrieveIList(m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo",
+                                            {SqlValue{m_siteId}}))
+        return;
+    m_portById.reserve(m_ports.size());
+    for (auto& port : m_ports) {
+        port.OwnerNode = lookup(m_nodeById, port.NodeID);
+        if (!port.OwnerNode)
+            continue;
+        m_portById.emplace(port.ID, &port);
+        if (port.PortType == ptSYS && port.TrafficID > 0)
+            m_sysPortByTraffic.emplace(port.TrafficID, &port); // keeps the first
+    }
+    linkPorts();
+}
+
+void TSiteData::linkPorts() {
+    // The pair of an IFC port is found through an index of equipment-side ports, so linking
+    // stays linear in the number of ports.
+    std::map<std::tuple<TID, std::int64_t>, const TOrmPort*> equipmentSide;
+    for (const auto& port : m_ports)
+        if (port.PortType == ptIFC_EQU)
+            equipmentSide.emplace(std::make_tuple(port.NodeID, port.PortNo), &port);
+    for (auto& port : m_ports) {
+        if (port.PatchedToID > 0)
+            port.PatchedPort = lookup(m_portById, port.PatchedToID);
+        if (port.TrafficID > 0)
+            port.TrafficRec = lookup(m_trafficById, port.TrafficID);
+        if (port.PortType == ptIFC_OSP) {
+            const auto found = equipmentSide.find(std::make_tuple(port.NodeID, port.PortNo));
+            port.PairPort = found == equipmentSide.end() ? nullptr : found->second;
+        }
+    }
+}
+
+const TOrmNode* TSiteData::NodeByID(TID id) const { return lookup(m_nodeById, id); }
+const TOrmPort* TSiteData::PortByID(TID id) const { return lookup(m_portById, id); }
+const TOrmTraffic* TSiteData::TrafficByID(TID id) const { return lookup(m_trafficById, id); }
+const TOrmPort* TSiteData::SysPortByTraffic(TID trafficId) const {
+    return lookup(m_sysPortByTraffic, trafficId);
+}
+
+std::int64_t TSiteData::NextIFCNodeNo() const {
+    std::int64_t largest = 0;
+    for (const auto& node : m_nodes)
+        if (node.Node == enIFC)
+            largest = std::max(largest, node.NodeNo());
+    return largest + 1;
+}
+
+int TSiteData::PortCountOfNode(TID nodeId) const {
+    return static_cast<int>(std::count_if(m_ports.begin(), m_ports.end(),
+                                          [nodeId](const TOrmPort& p) { return p.NodeID == nodeId; }));
+}
+
+std::string TSiteData::TrafficNameOf(TID trafficId) const {
+    const TOrmTraffic* traffic = TrafficByID(trafficId);
+    return traffic ? traffic->TrafficName : std::string{};
+}
+
+std::string TSiteData::TrafficSystemText(TID trafficId) const {
+    const TOrmPort* port = SysPortByTraffic(trafficId);
+    if (!port)
+        return {};
+    const std::string nodeType = port->OwnerNode ? port->OwnerNode->NodeType() : std::string{};
+    return nodeType + " " + PositionText(*port);
+}
+
+std::string TSiteData::PortLabelOf(TID portId) const {
+    const TOrmPort* port = PortByID(portId);
+    return port ? PortLabel(*port) : std::string{};
+}
+
+bool TSiteData::SameTraffic(const std::vector<const TOrmPort*>& ports) {
+    if (ports.empty() || ports.front()->TrafficID == 0)
+        return false;
+    const TID traffic = ports.front()->TrafficID;
+    return std::all_of(ports.begin(), ports.end(),
+                       [traffic](const TOrmPort* p) { return p->TrafficID == traffic; });
+}
+
+bool TSiteData::LoadStacList() {
+    std::vector<std::string> stacs;
+    if (!m_connection.siteService || !m_connection.siteService->ListStacs(stacs))
+        return false;
+    m_stacList = std::move(stacs);
+    return true;
+}
+
+std::vector<std::string> TSiteData::ListStacs() const {
+    std::vector<std::string> stacs;
+    if (!m_connection.siteService || !m_connection.siteService->ListStacs(stacs))
+        stacs.clear();
+    return stacs;
+}
+
+std::vector<std::string> TSiteData::ListNodeTypes() const {
+    std::vector<std::string> types;
+    if (!m_connection.nodeService || !m_connection.nodeService->ListNodeTypes(types))
+        types.clear();
+    return types;
+}
