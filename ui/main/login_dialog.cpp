@@ -1,0 +1,105 @@
+#include "ui/main/login_dialog.h"
+
+#include "data/config.h"
+#include "data/connection.h"
+#include "model/digest.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
+                           const ServerAddress& address, QWidget* parent)
+    : QDialog(parent), m_config(config), m_connection(connection), m_address(address) {
+    setObjectName(QStringLiteral("TUsers_Login"));
+    setWindowTitle(QStringLiteral("Tessary Login"));
+
+    auto* Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QIcon picture = QIcon::fromTheme(QStringLiteral("dialog-password"),
+                                           style()->standardIcon(QStyle::SP_DialogApplyButton));
+    Image1->setPixmap(picture.pixmap(128, 128));
+    Image1->setFixedSize(128, 128);
+
+    edt_UserName = new QLineEdit(this);
+    edt_UserName->setObjectName(QStringLiteral("edt_UserName"));
+    edt_Password = new QLineEdit(this);
+    edt_Password->setObjectName(QStringLiteral("edt_Password"));
+    edt_Password->setEchoMode(QLineEdit::Password);
+
+    auto* fields = new QFormLayout;
+    auto* Label1 = new QLabel(QStringLiteral("User Name"), this);
+    auto* Label2 = new QLabel(QStringLiteral("Password"), this);
+    Label1->setBuddy(edt_UserName);
+    Label2->setBuddy(edt_Password);
+    fields->addRow(Label1, edt_UserName);
+    fields->addRow(Label2, edt_Password);
+
+    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
+    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
+    btn_Ok->setDefault(true);
+    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn_Ok);
+    buttons->addWidget(btn_Cancel);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(Image1);
+    layout->addLayout(right);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btn_Ok, &QPushButton::clicked, this, &TUsers_Login::btn_OkClick);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    edt_UserName->setText(toQString(m_config.LastUser));
+}
+
+int TUsers_Login::Execute(TConfig& config, ClientConnection& connection,
+                          const ServerAddress& address) {
+    TUsers_Login dialog(config, connection, address);
+    const int result = dialog.exec();
+    return result == QDialog::Accepted ? 1 : result == 3 ? 3 : 2;
+}
+
+void TUsers_Login::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!edt_UserName->text().isEmpty())
+        edt_Password->setFocus();
+}
+
+void TUsers_Login::btn_OkClick() {
+    const std::string digest = md5Hex(toStdString(edt_Password->text()));
+    if (!m_connection.Connect(m_address))
+        return;
+    TOrmUsers user;
+    bool loggedIn = false;
+    {
+        BusyCursor busy;
+        loggedIn = m_connection.Client()->Login(toStdString(edt_UserName->text()), digest, user);
+    }
+    if (loggedIn) {
+        // The server counts the login and stamps it; the client writes nothing to Users.
+        m_connection.UserID = user.ID;
+        m_config.LastUser = user.UName;
+        done(QDialog::Accepted);
+        return;
+    }
+    showMessage(this, QStringLiteral("Invalid Username or Password"));
+    m_connection.Release();
+    done(3);
+}

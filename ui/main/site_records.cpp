@@ -1,0 +1,245 @@
+#include "ui/main/site_records.h"
+
+#include "data/config.h"
+#include "data/connection.h"
+#include "data/site_data.h"
+#include "ui/main/site_manager.h"
+#include "ui/main/site_select.h"
+#include "ui/main/user_manager.h"
+#include "ui/views/osp_form.h"
+#include "ui/views/record_view.h"
+#include "ui/views/theme.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The cache's messages go to a modal box over the main window.
+class WindowMessageSink : public MessageSink {
+public:
+    explicit WindowMessageSink(QWidget* window) : m_window(window) {}
+    void showMessage(std::string_view text) override { ::showMessage(m_window, toQString(text)); }
+
+private:
+    QWidget* m_window;
+};
+
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+enum ViewIndex { kOSP, kIFC, kSYS, kTraffic, kPatch, kWorkbook };
+
+} // namespace
+
+TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
+    : QMainWindow(parent), m_config(config), m_connection(connection),
+      m_sink(std::make_unique<WindowMessageSink>(this)) {
+    setObjectName(QStringLiteral("TSiteRecords"));
+    setWindowTitle(QStringLiteral("SiteRecords"));
+    {
+        BusyCursor busy;
+        m_siteData = std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
+    }
+    createActions();
+    createMenus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(createToolBarPanel());
+    createTabs();
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+    auto* StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+
+    UpdateActions();
+    // Only the exact role "Admin" sees the user manager.
+    mnu_Admin->menuAction()->setVisible(m_siteData->User().URole == "Admin");
+}
+
+TSiteRecords::~TSiteRecords() {
+    m_connection.ReleaseServices();
+    m_siteData.reset();
+    m_connection.Release();
+    for (int view = kOSP; view <= kPatch; ++view)
+        m_views[view]->StoreLayouts(m_config);
+    m_config.Save(kConfigFileName);
+}
+
+void TSiteRecords::createActions() {
+    auto make = [this](const QString& objectName, const QString& text, const QString& hint) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(objectName);
+        action->setToolTip(hint.isEmpty() ? text : hint);
+        action->setStatusTip(hint);
+        addAction(action);
+        return action;
+    };
+    act_Exit = make(QStringLiteral("act_Exit"), QStringLiteral("E&xit"), {});
+    act_Exit->setShortcut(QKeySequence::Quit);
+    act_SiteSelect = make(QStringLiteral("act_SiteSelect"), QStringLiteral("Select Site"),
+                          QStringLiteral("Select Site"));
+    act_SiteSelect->setShortcut(QKeySequence::Open);
+    act_SiteSelect->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon));
+    act_SiteManager = make(QStringLiteral("act_SiteManager"), QStringLiteral("Open Site Manager"), {});
+    act_SiteErrorCheck = make(QStringLiteral("act_SiteErrorCheck"), QStringLiteral("Check Site for Errors"),
+                              QStringLiteral("Check Site for Errors"));
+    act_SiteErrorCheck->setIcon(themeIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
+    act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), QStringLiteral("Refresh Site"),
+                           QStringLiteral("Refresh Site"));
+    act_SiteRefresh->setShortcut(QKeySequence::Refresh);
+    act_SiteRefresh->setIcon(themeIcon("view-refresh", QStyle::SP_BrowserReload));
+    act_GenerateRecords = make(QStringLiteral("act_GenerateRecords"), QStringLiteral("Generate Site Records"),
+                               QStringLiteral("Generate Site Records"));
+    act_GenerateRecords->setIcon(themeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
+    act_ExportRecords = make(QStringLiteral("act_ExportRecords"), QStringLiteral("Export Records"),
+                             QStringLiteral("Export Records"));
+    act_ExportRecords->setIcon(themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    act_UserManager = make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+
+    connect(act_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(act_SiteSelect, &QAction::triggered, this, &TSiteRecords::act_SiteSelectExecute);
+    connect(act_SiteManager, &QAction::triggered, this, &TSiteRecords::act_SiteManagerExecute);
+    connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
+    connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
+}
+
+void TSiteRecords::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(act_Exit);
+    QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
+    sites->addAction(act_SiteSelect);
+    sites->addAction(act_SiteManager);
+    sites->addSeparator();
+    sites->addAction(act_SiteRefresh);
+    sites->addAction(act_SiteErrorCheck);
+    sites->addAction(act_GenerateRecords);
+    sites->addAction(act_ExportRecords);
+    mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
+    mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
+    mnu_Admin->addAction(act_UserManager);
+}
+
+QToolButton* TSiteRecords::createBigButton(QAction* action, const QString& objectName) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setFixedSize(72, 72);
+    button->setIconSize(QSize(48, 48));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+QWidget* TSiteRecords::createToolBarPanel() {
+    auto* pnl_ToolBar = new QWidget(this);
+    pnl_ToolBar->setObjectName(QStringLiteral("pnl_ToolBar"));
+    pnl_ToolBar->setFixedHeight(82);
+    auto* layout = new QHBoxLayout(pnl_ToolBar);
+    layout->addWidget(createBigButton(act_SiteSelect, QStringLiteral("sbtn_SiteSelect")));
+
+    lbl_Site = new QLabel(QStringLiteral("SELECT SITE"), pnl_ToolBar);
+    lbl_Site->setObjectName(QStringLiteral("lbl_Site"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(28);
+    lbl_Site->setFont(font);
+    lbl_Site->setFixedHeight(37);
+    layout->addWidget(lbl_Site, 1);
+
+    auto* pnl_RightButtons = new QWidget(pnl_ToolBar);
+    pnl_RightButtons->setObjectName(QStringLiteral("pnl_RightButtons"));
+    auto* right = new QHBoxLayout(pnl_RightButtons);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(createBigButton(act_SiteRefresh, QStringLiteral("sbtn_Refresh")));
+    right->addWidget(createBigButton(act_SiteErrorCheck, QStringLiteral("sbtn_ErrorCheck")));
+    right->addWidget(createBigButton(act_ExportRecords, QStringLiteral("sbtn_ExportExcel5")));
+    right->addWidget(createBigButton(act_GenerateRecords, QStringLiteral("sbtn_SiteRecords")));
+    layout->addWidget(pnl_RightButtons);
+    return pnl_ToolBar;
+}
+
+void TSiteRecords::createTabs() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const Theme& theme = Theme::current();
+    auto* osp = new TOSPForm(*m_siteData, m_config, theme, PageControl1);
+    m_views[kOSP] = osp;
+    const QString captions[6] = {QStringLiteral("OSP`s"), QStringLiteral("IFC`s"), QStringLiteral("SYS`s"),
+                                 QStringLiteral("Traffic"), QStringLiteral("Patch"), QStringLiteral("Workbook")};
+    for (int view = kIFC; view <= kWorkbook; ++view)
+        m_views[view] = new EmptyRecordView(PageControl1);
+    for (int view = kOSP; view <= kWorkbook; ++view) {
+        auto* tab = new QWidget(PageControl1);
+        auto* layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->addWidget(m_views[view]);
+        PageControl1->addTab(tab, captions[view]);
+        connect(m_views[view], &RecordView::refreshSiteRequested, this, &TSiteRecords::RefreshSite);
+    }
+    PageControl1->setCurrentIndex(kOSP);
+}
+
+int TSiteRecords::workbookSheetCount() const { return 0; }
+
+void TSiteRecords::UpdateActions() {
+    const bool hasNodes = m_siteData->HasNodes();
+    act_SiteRefresh->setEnabled(hasNodes);
+    // The error check and the records workbook open from here once they are built.
+    act_SiteErrorCheck->setEnabled(false);
+    act_GenerateRecords->setEnabled(false);
+    const bool hasSheets = workbookSheetCount() > 0;
+    act_ExportRecords->setEnabled(hasSheets);
+    PageControl1->setTabVisible(kWorkbook, hasSheets);
+}
+
+void TSiteRecords::RefreshSite() {
+    BusyCursor busy;
+    for (int view = kOSP; view <= kPatch; ++view)
+        m_views[view]->RememberSelection();
+    m_siteData->Reload();
+    for (int view = kOSP; view <= kWorkbook; ++view)
+        m_views[view]->LoadData();
+    UpdateActions();
+}
+
+void TSiteRecords::SelectSite(std::int64_t siteId) {
+    {
+        BusyCursor busy;
+        m_siteData->SetSiteID(siteId);
+    }
+    const TOrmSite& site = m_siteData->Site();
+    lbl_Site->setText(toQString(site.SiteSTAC) + QStringLiteral(" -  ") + toQString(site.SiteName));
+    RefreshSite();
+}
+
+void TSiteRecords::act_SiteSelectExecute() {
+    TID siteId = 0;
+    if (!m_connection.SiteService())
+        return;
+    if (TSite_Select_VST::Execute(*m_connection.SiteService(), m_config, siteId) == 1)
+        SelectSite(siteId);
+}
+
+void TSiteRecords::act_SiteManagerExecute() {
+    TSiteManager::Execute(*m_connection.Client(), m_siteData->User(), m_config);
+}
+
+void TSiteRecords::act_UserManagerExecute() {
+    TUserManager::Execute(*m_connection.Client(), m_siteData->User(), m_config);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class ClientConnection;
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class RecordView;
+class TConfig;
+class TSiteData;
+class MessageSink;
+
+/// The main window: the site toolbar, the menus, and one tab per record view. Owns the site
+/// cache. Destroying it releases the connection and writes the configuration.
+class TSiteRecords : public QMainWindow {
+    Q_OBJECT
+public:
+    TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent = nullptr);
+    ~TSiteRecords() override;
+
+    /// Every view remembers its selection, the cache reloads, every view redraws.
+    void RefreshSite();
+    /// Enables the site actions by what the cache and the workbook hold.
+    void UpdateActions();
+    /// Selects the site with that ID (as the site selection dialog does), then refreshes.
+    void SelectSite(std::int64_t siteId);
+
+    TSiteData& SiteData() const { return *m_siteData; }
+    RecordView* OSPView() const { return m_views[0]; }
+
+    QLabel* lbl_Site = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QMenu* mnu_Admin = nullptr;
+    QAction* act_Exit = nullptr;
+    QAction* act_SiteSelect = nullptr;
+    QAction* act_SiteManager = nullptr;
+    QAction* act_SiteErrorCheck = nullptr;
+    QAction* act_SiteRefresh = nullptr;
+    QAction* act_GenerateRecords = nullptr;
+    QAction* act_ExportRecords = nullptr;
+    QAction* act_UserManager = nullptr;
+
+private:
+    void createActions();
+    void createMenus();
+    QWidget* createToolBarPanel();
+    void createTabs();
+    QToolButton* createBigButton(QAction* action, const QString& objectName);
+    int workbookSheetCount() const;
+
+    void act_SiteSelectExecute();
+    void act_SiteManagerExecute();
+    void act_UserManagerExecute();
+
+    TConfig& m_config;
+    ClientConnection& m_connection;
+    std::unique_ptr<MessageSink> m_sink;
+    std::unique_ptr<TSiteData> m_siteData;
+    RecordView* m_views[6] = {};
+};

@@ -1,0 +1,41 @@
+#include "ui/main/startup.h"
+
+#include "data/config.h"
+#include "data/connection.h"
+#include "ui/main/login_dialog.h"
+#include "ui/main/site_records.h"
+#include "ui/views/theme.h"
+
+#include <QApplication>
+
+std::optional<ServerAddress> serverAddressFrom(const std::vector<std::string>& arguments,
+                                               const char* environmentValue) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--server" && i + 1 < arguments.size())
+            return ServerAddress::parse(arguments[i + 1]);
+        if (argument.rfind("--server=", 0) == 0)
+            return ServerAddress::parse(std::string_view(argument).substr(9));
+    }
+    if (environmentValue && *environmentValue)
+        return ServerAddress::parse(environmentValue);
+    return ServerAddress{};
+}
+
+int runTessary(const ServerAddress& address) {
+    TConfig config;
+    config.Load(kConfigFileName);
+    ClientConnection connection;
+    if (TUsers_Login::Execute(config, connection, address) != 1) {
+        connection.Release();
+        return 1;
+    }
+    Theme::chooseFromPalette(QApplication::palette());
+    int exitCode = 0;
+    {
+        TSiteRecords window(config, connection);
+        window.showMaximized();
+        exitCode = QApplication::exec();
+    }
+    return exitCode;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/records.h"
+#include "ui/views/grid_model.h"
+#include "ui/views/port_selection_rules.h"
+#include "ui/views/record_view.h"
+
+#include <vector>
+
+class GridView;
+class QAction;
+class QMenu;
+
+/// The OSP tab: the site's optic cables above, the fibres of the selected cable below,
+/// and the menus of actions on cables, fibres and patches.
+class TOSPForm : public RecordView {
+    Q_OBJECT
+public:
+    TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+
+    void RememberSelection() override;
+    void LoadData() override;
+    void StoreLayouts(TConfig& config) override;
+
+    GridView* vstOSPNodes = nullptr;
+    GridView* vstOSPPorts = nullptr;
+    QMenu* pum_Cable = nullptr;
+    QMenu* pum_Ports = nullptr;
+
+    QAction* act_CableAdd = nullptr;
+    QAction* act_CableEdit = nullptr;
+    QAction* act_CableDelete = nullptr;
+    QAction* act_CableLabels = nullptr;
+    QAction* act_Refresh = nullptr;
+    QAction* act_Ports_Batch_TermType = nullptr;
+    QAction* act_Ports_Batch_Rack = nullptr;
+    QAction* act_Ports_Batch_SB = nullptr;
+    QAction* act_Ports_Batch_CDFVR = nullptr;
+    QAction* act_Ports_Batch_Direction = nullptr;
+    QAction* act_Ports_Batch_RemoteSTAC = nullptr;
+    QAction* act_Ports_Batch_Notes = nullptr;
+    QAction* act_Patch_Add = nullptr;
+    QAction* act_Patch_Move = nullptr;
+    QAction* act_Patch_Swap = nullptr;
+    QAction* act_Patch_Delete = nullptr;
+    QAction* act_Patch_PrintLabels = nullptr;
+    QAction* act_Ports_Batch_Traffic = nullptr;
+
+    GridModel<TOrmNode>& nodesModel() { return *m_nodes; }
+    GridModel<TOrmPort>& portsModel() { return *m_ports; }
+    TID SelectedNodeID() const { return FSelectedNodeID; }
+    /// The menu state the last fibre popup computed (what the rules allow).
+    const PortMenuState& LastPortMenuState() const { return m_portMenuState; }
+
+    /// The popup handlers, public so that tests can ask for the menus directly.
+    QMenu* vstOSPNodesGetPopupMenu(const QPoint& viewportPos);
+    QMenu* vstOSPPortsGetPopupMenu(const QPoint& viewportPos);
+    void vstOSPNodesChange(int row);
+    /// Shows the patch guard's message for a patched cable; otherwise opens the delete.
+    void act_CableDeleteExecute();
+    /// The ports the patch-tail labels are printed for.
+    std::vector<const TOrmPort*> PatchTailList() const;
+
+private:
+    void createActions();
+    void createMenus();
+    void filterFibres();
+    void act_RefreshExecute();
+    void act_Patch_PrintLabelsExecute();
+
+    TSiteData& m_siteData;
+    GridModel<TOrmNode>* m_nodes = nullptr;
+    GridModel<TOrmPort>* m_ports = nullptr;
+    TID FSelectedNodeID = 0;
+    TID FRememberedNodeID = 0;
+    PortMenuState m_portMenuState;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class TConfig;
+class TSiteData;
+
+/// What the main window asks of every tab's view. Rows reference records of the site cache,
+/// so a view is reloaded after every cache reload before it paints again.
+class RecordView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    /// Keeps the ID of the selected record across the coming reload.
+    virtual void RememberSelection() = 0;
+    /// Rebuilds the rows from the cache and restores the remembered selection.
+    virtual void LoadData() = 0;
+    /// Stores the grids' column layouts into the configuration.
+    virtual void StoreLayouts(TConfig& config) = 0;
+
+signals:
+    /// The view changed records (or was asked to refresh): the whole site reloads.
+    void refreshSiteRequested();
+};
+
+/// A tab whose records come with a later release: it keeps the view contract and shows
+/// nothing.
+class EmptyRecordView : public RecordView {
+    Q_OBJECT
+public:
+    using RecordView::RecordView;
+    void RememberSelection() override {}
+    void LoadData() override {}
+    void StoreLayouts(TConfig&) override {}
+};
