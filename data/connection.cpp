@@ -9,10 +9,10 @@ ClientConnection::~ClientConnection() { Release(); }
 bool ClientConnection::Connect(const ServerAddress& address) {
     Release();
     m_client = std::make_unique<TRestClient>(address);
-    // Registered in the order node, site, traffic, as the server lists them.
-    m_node = std::make_unique<NodeServiceProxy>(*m_client);
-    m_site = std::make_unique<SiteServiceProxy>(*m_client);
-    m_traffic = std::make_unique<TrafficServiceProxy>(*m_client);
+    TServiceProxies proxies = createServiceProxies(*m_client);
+    m_node = std::move(proxies.NodeService);
+    m_site = std::move(proxies.SiteService);
+    m_traffic = std::move(proxies.TrafficService);
     return m_client != nullptr;
 }
 

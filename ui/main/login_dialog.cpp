@@ -83,14 +83,14 @@ void TUsers_Login::showEvent(QShowEvent* event) {
 }
 
 void TUsers_Login::btn_OkClick() {
-    const std::string digest = md5Hex(toStdString(edt_Password->text()));
+    const std::string digest = md5Hex(toUtf8String(edt_Password->text()));
     if (!m_connection.Connect(m_address))
         return;
     TOrmUsers user;
     bool loggedIn = false;
     {
         BusyCursor busy;
-        loggedIn = m_connection.Client()->Login(toStdString(edt_UserName->text()), digest, user);
+        loggedIn = m_connection.Client()->Login(toUtf8String(edt_UserName->text()), digest, user);
     }
     if (loggedIn) {
         // The server counts the login and stamps it; the client writes nothing to Users.
@@ -99,7 +99,7 @@ void TUsers_Login::btn_OkClick() {
         done(QDialog::Accepted);
         return;
     }
-    showMessage(this, QStringLiteral("Invalid Username or Password"));
+    ShowMessage(QStringLiteral("Invalid Username or Password"), this);
     m_connection.Release();
     done(3);
 }

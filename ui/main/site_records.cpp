@@ -26,16 +26,6 @@
 
 namespace {
 
-// The cache's messages go to a modal box over the main window.
-class WindowMessageSink : public MessageSink {
-public:
-    explicit WindowMessageSink(QWidget* window) : m_window(window) {}
-    void showMessage(std::string_view text) override { ::showMessage(m_window, toQString(text)); }
-
-private:
-    QWidget* m_window;
-};
-
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
@@ -46,7 +36,7 @@ enum ViewIndex { kOSP, kIFC, kSYS, kTraffic, kPatch, kWorkbook };
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
-      m_sink(std::make_unique<WindowMessageSink>(this)) {
+      m_sink(std::make_unique<BoxMessageSink>(this)) {
     setObjectName(QStringLiteral("TSiteRecords"));
     setWindowTitle(QStringLiteral("SiteRecords"));
     {
@@ -177,9 +167,7 @@ QWidget* TSiteRecords::createToolBarPanel() {
 void TSiteRecords::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const Theme& theme = Theme::current();
-    auto* osp = new TOSPForm(*m_siteData, m_config, theme, PageControl1);
-    m_views[kOSP] = osp;
+    m_views[kOSP] = new TOSPForm(*m_siteData, m_config, PageControl1);
     const QString captions[6] = {QStringLiteral("OSP`s"), QStringLiteral("IFC`s"), QStringLiteral("SYS`s"),
                                  QStringLiteral("Traffic"), QStringLiteral("Patch"), QStringLiteral("Workbook")};
     for (int view = kIFC; view <= kWorkbook; ++view)

@@ -30,7 +30,7 @@ int runTessary(const ServerAddress& address) {
         connection.Release();
         return 1;
     }
-    Theme::chooseFromPalette(QApplication::palette());
+    PickThemeColours();
     int exitCode = 0;
     {
         TSiteRecords window(config, connection);
