@@ -1,0 +1,226 @@
+#include "data/config.h"
+#include "data/connection.h"
+#include "data/site_data.h"
+#include "model/digest.h"
+#include "tests/support/server_process.h"
+#include "ui/main/login_dialog.h"
+#include "ui/main/site_records.h"
+#include "ui/main/startup.h"
+#include "ui/views/grid_view.h"
+#include "ui/views/osp_form.h"
+#include "widgets/message_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `step` on the first top-level widget of type W once it shows, while a modal loop
+// (a dialog's exec or the application's) is running.
+template <class W>
+void whenShown(std::function<void(W*)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* target = qobject_cast<W*>(widget); target && target->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                step(target);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+void typeLogin(TUsers_Login* login, const QString& name, const QString& password) {
+    login->edt_UserName->setText(name);
+    login->edt_Password->setText(password);
+    login->btn_Ok->click();
+}
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void login_success_countsAndRemembersUser();
+    void login_failure_endsWithoutWritingConfig();
+    void adminMenu_onlyForExactAdminRole_data();
+    void adminMenu_onlyForExactAdminRole();
+    void selectingSite_setsCaptionAndActions();
+    void layout_storedAtExitAndRestoredAtNextStart();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_previousDir;
+};
+
+void TestMainWindow::initTestCase() {
+    TestServer::Options options;
+    options.seedDemo = true;
+    m_server = std::make_unique<TestServer>(options);
+    QVERIFY2(m_server->ok(), m_server->error().c_str());
+    QVERIFY(m_server->addUser("reader", "reader-pw", "Reader"));
+    QVERIFY(m_server->addUser("loweradmin", "lower-pw", "admin"));
+}
+
+void TestMainWindow::init() {
+    // Each test runs in a fresh working directory, where "Config.json" lives.
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_folder->path());
+}
+
+void TestMainWindow::cleanup() {
+    QDir::setCurrent(m_previousDir);
+    m_folder.reset();
+}
+
+void TestMainWindow::login_success_countsAndRemembersUser() {
+    const ServerAddress address{m_server->host(), m_server->port()};
+    auto loginCount = [&] {
+        ClientConnection probe;
+        probe.Connect(address);
+        TOrmUsers user;
+        probe.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user);
+        return user.LoginCount; // the probe's own login is counted before the answer
+    };
+    const std::int64_t before = loginCount();
+
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        typeLogin(login, q(m_server->adminName()), q(m_server->adminPassword()));
+        whenShown<TSiteRecords>([](TSiteRecords* window) { window->close(); });
+    });
+    QCOMPARE(runTessary(address), 0);
+
+    QCOMPARE(loginCount(), before + 2);
+    TConfig config;
+    QVERIFY(config.Load(kConfigFileName));
+    QCOMPARE(q(config.LastUser), q(m_server->adminName()));
+}
+
+void TestMainWindow::login_failure_endsWithoutWritingConfig() {
+    MessageCollector messages;
+    whenShown<TUsers_Login>([](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
+    QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
+    QCOMPARE(messages.Texts, QStringList{u"Invalid Username or Password"_qs});
+    QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
+
+    // Cancelling ends the same way.
+    whenShown<TUsers_Login>([](TUsers_Login* login) { login->btn_Cancel->click(); });
+    QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
+    QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
+}
+
+void TestMainWindow::adminMenu_onlyForExactAdminRole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("adminMenu");
+    QTest::newRow("Admin") << u"admin"_qs << u"admin-secret"_qs << true;
+    QTest::newRow("Reader") << u"reader"_qs << u"reader-pw"_qs << false;
+    QTest::newRow("lower-case admin") << u"loweradmin"_qs << u"lower-pw"_qs << false;
+}
+
+void TestMainWindow::adminMenu_onlyForExactAdminRole() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, adminMenu);
+    TConfig config;
+    ClientConnection connection;
+    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(connection.Client()->Login(name.toStdString(), md5Hex(password.toStdString()), user));
+    connection.UserID = user.ID;
+    TSiteRecords window(config, connection);
+    QCOMPARE(window.mnu_Admin->menuAction()->isVisible(), adminMenu);
+    QVERIFY(window.act_UserManager->isEnabled());
+    QVERIFY(window.act_SiteSelect->isEnabled());
+}
+
+void TestMainWindow::selectingSite_setsCaptionAndActions() {
+    TConfig config;
+    ClientConnection connection;
+    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    connection.UserID = user.ID;
+    TSiteRecords window(config, connection);
+    QCOMPARE(window.lbl_Site->text(), u"SELECT SITE"_qs);
+    QVERIFY(!window.act_SiteRefresh->isEnabled());
+    QVERIFY(!window.PageControl1->isTabVisible(5));
+
+    window.SelectSite(1);
+    QCOMPARE(window.lbl_Site->text(), u"CHB -  Chatsbury Exchange"_qs);
+    QVERIFY(window.act_SiteRefresh->isEnabled());
+    QVERIFY(!window.act_ExportRecords->isEnabled());
+    auto* osp = static_cast<TOSPForm*>(window.OSPView());
+    QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+    QVERIFY(osp->portsModel().visibleRowCount() > 0);
+
+    // A site without nodes: its actions stay off.
+    window.SelectSite(3);
+    QVERIFY(!window.act_SiteRefresh->isEnabled());
+    QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
+}
+
+void TestMainWindow::layout_storedAtExitAndRestoredAtNextStart() {
+    const ServerAddress address{m_server->host(), m_server->port()};
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        typeLogin(login, q(m_server->adminName()), q(m_server->adminPassword()));
+        whenShown<TSiteRecords>([](TSiteRecords* window) {
+            auto* osp = static_cast<TOSPForm*>(window->OSPView());
+            osp->vstOSPPorts->setColumnHidden(2, true);
+            osp->vstOSPPorts->header()->moveSection(0, 3);
+            osp->vstOSPPorts->header()->resizeSection(3, 177);
+            window->close();
+        });
+    });
+    QCOMPARE(runTessary(address), 0);
+
+    TConfig config;
+    QVERIFY(config.Load(kConfigFileName));
+    for (const char* grid : {"vstOSPNodes", "vstOSPPorts"})
+        QVERIFY2(config.FindTree(grid), grid);
+
+    bool checked = false;
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        QCOMPARE(login->edt_UserName->text(), q(m_server->adminName()));
+        typeLogin(login, q(m_server->adminName()), q(m_server->adminPassword()));
+        whenShown<TSiteRecords>([&](TSiteRecords* window) {
+            auto* osp = static_cast<TOSPForm*>(window->OSPView());
+            QHeaderView* header = osp->vstOSPPorts->header();
+            checked = osp->vstOSPPorts->isColumnHidden(2) && !osp->vstOSPPorts->isColumnHidden(1) &&
+                      header->visualIndex(0) == 3 && header->sectionSize(3) == 177;
+            window->close();
+        });
+    });
+    QCOMPARE(runTessary(address), 0);
+    QVERIFY(checked);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

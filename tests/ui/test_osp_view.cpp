@@ -1,0 +1,289 @@
+#include "data/config.h"
+#include "data/connection.h"
+#include "data/site_data.h"
+#include "model/digest.h"
+#include "tests/support/server_process.h"
+#include "ui/views/grid_view.h"
+#include "ui/views/osp_form.h"
+#include "ui/views/port_selection_rules.h"
+#include "widgets/message_box.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct IgnoringSink : MessageSink {
+    void showMessage(std::string_view) override {}
+};
+
+TOrmPort port(TID id, TID traffic, TID patchedTo, TShelfType shelf = st3M) {
+    TOrmPort p;
+    p.ID = id;
+    p.TrafficID = traffic;
+    p.PatchedToID = patchedTo;
+    p.ShelfType = shelf;
+    return p;
+}
+
+} // namespace
+
+class TestOSPView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuRules_data();
+    void menuRules();
+    void tailList_addsFarEndsAfterPatchedPorts();
+
+    void modelsPassTheTester();
+    void load_selectsFirstCableAndShowsOnlyItsFibres();
+    void selectionChange_followsLastChangedCable();
+    void fibreCaptions_followFirstVisibleFibre_data();
+    void fibreCaptions_followFirstVisibleFibre();
+    void fibreMenu_enablingAndDrawerEntry();
+    void cableMenu_editAndDeleteNeedOneCable();
+    void deleteGuard_refusesPatchedCable();
+    void refresh_keepsRememberedCable();
+    void typeColumn_sortsById();
+
+private:
+    TID cableWith(bool patched) const;
+
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<ClientConnection> m_connection;
+    IgnoringSink m_sink;
+    std::unique_ptr<TSiteData> m_cache;
+    TConfig m_config;
+    std::unique_ptr<TOSPForm> m_view;
+};
+
+void TestOSPView::initTestCase() {
+    TestServer::Options options;
+    options.seedDemo = true;
+    m_server = std::make_unique<TestServer>(options);
+    QVERIFY2(m_server->ok(), m_server->error().c_str());
+    m_connection = std::make_unique<ClientConnection>();
+    QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    QVERIFY(m_cache->HasNodes());
+}
+
+void TestOSPView::init() {
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_view->resize(1200, 800);
+    m_view->show();
+    m_view->LoadData();
+}
+
+void TestOSPView::cleanup() { m_view.reset(); }
+
+TID TestOSPView::cableWith(bool patched) const {
+    for (const TOrmNode& node : m_cache->NodeList()) {
+        if (node.Node != enOSP)
+            continue;
+        bool any = false;
+        for (const TOrmPort& p : m_cache->PortList())
+            any = any || (p.NodeID == node.ID && p.PatchedToID > 0);
+        if (any == patched)
+            return node.ID;
+    }
+    return 0;
+}
+
+void TestOSPView::menuRules_data() {
+    QTest::addColumn<std::vector<TOrmPort>>("ports");
+    QTest::addColumn<QString>("enabled"); // A(dd) M(ove) S(wap) D(elete) T(raffic)
+    QTest::newRow("one unpatched") << std::vector{port(1, 0, 0)} << u"A"_qs;
+    QTest::newRow("two unpatched") << std::vector{port(1, 0, 0), port(2, 0, 0)} << u"A"_qs;
+    QTest::newRow("two, one patched") << std::vector{port(1, 5, 9), port(2, 0, 0)} << u"AMSD"_qs;
+    QTest::newRow("three, one patched")
+        << std::vector{port(1, 0, 9), port(2, 0, 0), port(3, 0, 0)} << u"D"_qs;
+    QTest::newRow("same traffic") << std::vector{port(1, 5, 9), port(2, 5, 8)} << u"AMSDT"_qs;
+    QTest::newRow("different traffic") << std::vector{port(1, 5, 0), port(2, 6, 0)} << u"A"_qs;
+    QTest::newRow("one without traffic") << std::vector{port(1, 5, 0), port(2, 0, 0)} << u"A"_qs;
+}
+
+void TestOSPView::menuRules() {
+    QFETCH(std::vector<TOrmPort>, ports);
+    QFETCH(QString, enabled);
+    std::vector<const TOrmPort*> selected;
+    for (const TOrmPort& p : ports)
+        selected.push_back(&p);
+    const PortMenuState state = portMenuState(selected);
+    QString got;
+    got += state.patchAdd ? u"A"_qs : QString();
+    got += state.patchMove ? u"M"_qs : QString();
+    got += state.patchSwap ? u"S"_qs : QString();
+    got += state.patchDelete ? u"D"_qs : QString();
+    got += state.changeTraffic ? u"T"_qs : QString();
+    QCOMPARE(got, enabled);
+}
+
+void TestOSPView::tailList_addsFarEndsAfterPatchedPorts() {
+    TOrmPort a = port(1, 0, 2), b = port(2, 0, 1), lone = port(3, 0, 0), dangling = port(4, 0, 99);
+    a.PatchedPort = &b;
+    b.PatchedPort = &a;
+    const auto tails = patchTailList({&a, &lone, &dangling, &b});
+    QCOMPARE(tails, (std::vector<const TOrmPort*>{&a, &b, &dangling, &b, &a}));
+}
+
+void TestOSPView::modelsPassTheTester() {
+    QAbstractItemModelTester nodes(&m_view->nodesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester ports(&m_view->portsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_view->vstOSPNodes->selectRow(1);
+    m_view->RememberSelection();
+    m_view->LoadData();
+    m_view->vstOSPNodes->HeaderClick(6, Qt::LeftButton, Qt::NoModifier);
+    m_view->vstOSPPorts->HeaderClick(3, Qt::LeftButton, Qt::NoModifier);
+    m_view->vstOSPPorts->HeaderClick(4, Qt::LeftButton, Qt::ControlModifier);
+}
+
+void TestOSPView::load_selectsFirstCableAndShowsOnlyItsFibres() {
+    const TID first = m_view->nodesModel().idAt(0);
+    QCOMPARE(m_view->vstOSPNodes->firstSelectedId(), first);
+    QCOMPARE(m_view->SelectedNodeID(), first);
+    QCOMPARE(m_view->portsModel().visibleRowCount(), m_cache->PortCountOfNode(first));
+    for (const TOrmPort* fibre : m_view->portsModel().visibleRecords())
+        QCOMPARE(fibre->NodeID, first);
+
+    // Only OSP cables and OSP fibres are rows.
+    for (const TOrmNode* node : m_view->nodesModel().rows())
+        QCOMPARE(node->Node, enOSP);
+    for (const TOrmPort* fibre : m_view->portsModel().rows())
+        QCOMPARE(fibre->PortType, ptOSP);
+
+    // Without a selected cable no fibre shows, though the grid holds them all.
+    m_view->vstOSPNodes->clearSelection();
+    m_view->vstOSPNodesChange(-1);
+    QCOMPARE(m_view->portsModel().visibleRowCount(), 0);
+    QVERIFY(m_view->portsModel().totalRowCount() > 0);
+}
+
+void TestOSPView::selectionChange_followsLastChangedCable() {
+    GridView* grid = m_view->vstOSPNodes;
+    const QRect second = grid->visualRect(m_view->nodesModel().index(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    QCOMPARE(grid->selectedRows().size(), std::size_t{2});
+    const TID secondId = m_view->nodesModel().idAt(1);
+    QCOMPARE(m_view->SelectedNodeID(), secondId);
+    for (const TOrmPort* fibre : m_view->portsModel().visibleRecords())
+        QCOMPARE(fibre->NodeID, secondId);
+}
+
+void TestOSPView::fibreCaptions_followFirstVisibleFibre_data() {
+    QTest::addColumn<int>("shelfType");
+    QTest::addColumn<QString>("shelf");
+    QTest::addColumn<QString>("drawer");
+    QTest::newRow("3M") << int(st3M) << u"Shelf"_qs << u"Drawer"_qs;
+    QTest::newRow("FACT") << int(stFACT) << u"Shelf"_qs << u"NA"_qs;
+    QTest::newRow("Block") << int(stBlock) << u"Block"_qs << u"Vertical"_qs;
+    QTest::newRow("ODF") << int(stODF) << u"Block"_qs << u"Row"_qs;
+}
+
+void TestOSPView::fibreCaptions_followFirstVisibleFibre() {
+    QFETCH(int, shelfType);
+    QFETCH(QString, shelf);
+    QFETCH(QString, drawer);
+    TID cable = 0;
+    for (const TOrmPort& p : m_cache->PortList())
+        if (p.PortType == ptOSP && p.ShelfType == shelfType && !cable)
+            cable = p.NodeID;
+    QVERIFY(cable != 0);
+    QVERIFY(m_view->vstOSPNodes->selectId(cable));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(cable));
+    auto& ports = m_view->portsModel();
+    QCOMPARE(ports.headerData(4, Qt::Horizontal).toString(), shelf);
+    QCOMPARE(ports.headerData(5, Qt::Horizontal).toString(), drawer);
+}
+
+void TestOSPView::fibreMenu_enablingAndDrawerEntry() {
+    auto& ports = m_view->portsModel();
+    // FACT fibres: the drawer entry disappears.
+    TID factCable = 0;
+    for (const TOrmPort& p : m_cache->PortList())
+        if (p.PortType == ptOSP && p.ShelfType == stFACT && !factCable)
+            factCable = p.NodeID;
+    QVERIFY(m_view->vstOSPNodes->selectId(factCable));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(factCable));
+    m_view->vstOSPPorts->selectRow(0);
+    QMenu* menu = m_view->vstOSPPortsGetPopupMenu({});
+    QCOMPARE(menu, m_view->pum_Ports);
+    QVERIFY(!m_view->act_Ports_Batch_CDFVR->isVisible());
+    QCOMPARE(m_view->act_Ports_Batch_SB->text(), u"Shelf"_qs);
+    QVERIFY(m_view->LastPortMenuState().patchAdd);
+
+    // No selected fibre, or no fibre rows: no menu.
+    m_view->vstOSPPorts->clearSelection();
+    QCOMPARE(m_view->vstOSPPortsGetPopupMenu({}), nullptr);
+    m_view->vstOSPNodes->clearSelection();
+    m_view->vstOSPNodesChange(-1);
+    QCOMPARE(ports.visibleRowCount(), 0);
+    QCOMPARE(m_view->vstOSPPortsGetPopupMenu({}), nullptr);
+}
+
+void TestOSPView::cableMenu_editAndDeleteNeedOneCable() {
+    QCOMPARE(m_view->vstOSPNodesGetPopupMenu({}), m_view->pum_Cable);
+    QVERIFY(m_view->act_CableDelete->isEnabled());
+    m_view->vstOSPNodes->selectIds({m_view->nodesModel().idAt(0), m_view->nodesModel().idAt(1)});
+    m_view->vstOSPNodesGetPopupMenu({});
+    QVERIFY(!m_view->act_CableDelete->isEnabled());
+    QVERIFY(m_view->act_Refresh->isEnabled());
+}
+
+void TestOSPView::deleteGuard_refusesPatchedCable() {
+    const TID patched = cableWith(true);
+    const TID unpatched = cableWith(false);
+    QVERIFY(patched != 0);
+    QVERIFY(unpatched != 0);
+    MessageCollector messages;
+    QVERIFY(m_view->vstOSPNodes->selectId(patched));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(patched));
+    m_view->act_CableDeleteExecute();
+    QCOMPARE(messages.Texts, QStringList{u"Some ports have patches - Please delete the patches first"_qs});
+
+    messages.Texts.clear();
+    QVERIFY(m_view->vstOSPNodes->selectId(unpatched));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(unpatched));
+    m_view->act_CableDeleteExecute();
+    QVERIFY(messages.Texts.isEmpty());
+}
+
+void TestOSPView::refresh_keepsRememberedCable() {
+    const TID third = m_view->nodesModel().idAt(2);
+    QVERIFY(m_view->vstOSPNodes->selectId(third));
+    m_view->RememberSelection();
+    m_cache->Reload();
+    m_view->LoadData();
+    QCOMPARE(m_view->vstOSPNodes->firstSelectedId(), third);
+    QCOMPARE(m_view->SelectedNodeID(), third);
+    QCOMPARE(m_view->portsModel().visibleRowCount(), m_cache->PortCountOfNode(third));
+
+    // A remembered cable that is gone leaves nothing selected and no fibres.
+    m_view->vstOSPNodes->clearSelection();
+    m_view->RememberSelection();
+    m_view->LoadData();
+    QCOMPARE(m_view->vstOSPNodes->firstSelectedId(), m_view->nodesModel().idAt(0));
+}
+
+void TestOSPView::typeColumn_sortsById() {
+    GridView* grid = m_view->vstOSPNodes;
+    grid->HeaderClick(0, Qt::LeftButton, Qt::NoModifier);
+    grid->HeaderClick(0, Qt::LeftButton, Qt::NoModifier); // descending
+    auto& nodes = m_view->nodesModel();
+    for (int row = 1; row < nodes.visibleRowCount(); ++row)
+        QVERIFY(nodes.idAt(row - 1) > nodes.idAt(row));
+}
+
+QTEST_MAIN(TestOSPView)
+#include "test_osp_view.moc"
