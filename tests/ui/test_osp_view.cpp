@@ -54,6 +54,7 @@ private slots:
     void deleteGuard_refusesPatchedCable();
     void refresh_keepsRememberedCable();
     void typeColumn_sortsById();
+    void refresh_rememberedCableDeleted_selectsNothing(); // changes the data: keep it last
 
 private:
     TID cableWith(bool patched) const;
@@ -269,7 +270,7 @@ void TestOSPView::refresh_keepsRememberedCable() {
     QCOMPARE(m_view->SelectedNodeID(), third);
     QCOMPARE(m_view->portsModel().visibleRowCount(), m_cache->PortCountOfNode(third));
 
-    // A remembered cable that is gone leaves nothing selected and no fibres.
+    // Nothing selected before the refresh: the first cable is selected after it.
     m_view->vstOSPNodes->clearSelection();
     m_view->RememberSelection();
     m_view->LoadData();
@@ -283,6 +284,18 @@ void TestOSPView::typeColumn_sortsById() {
     auto& nodes = m_view->nodesModel();
     for (int row = 1; row < nodes.visibleRowCount(); ++row)
         QVERIFY(nodes.idAt(row - 1) > nodes.idAt(row));
+}
+
+void TestOSPView::refresh_rememberedCableDeleted_selectsNothing() {
+    const TID cable = cableWith(false);
+    QVERIFY(m_view->vstOSPNodes->selectId(cable));
+    m_view->RememberSelection();
+    QVERIFY(m_connection->NodeService()->Delete(cable));
+    m_cache->Reload();
+    m_view->LoadData();
+    QCOMPARE(m_view->vstOSPNodes->firstSelectedId(), TID{0});
+    QCOMPARE(m_view->SelectedNodeID(), TID{0});
+    QCOMPARE(m_view->portsModel().visibleRowCount(), 0);
 }
 
 QTEST_MAIN(TestOSPView)
