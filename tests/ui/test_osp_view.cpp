@@ -1,5 +1,6 @@
 #include "data/config.h"
 #include "data/connection.h"
+#include "data/services.h"
 #include "data/site_data.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
