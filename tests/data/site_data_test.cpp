@@ -74,8 +74,9 @@ TEST_F(SiteDataTest, Create_LoadsUserAndSiteAndLinksEveryPort) {
             ASSERT_NE(port.TrafficRec, nullptr);
             EXPECT_EQ(port.TrafficRec->ID, port.TrafficID);
         }
-        if (port.PatchedPort)
+        if (port.PatchedPort) {
             EXPECT_EQ(port.PatchedPort->ID, port.PatchedToID);
+        }
         if (port.PortType == ptIFC_OSP) {
             ASSERT_NE(port.PairPort, nullptr);
             EXPECT_EQ(port.PairPort->PortType, ptIFC_EQU);
@@ -173,10 +174,11 @@ TEST_F(SiteDataTest, PortsOfMissingNodesAndOtherSitesStayUnlinked) {
     EXPECT_EQ(cache->PortByID(orphan.ID), nullptr);
     EXPECT_EQ(cache->PortLabelOf(orphan.ID), "");
     for (const TOrmPort& port : cache->PortList()) {
-        if (port.ID == orphan.ID)
+        if (port.ID == orphan.ID) {
             EXPECT_EQ(port.OwnerNode, nullptr);
-        else
+        } else {
             EXPECT_EQ(port.PatchedPort, nullptr) << "port " << port.ID;
+        }
     }
 }
 

@@ -85,7 +85,16 @@ void TestMainWindow::initTestCase() {
     m_server = std::make_unique<TestServer>(options);
     QVERIFY2(m_server->ok(), m_server->error().c_str());
     QVERIFY(m_server->addUser("reader", "reader-pw", "Reader"));
-    QVERIFY(m_server->addUser("loweradmin", "lower-pw", "admin"));
+    // The set-up command takes only the three roles; a record may still hold another text.
+    ClientConnection admin;
+    QVERIFY(admin.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers self;
+    QVERIFY(admin.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), self));
+    TOrmUsers lowerAdmin;
+    lowerAdmin.UName = "loweradmin";
+    lowerAdmin.URole = "admin";
+    QVERIFY(admin.Client()->Add(lowerAdmin) > 0);
+    QVERIFY(m_server->setPassword("loweradmin", "lower-pw"));
 }
 
 void TestMainWindow::init() {

@@ -77,6 +77,20 @@ void TestOSPView::initTestCase() {
     QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
     QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    // Every demo cable is patched: add one that is not.
+    TOrmNode spare;
+    spare.SiteID = 1;
+    spare.Node = enOSP;
+    spare.SetNodeType("SPARE");
+    spare.SetNumPorts(2);
+    QVERIFY(m_connection->Client()->Add(spare) > 0);
+    for (int fibre = 1; fibre <= 2; ++fibre) {
+        TOrmPort p;
+        p.SiteID = 1;
+        p.NodeID = spare.ID;
+        p.PortNo = fibre;
+        QVERIFY(m_connection->Client()->Add(p) > 0);
+    }
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
     QVERIFY(m_cache->HasNodes());
 }
