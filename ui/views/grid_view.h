@@ -23,6 +23,22 @@ class QMenu;
 /// - A click below the rows, or a Ctrl+click on the only selected row, keeps the selection, so
 ///   a grid with rows keeps a selected row once it has one.
 /// - Row numbers in this API are visible rows in display order.
+///
+/// A view wires a grid like this:
+///
+///   vstOSPPorts = new GridView(u"vstOSPPorts"_s, this);
+///   m_ports = new GridModel<TOrmPort>(portColumns(), vstOSPPorts);
+///   vstOSPPorts->setGridModel(m_ports);
+///   vstOSPPorts->setEmptyText(u"No Records"_s);
+///   vstOSPPorts->setPopupMenuProvider([this](const QPoint&) { return portsMenu(); });
+///   ApplyLayout(config, *vstOSPPorts);                  // FormCreate, before the first load
+///   ...
+///   m_ports->setRows(rows);                             // LoadData: rows in cache order
+///   vstOSPPorts->selectId(rememberedId);
+///   m_ports->setFilter([id](const TOrmPort& p) { return p.NodeID == id; });
+///   auto selected = m_ports->records(vstOSPPorts->selectedRows());
+///   ...
+///   StoreLayout(config, *vstOSPPorts);                  // FormDestroy
 class GridView : public QTreeView {
     Q_OBJECT
 
