@@ -1,6 +1,9 @@
 #include "ui/main/startup.h"
 
+#include "ui/main/app_picture.h"
+
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setWindowIcon(QIcon(applicationPicture(64)));
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const auto& argument : arguments) {
         if (argument == "--help" || argument == "-h") {

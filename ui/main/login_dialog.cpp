@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "data/connection.h"
 #include "model/digest.h"
+#include "ui/main/app_picture.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -10,11 +11,9 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
@@ -25,9 +24,7 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
 
     auto* Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QIcon picture = QIcon::fromTheme(QStringLiteral("dialog-password"),
-                                           style()->standardIcon(QStyle::SP_DialogApplyButton));
-    Image1->setPixmap(picture.pixmap(128, 128));
+    Image1->setPixmap(applicationPicture(128));
     Image1->setFixedSize(128, 128);
 
     edt_UserName = new QLineEdit(this);

@@ -7,6 +7,7 @@
 #include "ui/views/theme.h"
 
 #include <QApplication>
+#include <QScreen>
 
 std::optional<ServerAddress> serverAddressFrom(const std::vector<std::string>& arguments,
                                                const char* environmentValue) {
@@ -34,6 +35,9 @@ int runTessary(const ServerAddress& address) {
     int exitCode = 0;
     {
         TSiteRecords window(config, connection);
+        // Without a window manager "maximised" means nothing; start at the screen's size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         exitCode = QApplication::exec();
     }
