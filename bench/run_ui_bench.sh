@@ -15,4 +15,4 @@ coproc SERVER { exec "$build/tessary-server" serve --db "$db" --port 0 2> /dev/n
 server_pid=$SERVER_PID
 read -r -t 10 line <&"${SERVER[0]}"
 address=${line#listening on }
-QT_QPA_PLATFORM=offscreen "$build/bench_ui_refresh" "${address%:*}" "${address##*:}" bench bench-pw "$db" 1
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_ui_refresh" "${address%:*}" "${address##*:}" bench bench-pw "$db" 1
