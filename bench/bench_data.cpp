@@ -1,0 +1,209 @@
+// Times the client's data layer against a running records server, each figure as a ratio to
+// sqlite3 doing the same work on the server's database file in the same run:
+//   - RetrieveIList of a site's ports, ordered as the site cache loads them, against
+//     `sqlite3 -json` printing the same rows in the same order;
+//   - a batch of 10,000 port updates against sqlite3 applying the same updates in one
+//     transaction.
+// usage: bench_data --server HOST:PORT --db FILE --user NAME [--stac MTC] [--runs N]
+//                   [--sqlite3 PATH] < password
+
+#include "data/rest_client.h"
+#include "model/digest.h"
+#include "model/schema.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kBatchSize = 10'000;
+
+struct Options {
+    std::string server;
+    std::string db;
+    std::string user;
+    std::string stac = "MTC";
+    std::string sqlite3 = "sqlite3";
+    int runs = 7;
+};
+
+double seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double medianOf(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(seconds(work));
+    return median(times);
+}
+
+// Runs the program with its standard output thrown away; false when it failed.
+bool runQuietly(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string sqlQuoted(std::string_view text) {
+    std::string quoted("'");
+    for (char c : text) {
+        quoted.push_back(c);
+        if (c == '\'')
+            quoted.push_back('\'');
+    }
+    return quoted + "'";
+}
+
+std::string portColumns() {
+    std::string columns;
+    for (const auto& field : RecordSchema<TOrmPort>::fields())
+        columns.append(columns.empty() ? "" : ", ").append(field.name);
+    return columns;
+}
+
+void report(const char* what, double ours, double floor, double goal) {
+    std::printf("%-44s %8.1f ms   sqlite3 %8.1f ms   ratio %5.2f (goal %.1f)\n", what, ours * 1e3,
+                floor * 1e3, ours / floor, goal);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: bench_data --server HOST:PORT --db FILE --user NAME [--stac STAC] "
+                         "[--runs N] [--sqlite3 PATH] < password\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--server") options.server = value;
+        else if (key == "--db") options.db = value;
+        else if (key == "--user") options.user = value;
+        else if (key == "--stac") options.stac = value;
+        else if (key == "--sqlite3") options.sqlite3 = value;
+        else if (key == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
+        else return usage();
+    }
+    const auto address = ServerAddress::parse(options.server);
+    if (!address || options.db.empty() || options.user.empty())
+        return usage();
+    std::string password;
+    std::getline(std::cin, password);
+
+    TRestClient client(*address);
+    TOrmUsers user;
+    if (!client.Login(options.user, md5Hex(password), user)) {
+        std::fprintf(stderr, "login failed: %s\n", client.LastError().c_str());
+        return 1;
+    }
+    std::vector<TOrmSite> sites;
+    if (!client.RetrieveIList(sites, "SiteSTAC = ?", {options.stac}) || sites.empty()) {
+        std::fprintf(stderr, "no site %s\n", options.stac.c_str());
+        return 1;
+    }
+    const TID siteId = sites.front().ID;
+
+    // Loading the site's ports.
+    std::vector<TOrmPort> ports;
+    const auto load = [&] {
+        if (!client.RetrieveIList(ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo", {siteId})) {
+            std::fprintf(stderr, "RetrieveIList failed: %s\n", client.LastError().c_str());
+            std::exit(1);
+        }
+    };
+    load();
+    const double loadTime = medianOf(options.runs, load);
+    const std::string select = "SELECT " + portColumns() + " FROM Port WHERE SiteID=" +
+                               std::to_string(siteId) + " ORDER BY NodeID, SubShelf, PortNo";
+    const auto sqliteJson = [&] {
+        if (!runQuietly({options.sqlite3, "-json", options.db, select}))
+            std::exit(1);
+    };
+    sqliteJson();
+    const double jsonTime = medianOf(options.runs, sqliteJson);
+    std::printf("site %s: %zu ports\n", options.stac.c_str(), ports.size());
+    report("RetrieveIList of the site's ports", loadTime, jsonTime, 1.5);
+
+    // 10,000 port updates in one batch.
+    if (ports.size() < kBatchSize) {
+        std::fprintf(stderr, "the site has fewer than %d ports\n", kBatchSize);
+        return 1;
+    }
+    int round = 0;
+    const auto rackOf = [&](std::size_t i) { return "B" + std::to_string(round) + "-" + std::to_string(i); };
+    const auto batchSend = [&] {
+        ++round;
+        TRestBatch batch("Port");
+        for (std::size_t i = 0; i < kBatchSize; ++i) {
+            TOrmPort& port = ports[i];
+            port.Rack = rackOf(i);
+            port.EditedBy = "bench";
+            batch.Update(port, "Rack,EditedBy");
+        }
+        if (client.BatchSend(batch) != 200) {
+            std::fprintf(stderr, "BatchSend failed: %s\n", client.LastError().c_str());
+            std::exit(1);
+        }
+    };
+    const double batchTime = medianOf(std::max(3, options.runs / 2), batchSend);
+
+    const std::string script = options.db + ".bench-updates.sql";
+    const auto sqliteUpdates = [&] {
+        if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
+            std::exit(1);
+    };
+    std::vector<double> sqliteTimes;
+    for (int run = 0; run < std::max(3, options.runs / 2); ++run) {
+        ++round;
+        std::ofstream sql(script);
+        sql << "BEGIN;\n";
+        const std::string stamp = std::to_string(nowTimeLog());
+        for (std::size_t i = 0; i < kBatchSize; ++i)
+            sql << "UPDATE Port SET Rack=" << sqlQuoted(rackOf(i)) << ", EditedBy='bench', EditedOn="
+                << stamp << " WHERE ID=" << ports[i].ID << ";\n";
+        sql << "COMMIT;\n";
+        sql.close();
+        sqliteTimes.push_back(seconds(sqliteUpdates));
+    }
+    std::remove(script.c_str());
+    report("BatchSend of 10,000 port updates", batchTime, median(sqliteTimes), 2.0);
+    client.Logout();
+    return 0;
+}
