@@ -63,6 +63,19 @@ TEST_F(BlankServerTest, Login_KeepsSessionFillsUserWithoutPasswordAndCounts) {
     TOrmSite site;
     EXPECT_FALSE(client.Retrieve("ID=:(999999):", site)) << "a logged-in call works";
     EXPECT_EQ(client.LastStatus(), 200);
+
+    // No read hands out a password, not even to an administrator.
+    auto administrator = admin();
+    std::vector<TOrmUsers> users;
+    ASSERT_TRUE(administrator->RetrieveIList(users, "ORDER BY UName"));
+    ASSERT_GE(users.size(), 3u);
+    for (const auto& account : users)
+        EXPECT_TRUE(account.UPass.empty()) << account.UName;
+    const auto table = administrator->ExecuteList("SELECT * FROM Users");
+    ASSERT_TRUE(table);
+    const int column = table->FieldIndex("UPass");
+    for (int row = 1; column >= 0 && row <= table->RowCount(); ++row)
+        EXPECT_EQ(table->GetU(row, column), "") << "row " << row;
 }
 
 TEST_F(BlankServerTest, Login_RefusesWrongNameOrPassword) {
