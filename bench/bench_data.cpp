@@ -8,6 +8,7 @@
 //                   [--sqlite3 PATH] < password
 
 #include "data/rest_client.h"
+#include "data/row_set_decoder.h"
 #include "model/digest.h"
 #include "model/schema.h"
 
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,49 +109,40 @@ int usage() {
     return 2;
 }
 
-} // namespace
+// Loads the site's ports as the site cache does; the time, and how much of it is decoding.
+struct LoadFigures {
+    double load = 0;
+    double decode = 0;
+    double sqliteJson = 0;
+};
 
-int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--server") options.server = value;
-        else if (key == "--db") options.db = value;
-        else if (key == "--user") options.user = value;
-        else if (key == "--stac") options.stac = value;
-        else if (key == "--sqlite3") options.sqlite3 = value;
-        else if (key == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
-        else return usage();
-    }
-    const auto address = ServerAddress::parse(options.server);
-    if (!address || options.db.empty() || options.user.empty())
-        return usage();
-    std::string password;
-    std::getline(std::cin, password);
-
-    TRestClient client(*address);
-    TOrmUsers user;
-    if (!client.Login(options.user, md5Hex(password), user)) {
-        std::fprintf(stderr, "login failed: %s\n", client.LastError().c_str());
-        return 1;
-    }
-    std::vector<TOrmSite> sites;
-    if (!client.RetrieveIList(sites, "SiteSTAC = ?", {options.stac}) || sites.empty()) {
-        std::fprintf(stderr, "no site %s\n", options.stac.c_str());
-        return 1;
-    }
-    const TID siteId = sites.front().ID;
-
-    // Loading the site's ports.
-    std::vector<TOrmPort> ports;
+LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
+                      std::vector<TOrmPort>& ports) {
+    const std::string where = "SiteID = ? ORDER BY NodeID, SubShelf, PortNo";
     const auto load = [&] {
-        if (!client.RetrieveIList(ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo", {siteId})) {
+        if (!client.RetrieveIList(ports, where, {siteId})) {
             std::fprintf(stderr, "RetrieveIList failed: %s\n", client.LastError().c_str());
             std::exit(1);
         }
     };
+    LoadFigures figures;
     load();
-    const double loadTime = medianOf(options.runs, load);
+    figures.load = medianOf(options.runs, load);
+
+    // The same answer fetched raw, then decoded on its own.
+    const std::string query = "{\"where\":\"" + where + "\",\"params\":[" + std::to_string(siteId) + "]}";
+    const auto answer = client.CallService("Port", "query", query);
+    if (!answer) {
+        std::fprintf(stderr, "raw query failed: %s\n", client.LastError().c_str());
+        std::exit(1);
+    }
+    RowSetDecoder decoder;
+    std::vector<TOrmPort> decoded;
+    figures.decode = medianOf(options.runs, [&] {
+        std::string body = *answer;
+        decoder.decode(body, decoded);
+    });
+
     const std::string select = "SELECT " + portColumns() + " FROM Port WHERE SiteID=" +
                                std::to_string(siteId) + " ORDER BY NodeID, SubShelf, PortNo";
     const auto sqliteJson = [&] {
@@ -157,18 +150,18 @@ int main(int argc, char** argv) {
             std::exit(1);
     };
     sqliteJson();
-    const double jsonTime = medianOf(options.runs, sqliteJson);
-    std::printf("site %s: %zu ports\n", options.stac.c_str(), ports.size());
-    report("RetrieveIList of the site's ports", loadTime, jsonTime, 1.5);
+    figures.sqliteJson = medianOf(options.runs, sqliteJson);
+    return figures;
+}
 
-    // 10,000 port updates in one batch.
-    if (ports.size() < kBatchSize) {
-        std::fprintf(stderr, "the site has fewer than %d ports\n", kBatchSize);
-        return 1;
-    }
+// 10,000 port updates of "Rack,EditedBy" in one batch, and the same updates by sqlite3 in one
+// transaction; each run writes new values so that every update changes its row.
+std::pair<double, double> benchBatch(TRestClient& client, const Options& options,
+                                     std::vector<TOrmPort>& ports) {
+    const int runs = std::max(3, options.runs / 2);
     int round = 0;
     const auto rackOf = [&](std::size_t i) { return "B" + std::to_string(round) + "-" + std::to_string(i); };
-    const auto batchSend = [&] {
+    const double batchTime = medianOf(runs, [&] {
         ++round;
         TRestBatch batch("Port");
         for (std::size_t i = 0; i < kBatchSize; ++i) {
@@ -181,16 +174,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "BatchSend failed: %s\n", client.LastError().c_str());
             std::exit(1);
         }
-    };
-    const double batchTime = medianOf(std::max(3, options.runs / 2), batchSend);
+    });
 
     const std::string script = options.db + ".bench-updates.sql";
-    const auto sqliteUpdates = [&] {
-        if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
-            std::exit(1);
-    };
     std::vector<double> sqliteTimes;
-    for (int run = 0; run < std::max(3, options.runs / 2); ++run) {
+    for (int run = 0; run < runs; ++run) {
         ++round;
         std::ofstream sql(script);
         sql << "BEGIN;\n";
@@ -200,10 +188,67 @@ int main(int argc, char** argv) {
                 << stamp << " WHERE ID=" << ports[i].ID << ";\n";
         sql << "COMMIT;\n";
         sql.close();
-        sqliteTimes.push_back(seconds(sqliteUpdates));
+        sqliteTimes.push_back(seconds([&] {
+            if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
+                std::exit(1);
+        }));
     }
     std::remove(script.c_str());
-    report("BatchSend of 10,000 port updates", batchTime, median(sqliteTimes), 2.0);
+    return {batchTime, median(sqliteTimes)};
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; i += 2) {
+        if (i + 1 >= argc)
+            return std::nullopt;
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--server") options.server = value;
+        else if (key == "--db") options.db = value;
+        else if (key == "--user") options.user = value;
+        else if (key == "--stac") options.stac = value;
+        else if (key == "--sqlite3") options.sqlite3 = value;
+        else if (key == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
+        else return std::nullopt;
+    }
+    if (!ServerAddress::parse(options.server) || options.db.empty() || options.user.empty())
+        return std::nullopt;
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parseOptions(argc, argv);
+    if (!options)
+        return usage();
+    std::string password;
+    std::getline(std::cin, password);
+
+    TRestClient client(*ServerAddress::parse(options->server));
+    TOrmUsers user;
+    if (!client.Login(options->user, md5Hex(password), user)) {
+        std::fprintf(stderr, "login failed: %s\n", client.LastError().c_str());
+        return 1;
+    }
+    std::vector<TOrmSite> sites;
+    if (!client.RetrieveIList(sites, "SiteSTAC = ?", {options->stac}) || sites.empty()) {
+        std::fprintf(stderr, "no site %s\n", options->stac.c_str());
+        return 1;
+    }
+
+    std::vector<TOrmPort> ports;
+    const LoadFigures load = benchLoad(client, *options, sites.front().ID, ports);
+    std::printf("site %s: %zu ports\n", options->stac.c_str(), ports.size());
+    report("RetrieveIList of the site's ports", load.load, load.sqliteJson, 1.5);
+    std::printf("  of which decoding the answer            %8.1f ms\n", load.decode * 1e3);
+
+    if (ports.size() < kBatchSize) {
+        std::fprintf(stderr, "the site has fewer than %d ports\n", kBatchSize);
+        return 1;
+    }
+    const auto [batchTime, sqliteTime] = benchBatch(client, *options, ports);
+    report("BatchSend of 10,000 port updates", batchTime, sqliteTime, 2.0);
     client.Logout();
     return 0;
 }

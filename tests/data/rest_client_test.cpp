@@ -219,6 +219,12 @@ TEST_F(BlankServerTest, Retrieve_TakesTheFirstRowAndKeepsAGivenLimit) {
         ASSERT_TRUE(client->Retrieve(where, port)) << where << ": " << client->LastError();
         EXPECT_EQ(port.PortNo, 3) << where;
     }
+    // Texts without a condition.
+    for (const char* where : {"", "ORDER BY ID DESC"}) {
+        TOrmSite any;
+        EXPECT_TRUE(client->Retrieve(where, any)) << where << ": " << client->LastError();
+        EXPECT_GT(any.ID, 0);
+    }
 }
 
 TEST_F(BlankServerTest, RetrieveIList_BindsValuesAndKeepsTheServerOrder) {
