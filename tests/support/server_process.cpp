@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,8 +95,10 @@ bool TestServer::fail(const std::string& message) {
 int TestServer::runCommand(const std::vector<std::string>& args, const std::string& input, std::string* output) {
     std::vector<std::string> words{TESSARY_SERVER_BIN};
     words.insert(words.end(), args.begin(), args.end());
-    words.push_back("--db");
-    words.push_back(m_dbPath);
+    if (std::find(args.begin(), args.end(), "--db") == args.end()) {
+        words.push_back("--db");
+        words.push_back(m_dbPath);
+    }
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0)
         return -1;

@@ -39,8 +39,9 @@ public:
     bool setPassword(const std::string& name, const std::string& password);
     bool seedDemo();
     bool seedScale(int ports);
-    /// Runs `tessary-server ARGS... --db <dbPath>` with `input` on stdin and returns its exit
-    /// status (-1 when it could not run); stdout and stderr go to `output`.
+    /// Runs `tessary-server ARGS... --db <dbPath>` (unless ARGS name a --db) with `input` on
+    /// stdin and returns its exit status (-1 when it could not run); stdout and stderr go to
+    /// `output`.
     int runCommand(const std::vector<std::string>& args, const std::string& input = {},
                    std::string* output = nullptr);
 

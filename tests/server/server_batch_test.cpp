@@ -1,0 +1,94 @@
+#include "tests/server/api_client.h"
+
+#include "server/sqlite_db.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using nlohmann::json;
+
+namespace {
+
+json portAdds(int count, const std::string& tag) {
+    json ops = json::array();
+    for (int i = 0; i < count; ++i)
+        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}, {"Notes", tag}, {"Rack", "R" + std::to_string(i % 40)}}}});
+    return ops;
+}
+
+long long countTagged(ApiClient& api, const std::string& tag) {
+    auto reply = api.post("/root/select", {{"sql", "SELECT count(*) FROM Port WHERE Notes = '" + tag + "'"}});
+    return reply.status == 200 ? reply.body["rows"][0][0].get<long long>() : -1;
+}
+
+TEST(ServerBatch, AFailureInTheSecondTransactionKeepsTheFirst) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    json ops = portAdds(10'002, "big");
+    ops.push_back({{"op", "delete"}, {"id", 99'999'999}});
+    auto reply = api.post("/root/batch", {{"table", "Port"}, {"ops", ops}});
+    EXPECT_EQ(reply.status, 404) << reply.raw;
+    EXPECT_EQ(reply.body["applied"], 10'000);
+    EXPECT_FALSE(reply.body.contains("ids"));
+    EXPECT_EQ(countTagged(api, "big"), 10'000) << "the two adds of the failed transaction were rolled back";
+}
+
+TEST(ServerBatch, ALargeBatchAnswersEveryId) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    auto reply = api.post("/root/batch", {{"table", "Port"}, {"ops", portAdds(25'000, "all")}});
+    ASSERT_EQ(reply.status, 200) << reply.raw.substr(0, 200);
+    const auto& ids = reply.body["ids"];
+    ASSERT_EQ(ids.size(), 25'000u);
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        ASSERT_GT(ids[i].get<long long>(), ids[i - 1].get<long long>());
+    EXPECT_EQ(countTagged(api, "all"), 25'000);
+}
+
+// A crash (kill -9) in the middle of a batch: after the restart the file is sound and each
+// transaction of the batch is either all in or all out; a batch answered 200 is all in.
+TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    auto first = api.post("/root/batch", {{"table", "Port"}, {"ops", portAdds(3'000, "answered")}});
+    ASSERT_EQ(first.status, 200);
+    ASSERT_TRUE(server.restart()) << server.error();
+    ApiClient api2(server, server.loginAdmin());
+    EXPECT_EQ(countTagged(api2, "answered"), 3'000);
+
+    constexpr int kOps = 400'000;
+    const std::string body = json{{"table", "Port"}, {"ops", portAdds(kOps, "crash")}}.dump();
+    std::thread sender([&server, &body, token = api2.token()] {
+        httplib::Client client(server.host(), server.port());
+        client.set_read_timeout(120, 0);
+        client.Post("/root/batch", {{"Authorization", "Bearer " + token}}, body, "application/json");
+    });
+    long long seen = 0;
+    ApiClient watcher(server, api2.token());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (seen < 10'000 && std::chrono::steady_clock::now() < deadline)
+        seen = countTagged(watcher, "crash");
+    server.kill();
+    sender.join();
+    ASSERT_GE(seen, 10'000) << "the batch never committed a transaction";
+
+    {
+        DbHandle db = openDatabase(server.dbPath(), SQLITE_OPEN_READWRITE);
+        Statement check(db.get(), "PRAGMA integrity_check");
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.columnText(0), "ok");
+    }
+    ASSERT_TRUE(server.start()) << server.error();
+    ApiClient after(server, server.loginAdmin());
+    long long kept = countTagged(after, "crash");
+    EXPECT_GE(kept, seen);
+    EXPECT_EQ(kept % 10'000, 0) << kept << " rows: a transaction was kept in part";
+    EXPECT_LT(kept, kOps) << "the kill came after the batch ended; the test proved nothing";
+    EXPECT_EQ(countTagged(after, "answered"), 3'000);
+}
+
+} // namespace
