@@ -250,9 +250,15 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
     struct Refresh {
         HttpApi& api;
         const std::set<TID>& users;
+        // Runs after a failed batch too, which may have committed some of these changes.
         ~Refresh() {
-            for (TID id : users)
-                api.refreshSessionsOf(id);
+            try {
+                for (TID id : users)
+                    api.refreshSessionsOf(id);
+            } catch (...) {
+                for (TID id : users)
+                    api.m_sessions.userChanged(id, std::nullopt);
+            }
         }
     } refresh{*this, touchedUsers};
     std::vector<TID> ids = m_store.applyBatch(ops);

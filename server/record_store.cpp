@@ -82,6 +82,9 @@ void RecordStore::setBusyTimeout(std::chrono::milliseconds timeout) {
 
 Statement& RecordStore::cached(std::string_view sql) {
     auto it = m_statements.find(sql);
+    // Field-list updates make one statement per set of fields; keep the set bounded.
+    if (it == m_statements.end() && m_statements.size() >= 512)
+        m_statements.clear();
     if (it == m_statements.end())
         it = m_statements.emplace(std::string(sql), Statement(m_writer.get(), sql)).first;
     it->second.reset();
