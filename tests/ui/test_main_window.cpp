@@ -68,6 +68,7 @@ private slots:
 
     void login_success_countsAndRemembersUser();
     void login_failure_endsWithoutWritingConfig();
+    void serverAddress_optionThenEnvironmentThenDefault();
     void adminMenu_onlyForExactAdminRole_data();
     void adminMenu_onlyForExactAdminRole();
     void selectingSite_setsCaptionAndActions();
@@ -141,8 +142,28 @@ void TestMainWindow::login_failure_endsWithoutWritingConfig() {
 
     // Cancelling ends the same way.
     whenShown<TUsers_Login>([](TUsers_Login* login) { login->btn_Cancel->click(); });
-    QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
+    QCOMPARE(runTessary({m_server->host(), m_server->port()}), 0);
     QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
+}
+
+void TestMainWindow::serverAddress_optionThenEnvironmentThenDefault() {
+    auto address = serverAddressFrom({"--server", "records.example:8080"}, "other:1");
+    QVERIFY(address);
+    QCOMPARE(q(address->host), u"records.example"_qs);
+    QCOMPARE(address->port, 8080);
+    address = serverAddressFrom({"--server=db1"}, nullptr);
+    QVERIFY(address);
+    QCOMPARE(q(address->host), u"db1"_qs);
+    QCOMPARE(address->port, 12121);
+    address = serverAddressFrom({}, "envhost:9000");
+    QVERIFY(address);
+    QCOMPARE(q(address->host), u"envhost"_qs);
+    QCOMPARE(address->port, 9000);
+    address = serverAddressFrom({}, nullptr);
+    QVERIFY(address);
+    QCOMPARE(q(address->host), u"localhost"_qs);
+    QCOMPARE(address->port, 12121);
+    QVERIFY(!serverAddressFrom({"--server", "host:notaport"}, nullptr));
 }
 
 void TestMainWindow::adminMenu_onlyForExactAdminRole_data() {

@@ -250,9 +250,13 @@ void TestOSPView::fibreMenu_enablingAndDrawerEntry() {
 
 void TestOSPView::cableMenu_editAndDeleteNeedOneCable() {
     QCOMPARE(m_view->vstOSPNodesGetPopupMenu({}), m_view->pum_Cable);
-    QVERIFY(m_view->act_CableDelete->isEnabled());
+    QVERIFY(m_view->LastCableMenuState().edit);
+    QVERIFY(m_view->LastCableMenuState().remove);
     m_view->vstOSPNodes->selectIds({m_view->nodesModel().idAt(0), m_view->nodesModel().idAt(1)});
     m_view->vstOSPNodesGetPopupMenu({});
+    QVERIFY(!m_view->LastCableMenuState().edit);
+    QVERIFY(!m_view->LastCableMenuState().remove);
+    // Entries whose editors are not built yet stay disabled; Refresh always works.
     QVERIFY(!m_view->act_CableDelete->isEnabled());
     QVERIFY(m_view->act_Refresh->isEnabled());
 }

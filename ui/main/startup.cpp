@@ -27,9 +27,10 @@ int runTessary(const ServerAddress& address) {
     TConfig config;
     config.Load(kConfigFileName);
     ClientConnection connection;
-    if (TUsers_Login::Execute(config, connection, address) != 1) {
+    const int login = TUsers_Login::Execute(config, connection, address);
+    if (login != 1) {
         connection.Release();
-        return 1;
+        return login == 3 ? 1 : 0; // a refused login is a failure, a cancelled one is not
     }
     PickThemeColours();
     int exitCode = 0;

@@ -14,6 +14,14 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace {
+
+// The cable, patch, batch and label editors behind most menu entries come with their own
+// dialogs; until then those entries stay disabled while the rules are still worked out.
+constexpr bool kEditorsBuilt = false;
+
+} // namespace
+
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     : RecordView(parent), m_siteData(siteData) {
     setObjectName(QStringLiteral("TOSPForm"));
@@ -64,9 +72,7 @@ void TOSPForm::createActions() {
             action->setToolTip(QString::fromUtf8(hint));
             action->setStatusTip(QString::fromUtf8(hint));
         }
-        // The dialogs behind these actions come with the cable, patch, batch and label
-        // editors; until then the actions stay disabled.
-        action->setEnabled(false);
+        action->setEnabled(kEditorsBuilt);
         return action;
     };
     act_CableAdd = make("act_CableAdd", "Add Optic Cable", "Add a new cable");
@@ -174,11 +180,11 @@ void TOSPForm::filterFibres() {
 }
 
 QMenu* TOSPForm::vstOSPNodesGetPopupMenu(const QPoint&) {
-    act_CableAdd->setEnabled(false);
-    const bool oneCable = vstOSPNodes->selectedRows().size() == 1;
-    // Edit and delete follow the selection; delete's patch guard runs when it is chosen.
-    act_CableEdit->setEnabled(false && oneCable);
-    act_CableDelete->setEnabled(oneCable);
+    m_cableMenuState.edit = vstOSPNodes->selectedRows().size() == 1;
+    m_cableMenuState.remove = m_cableMenuState.edit;
+    act_CableAdd->setEnabled(kEditorsBuilt);
+    act_CableEdit->setEnabled(kEditorsBuilt && m_cableMenuState.edit);
+    act_CableDelete->setEnabled(kEditorsBuilt && m_cableMenuState.remove);
     return pum_Cable;
 }
 
@@ -190,9 +196,11 @@ QMenu* TOSPForm::vstOSPPortsGetPopupMenu(const QPoint&) {
     act_Ports_Batch_SB->setText(toQString(m_portMenuState.shelfCaption));
     act_Ports_Batch_CDFVR->setText(toQString(m_portMenuState.drawerCaption));
     act_Ports_Batch_CDFVR->setVisible(m_portMenuState.drawerVisible);
-    // The patch and traffic editors are not part of this release: what the rules allow is
-    // kept in LastPortMenuState, and the entries stay disabled.
-    act_Patch_PrintLabels->setEnabled(false);
+    act_Patch_Add->setEnabled(kEditorsBuilt && m_portMenuState.patchAdd);
+    act_Patch_Move->setEnabled(kEditorsBuilt && m_portMenuState.patchMove);
+    act_Patch_Swap->setEnabled(kEditorsBuilt && m_portMenuState.patchSwap);
+    act_Patch_Delete->setEnabled(kEditorsBuilt && m_portMenuState.patchDelete);
+    act_Ports_Batch_Traffic->setEnabled(kEditorsBuilt && m_portMenuState.changeTraffic);
     return pum_Ports;
 }
 
@@ -206,7 +214,7 @@ void TOSPForm::act_CableDeleteExecute() {
         ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
         return;
     }
-    // The cable delete dialog opens here once the cable editor is built.
+    // The cable delete dialog opens here, with the cable editor.
 }
 
 std::vector<const TOrmPort*> TOSPForm::PatchTailList() const {

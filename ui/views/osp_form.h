@@ -49,8 +49,13 @@ public:
     GridModel<TOrmNode>& nodesModel() { return *m_nodes; }
     GridModel<TOrmPort>& portsModel() { return *m_ports; }
     TID SelectedNodeID() const { return FSelectedNodeID; }
-    /// The menu state the last fibre popup computed (what the rules allow).
+    /// What the rules allowed at the last popups (the entries also need their editors).
     const PortMenuState& LastPortMenuState() const { return m_portMenuState; }
+    struct CableMenuState {
+        bool edit = false;
+        bool remove = false;
+    };
+    const CableMenuState& LastCableMenuState() const { return m_cableMenuState; }
 
     /// The popup handlers, public so that tests can ask for the menus directly.
     QMenu* vstOSPNodesGetPopupMenu(const QPoint& viewportPos);
@@ -74,4 +79,5 @@ private:
     TID FSelectedNodeID = 0;
     TID FRememberedNodeID = 0;
     PortMenuState m_portMenuState;
+    CableMenuState m_cableMenuState;
 };
