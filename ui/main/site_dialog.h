@@ -1,22 +1,16 @@
 #pragma once
 
-#include "model/records.h"
-
-#include <QDialog>
+#include "ui/main/record_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class TRestClient;
 
 /// Adds, edits or deletes one site. The mode shows in the caption and the OK button; in
 /// delete mode the fields are filled and disabled.
-class Tfrm_Site_AddEditDelete : public QDialog {
+class Tfrm_Site_AddEditDelete : public TRecordDialog {
     Q_OBJECT
 public:
-    enum class Mode { Add, Edit, Delete };
-
     /// `site` is ignored in add mode. `currentUser` names who adds or edits.
     Tfrm_Site_AddEditDelete(TRestClient& client, const TOrmUsers& currentUser, Mode mode,
                             const TOrmSite& site = {}, QWidget* parent = nullptr);
@@ -29,22 +23,16 @@ public:
     static int DeleteSite(TRestClient& client, const TOrmUsers& currentUser,
                           const TOrmSite& site, QWidget* parent = nullptr);
 
-    /// Validates, writes the site and closes with OK; on failure shows why and stays open.
-    void btn_OKClick();
-    void reject() override;
-
     /// The record as last written (its ID is set after an add).
     const TOrmSite& Site() const { return m_site; }
 
 private:
     void buildControls();
     void fillControls();
-    void copyControlsToRecord();
-    bool store();
+    bool validate() override;
+    void copyControlsToRecord() override;
+    bool store() override;
 
-    TRestClient& m_client;
-    const TOrmUsers& m_currentUser;
-    Mode m_mode;
     TOrmSite m_site;
 
     QLabel* lbl_STAC = nullptr;
@@ -53,6 +41,4 @@ private:
     QLineEdit* edt_SiteName = nullptr;
     QLabel* lbl_Notes = nullptr;
     QPlainTextEdit* mmo_Notes = nullptr;
-    QPushButton* btn_OK = nullptr;
-    QPushButton* btn_Cancel = nullptr;
 };

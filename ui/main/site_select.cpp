@@ -5,25 +5,21 @@
 #include "ui/views/layout.h"
 #include "ui/views/grid_view.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/find_shortcut.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
-
-// Modal results of the openers.
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
 
 enum SiteColumn { colID, colSTAC, colSiteName };
 
@@ -105,11 +101,7 @@ void TSite_Select_VST::buildControls() {
     connect(btn_Ok, &QPushButton::clicked, this, &TSite_Select_VST::btn_OkClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &TSite_Select_VST::reject);
     connect(VST, &QAbstractItemView::doubleClicked, this, &TSite_Select_VST::btn_OkClick);
-    auto* findShortcut = new QShortcut(QKeySequence::Find, this);
-    connect(findShortcut, &QShortcut::activated, this, [this] {
-        edt_Filter->setFocus(Qt::ShortcutFocusReason);
-        edt_Filter->selectAll();
-    });
+    AddFindShortcut(this, edt_Filter);
 }
 
 void TSite_Select_VST::ListSites() {

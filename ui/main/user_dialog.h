@@ -1,24 +1,18 @@
 #pragma once
 
-#include "model/records.h"
-
-#include <QDialog>
+#include "ui/main/record_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class TRestClient;
 
 /// Adds, edits or deletes one user account. The mode shows in the caption and the OK
 /// button; in delete mode the fields are filled and disabled. The dialog never writes the
 /// password, the login count or the app revision.
-class TUsers_AddEditDelete : public QDialog {
+class TUsers_AddEditDelete : public TRecordDialog {
     Q_OBJECT
 public:
-    enum class Mode { Add, Edit, Delete };
-
     /// `user` is ignored in add mode. `currentUser` names who adds or edits.
     TUsers_AddEditDelete(TRestClient& client, const TOrmUsers& currentUser, Mode mode,
                          const TOrmUsers& user = {}, QWidget* parent = nullptr);
@@ -31,22 +25,16 @@ public:
     static int DeleteUser(TRestClient& client, const TOrmUsers& currentUser,
                           const TOrmUsers& user, QWidget* parent = nullptr);
 
-    /// Validates, writes the account and closes with OK; on failure shows why and stays open.
-    void btn_OKClick();
-    void reject() override;
-
     /// The record as last written (its ID is set after an add).
     const TOrmUsers& User() const { return m_user; }
 
 private:
     void buildControls();
     void fillControls();
-    void copyControlsToRecord();
-    bool store();
+    bool validate() override;
+    void copyControlsToRecord() override;
+    bool store() override;
 
-    TRestClient& m_client;
-    const TOrmUsers& m_currentUser;
-    Mode m_mode;
     TOrmUsers m_user;
 
     QLabel* lbl_UsersName = nullptr;
@@ -57,6 +45,4 @@ private:
     QComboBox* cb_Role = nullptr;
     QLabel* lbl_Notes = nullptr;
     QPlainTextEdit* mmo_Notes = nullptr;
-    QPushButton* btn_OK = nullptr;
-    QPushButton* btn_Cancel = nullptr;
 };
