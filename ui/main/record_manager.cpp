@@ -5,6 +5,7 @@
 #include "widgets/find_shortcut.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
+#include "widgets/screen_fill.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -146,6 +147,7 @@ void TRecordManager::edt_FilterChange() {
 }
 
 void TRecordManager::ExecMaximised(TRecordManager& manager) {
+    fillAvailableScreen(manager);
     manager.setWindowState(manager.windowState() | Qt::WindowMaximized);
     manager.exec();
 }

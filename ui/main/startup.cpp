@@ -5,9 +5,9 @@
 #include "ui/main/login_dialog.h"
 #include "ui/main/site_records.h"
 #include "ui/views/theme.h"
+#include "widgets/screen_fill.h"
 
 #include <QApplication>
-#include <QScreen>
 
 std::optional<ServerAddress> serverAddressFrom(const std::vector<std::string>& arguments,
                                                const char* environmentValue) {
@@ -36,9 +36,7 @@ int runTessary(const ServerAddress& address) {
     int exitCode = 0;
     {
         TSiteRecords window(config, connection);
-        // Without a window manager "maximised" means nothing; start at the screen's size.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            window.setGeometry(screen->availableGeometry());
+        fillAvailableScreen(window);
         window.showMaximized();
         exitCode = QApplication::exec();
     }
