@@ -1,6 +1,5 @@
-#include "ui/main/startup.h"
-
 #include "ui/main/app_picture.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,23 +7,46 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+constexpr const char* kUsage = "usage: tessary [--server HOST[:PORT]]\n"
+                               "Connects to the records server at HOST:PORT (default localhost:12121,\n"
+                               "or the TESSARY_SERVER environment variable).\n";
+
+// Arguments Qt did not take for itself must be ours.
+bool onlyServerOptions(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--server") {
+            ++i;
+        } else if (arguments[i].rfind("--server=", 0) != 0) {
+            std::fprintf(stderr, "tessary: unknown argument '%s'\n%s", arguments[i].c_str(), kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessary"));
-    QApplication::setWindowIcon(QIcon(applicationPicture(64)));
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    for (const auto& argument : arguments) {
+    // --help and a bad address are answered before a display is needed.
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    for (const auto& argument : given) {
         if (argument == "--help" || argument == "-h") {
-            std::puts("usage: tessary [--server HOST[:PORT]]\n"
-                      "Connects to the records server at HOST:PORT (default localhost:12121,\n"
-                      "or the TESSARY_SERVER environment variable).");
+            std::fputs(kUsage, stdout);
             return 0;
         }
     }
-    const auto address = serverAddressFrom(arguments, std::getenv("TESSARY_SERVER"));
+    const auto address = serverAddressFrom(given, std::getenv("TESSARY_SERVER"));
     if (!address) {
-        std::fputs("tessary: the server address must be HOST or HOST:PORT\n", stderr);
+        std::fprintf(stderr, "tessary: the server address must be HOST or HOST:PORT\n%s", kUsage);
         return 2;
     }
+
+    QApplication app(argc, argv);
+    if (!onlyServerOptions(std::vector<std::string>(argv + 1, argv + argc)))
+        return 2;
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setWindowIcon(QIcon(applicationPicture(64)));
     return runTessary(*address);
 }

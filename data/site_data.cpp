@@ -40,8 +40,11 @@ void TSiteData::loadUser() {
 }
 
 void TSiteData::loadSite() {
-    if (!m_connection.client || !m_connection.client->Retrieve(idWhere(m_siteId), m_site))
-        m_sink.showMessage("SiteData - Error retrieving site record");
+    if (m_connection.client && m_connection.client->Retrieve(idWhere(m_siteId), m_site))
+        return;
+    // Missing or unreachable alike: the record keeps its fields but no longer names a site.
+    m_site.ID = 0;
+    m_sink.showMessage("SiteData - Error retrieving site record");
 }
 
 void TSiteData::SetSiteID(TID siteId) {

@@ -3,16 +3,30 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QChildEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <algorithm>
 
 TKIVComboBox::TKIVComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     // Enter must not turn a typed beginning into a new entry.
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->installEventFilter(this);
+}
+
+bool TKIVComboBox::event(QEvent* event) {
+    // A new line edit (setEditable, setLineEdit) must be watched like the first one. It is
+    // still being constructed here, so it cannot be told apart yet: every widget child is
+    // watched, and the filter acts only on the current line edit.
+    if (event->type() == QEvent::ChildAdded)
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    return QComboBox::event(event);
 }
 
 void TKIVComboBox::SetFixedList(bool on) {
@@ -56,9 +70,20 @@ bool TKIVComboBox::filterInsert(const QString& typed) {
     return true;
 }
 
+namespace {
+
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; });
+}
+
+} // namespace
+
 void TKIVComboBox::pasteChecked() {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (!pasted.isEmpty() && !filterInsert(pasted))
+    // A line break inside the pasted text could match across two entries.
+    if (pasted.isEmpty() || hasControlCharacter(pasted))
+        return;
+    if (!filterInsert(pasted))
         lineEdit()->insert(pasted);
 }
 
@@ -72,11 +97,24 @@ bool TKIVComboBox::eventFilter(QObject* watched, QEvent* event) {
             pasteChecked();
             return true;
         }
+        // Only the character decides: AltGr arrives as Ctrl+Alt with a printable text.
         const QString typed = key->text();
-        const bool control = typed.isEmpty() || typed.front().unicode() <= 31 || typed.front().unicode() == 127 ||
-                             (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        const bool control = typed.isEmpty() || typed.front().unicode() <= 31 || typed.front().unicode() == 127;
         if (!control && filterInsert(typed))
             return true;
+        return QComboBox::eventFilter(watched, event);
+    }
+    case QEvent::InputMethod: {
+        // Composed characters (dead keys, input methods) arrive as a commit, not a key press.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = input->commitString();
+        if (commit.isEmpty())
+            return QComboBox::eventFilter(watched, event);
+        if (hasControlCharacter(commit) || filterInsert(commit)) {
+            QInputMethodEvent withoutCommit(input->preeditString(), input->attributes());
+            QCoreApplication::sendEvent(lineEdit(), &withoutCommit);
+            return true;
+        }
         return QComboBox::eventFilter(watched, event);
     }
     case QEvent::ContextMenu: {

@@ -27,6 +27,7 @@ public:
     bool BeginsAnEntry(const QString& prospective) const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -218,6 +218,17 @@ TEST(SiteDataWithoutClient, ReportsAndStaysEmpty) {
     EXPECT_TRUE(cache.ListStacs().empty());
 }
 
+TEST_F(SiteDataTest, UnreachableSiteKeepsFieldsWithoutID) {
+    auto cache = cacheFor(kMainSite);
+    ClientConnection dead;
+    ASSERT_TRUE(dead.Connect({"127.0.0.1", 1}));
+    TSiteData offline(userId, 0, dead.ForCache(), sink);
+    sink.texts.clear();
+    offline.SetSiteID(2);
+    EXPECT_EQ(sink.texts, std::vector<std::string>{"SiteData - Error retrieving site record"});
+    EXPECT_EQ(offline.Site().ID, 0);
+}
+
 TEST(SiteDataUnreachable, ListsStayEmpty) {
     CollectingSink sink;
     ClientConnection connection;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -103,6 +105,7 @@ private slots:
         QTest::newRow("a paste that leads to an entry") << "A" << "B1" << "AB1";
         QTest::newRow("a paste that leads nowhere is refused") << "A" << "BX" << "A";
         QTest::newRow("a paste of a whole entry into an empty box") << "" << "AB12" << "AB12";
+        QTest::newRow("a line break cannot join two entries") << "" << "AB12\r\nAB" << "";
     }
     void pasteFollowsTheSameRule() {
         QFETCH(QString, start);
@@ -140,6 +143,44 @@ private slots:
         QApplication::sendEvent(box.lineEdit(), &event);
         QVERIFY(found);
         QCOMPARE(box.lineEdit()->text(), u"A"_s);
+    }
+
+    void characterAloneDecides_evenWithModifiers() {
+        // AltGr arrives as Ctrl+Alt with a printable text: it is held to the rule.
+        TKIVComboBox box;
+        box.addItems({u"ABC"_s});
+        box.SetFixedList(true);
+        QTest::keyClicks(box.lineEdit(), u"A"_s);
+        QKeyEvent altGr(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, u"q"_s);
+        QApplication::sendEvent(box.lineEdit(), &altGr);
+        QCOMPARE(box.lineEdit()->text().left(1), u"A"_s);
+        QVERIFY(!box.lineEdit()->text().contains(u'q'));
+    }
+
+    void composedInputFollowsTheRule() {
+        TKIVComboBox box;
+        box.addItems({u"ABC"_s});
+        box.SetFixedList(true);
+        box.setEditText(QString());
+        QInputMethodEvent refused;
+        refused.setCommitString(u"XYZ"_s);
+        QApplication::sendEvent(box.lineEdit(), &refused);
+        QCOMPARE(box.lineEdit()->text(), QString());
+        QInputMethodEvent accepted;
+        accepted.setCommitString(u"AB"_s);
+        QApplication::sendEvent(box.lineEdit(), &accepted);
+        QCOMPARE(typedText(box.lineEdit()), u"AB"_s);
+    }
+
+    void aNewLineEditIsWatchedToo() {
+        TKIVComboBox box;
+        box.addItems({u"ABC"_s});
+        box.SetFixedList(true);
+        box.setEditable(false);
+        box.setEditable(true);
+        box.setEditText(QString());
+        QTest::keyClicks(box.lineEdit(), u"QQ"_s);
+        QCOMPARE(box.lineEdit()->text(), QString());
     }
 
     void enterDoesNotAddAnEntry() {

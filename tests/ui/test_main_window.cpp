@@ -140,6 +140,18 @@ void TestMainWindow::login_failure_endsWithoutWritingConfig() {
     QCOMPARE(messages.Texts, QStringList{u"Invalid Username or Password"_qs});
     QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
 
+    // An unreadable file is kept beside the one the next exit writes.
+    {
+        QFile broken(QString::fromLatin1(kConfigFileName));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{ \"LastUser\": ");
+    }
+    whenShown<TUsers_Login>([](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
+    QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
+    QVERIFY(QFile::exists(QString::fromLatin1(kConfigFileName) + u".bad"_qs));
+    QFile::remove(QString::fromLatin1(kConfigFileName));
+    QFile::remove(QString::fromLatin1(kConfigFileName) + u".bad"_qs);
+
     // Cancelling ends the same way.
     whenShown<TUsers_Login>([](TUsers_Login* login) { login->btn_Cancel->click(); });
     QCOMPARE(runTessary({m_server->host(), m_server->port()}), 0);
@@ -164,6 +176,7 @@ void TestMainWindow::serverAddress_optionThenEnvironmentThenDefault() {
     QCOMPARE(q(address->host), u"localhost"_qs);
     QCOMPARE(address->port, 12121);
     QVERIFY(!serverAddressFrom({"--server", "host:notaport"}, nullptr));
+    QVERIFY(!serverAddressFrom({"--server"}, "envhost:9000"));
 }
 
 void TestMainWindow::adminMenu_onlyForExactAdminRole_data() {

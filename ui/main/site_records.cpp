@@ -87,17 +87,17 @@ void TSiteRecords::createActions() {
     act_SiteSelect->setShortcut(QKeySequence::Open);
     act_SiteSelect->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon));
     act_SiteManager = make(QStringLiteral("act_SiteManager"), QStringLiteral("Open Site Manager"), {});
-    act_SiteErrorCheck = make(QStringLiteral("act_SiteErrorCheck"), QStringLiteral("Check Site for Errors"),
+    act_SiteErrorCheck = make(QStringLiteral("act_SiteErrorCheck"), {},
                               QStringLiteral("Check Site for Errors"));
     act_SiteErrorCheck->setIcon(themeIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
-    act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), QStringLiteral("Refresh Site"),
+    act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {},
                            QStringLiteral("Refresh Site"));
     act_SiteRefresh->setShortcut(QKeySequence::Refresh);
     act_SiteRefresh->setIcon(themeIcon("view-refresh", QStyle::SP_BrowserReload));
-    act_GenerateRecords = make(QStringLiteral("act_GenerateRecords"), QStringLiteral("Generate Site Records"),
+    act_GenerateRecords = make(QStringLiteral("act_GenerateRecords"), {},
                                QStringLiteral("Generate Site Records"));
     act_GenerateRecords->setIcon(themeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
-    act_ExportRecords = make(QStringLiteral("act_ExportRecords"), QStringLiteral("Export Records"),
+    act_ExportRecords = make(QStringLiteral("act_ExportRecords"), {},
                              QStringLiteral("Export Records"));
     act_ExportRecords->setIcon(themeIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager = make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
@@ -113,13 +113,7 @@ void TSiteRecords::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(act_Exit);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
-    sites->addAction(act_SiteSelect);
     sites->addAction(act_SiteManager);
-    sites->addSeparator();
-    sites->addAction(act_SiteRefresh);
-    sites->addAction(act_SiteErrorCheck);
-    sites->addAction(act_GenerateRecords);
-    sites->addAction(act_ExportRecords);
     mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
     mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
     mnu_Admin->addAction(act_UserManager);

@@ -123,9 +123,7 @@ void TOSPForm::createMenus() {
     pum_Ports->addSeparator();
     pum_Ports->addAction(act_Patch_PrintLabels);
     pum_Ports->addSeparator();
-    QAction* pum_Patch_Traffic = pum_Ports->addAction(act_Ports_Batch_Traffic->text());
-    pum_Ports->removeAction(pum_Patch_Traffic);
-    pum_Ports->addAction(act_Ports_Batch_Traffic);
+    pum_Ports->addAction(act_Ports_Batch_Traffic); // the menu's pum_Patch_Traffic entry
 }
 
 void TOSPForm::RememberSelection() { FRememberedNodeID = vstOSPNodes->firstSelectedId(); }
