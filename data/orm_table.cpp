@@ -1,6 +1,6 @@
 #include "data/orm_table.h"
 
-#include "data/json_writer.h"
+#include "model/json_text.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -93,9 +93,9 @@ std::string TOrmTable::GetU(int row, int column) const {
         return {};
     std::string text;
     switch (cell->kind) {
-    case OrmCell::Integer: wire::appendInt(text, cell->integer); break;
+    case OrmCell::Integer: appendJsonInt(text, cell->integer); break;
     case OrmCell::Float: {
-        wire::appendDouble(text, cell->number);
+        appendJsonDouble(text, cell->number);
         if (text.ends_with(".0"))
             text.resize(text.size() - 2);
         break;

@@ -1,6 +1,6 @@
 #include "data/record_codec.h"
 
-#include "data/json_writer.h"
+#include "model/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,9 +12,9 @@ constexpr std::string_view kSecretField = "UPass";
 template <class R>
 void appendValue(std::string& out, const R& record, const FieldDef<R>& field) {
     switch (field.kind) {
-    case FieldKind::Float: appendDouble(out, field.getFloat(record)); break;
-    case FieldKind::Text: appendString(out, field.getText(record)); break;
-    default: appendInt(out, field.getInt(record)); break;
+    case FieldKind::Float: appendJsonDouble(out, field.getFloat(record)); break;
+    case FieldKind::Text: appendJsonString(out, field.getText(record)); break;
+    default: appendJsonInt(out, field.getInt(record)); break;
     }
 }
 
@@ -43,7 +43,7 @@ void appendRecord(std::string& out, const R& record) {
         if (!first)
             out.push_back(',');
         first = false;
-        appendKey(out, field.name);
+        appendJsonKey(out, field.name);
         appendValue(out, record, field);
     }
     out.push_back('}');
@@ -55,7 +55,7 @@ void appendFields(std::string& out, const R& record, const std::vector<const Fie
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i)
             out.push_back(',');
-        appendKey(out, fields[i]->name);
+        appendJsonKey(out, fields[i]->name);
         appendValue(out, record, *fields[i]);
     }
     out.push_back('}');

@@ -1,8 +1,8 @@
 #include "data/rest_batch.h"
 
-#include "data/json_writer.h"
 #include "data/record_codec.h"
 #include "data/rest_client_impl.h"
+#include "model/json_text.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ void openOperation(TRestBatch::Impl& batch, std::string_view op, std::string_vie
     out.append("{\"op\":\"").append(op).push_back('"');
     if (table != batch.table) {
         out.push_back(',');
-        wire::appendKey(out, "table");
-        wire::appendString(out, table);
+        appendJsonKey(out, "table");
+        appendJsonString(out, table);
     }
     if (id != 0) {
         out.append(",\"id\":");
-        wire::appendInt(out, id);
+        appendJsonInt(out, id);
     }
 }
 
@@ -40,7 +40,7 @@ std::string TRestBatch::Impl::body() const {
     if (table.empty())
         out.append("null");
     else
-        wire::appendString(out, table);
+        appendJsonString(out, table);
     out.append(",\"ops\":[").append(ops).append("]}");
     return out;
 }

@@ -1,9 +1,9 @@
 #include "data/rest_client.h"
 
-#include "data/json_writer.h"
 #include "data/record_codec.h"
 #include "data/rest_batch.h"
 #include "data/rest_client_impl.h"
+#include "model/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,11 +40,11 @@ const ServerAddress& TRestClient::address() const { return m_impl->address; }
 bool TRestClient::Login(std::string_view userName, std::string_view passwordDigest, TOrmUsers& user) {
     m_impl->transport.clearSession();
     std::string body("{");
-    wire::appendKey(body, "UName");
-    wire::appendString(body, userName);
+    appendJsonKey(body, "UName");
+    appendJsonString(body, userName);
     body.push_back(',');
-    wire::appendKey(body, "UPass");
-    wire::appendString(body, passwordDigest);
+    appendJsonKey(body, "UPass");
+    appendJsonString(body, passwordDigest);
     body.push_back('}');
     HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("auth"), &body);
     if (!reply.ok())
@@ -79,8 +79,8 @@ bool TRestClient::LoggedIn() const { return m_impl->transport.hasSession(); }
 
 std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {
     std::string body("{");
-    wire::appendKey(body, "sql");
-    wire::appendString(body, sql);
+    appendJsonKey(body, "sql");
+    appendJsonString(body, sql);
     body.push_back('}');
     HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("select"), &body);
     if (!reply.ok())

@@ -1,8 +1,8 @@
 #include "data/rest_client.h"
 
-#include "data/json_writer.h"
 #include "data/record_codec.h"
 #include "data/rest_client_impl.h"
+#include "model/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +33,8 @@ bool containsIgnoringCase(std::string_view text, std::string_view word) {
 
 std::string queryBody(std::string_view where, const std::vector<SqlValue>& params) {
     std::string body("{");
-    wire::appendKey(body, "where");
-    wire::appendString(body, where);
+    appendJsonKey(body, "where");
+    appendJsonString(body, where);
     body.append(",\"params\":[");
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (i)
@@ -43,11 +43,11 @@ std::string queryBody(std::string_view where, const std::vector<SqlValue>& param
             [&body](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::int64_t>)
-                    wire::appendInt(body, value);
+                    appendJsonInt(body, value);
                 else if constexpr (std::is_same_v<T, double>)
-                    wire::appendDouble(body, value);
+                    appendJsonDouble(body, value);
                 else
-                    wire::appendString(body, value);
+                    appendJsonString(body, value);
             },
             params[i]);
     }

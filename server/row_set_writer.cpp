@@ -1,7 +1,7 @@
 #include "server/row_set_writer.h"
 
+#include "model/json_text.h"
 #include "server/api_error.h"
-#include "server/json_text.h"
 #include "server/read_guard.h"
 
 std::string writeRowSet(sqlite3* db, Statement& statement, const std::vector<std::string_view>& fields,

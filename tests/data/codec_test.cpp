@@ -1,35 +1,8 @@
-#include "data/json_writer.h"
 #include "data/record_codec.h"
 #include "data/row_set_decoder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <limits>
-
-TEST(JsonWriter, EscapesWhatJsonNeedsAndPassesUtf8Through) {
-    std::string out;
-    wire::appendString(out, std::string("a\"b\\c\n\t\r\x01\x1f \xC3\xA9"));
-    EXPECT_EQ(out, "\"a\\\"b\\\\c\\n\\t\\r\\u0001\\u001f \xC3\xA9\"");
-    EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), std::string("a\"b\\c\n\t\r\x01\x1f \xC3\xA9"));
-}
-
-TEST(JsonWriter, DoublesReadBackExactlyAndStayFloats) {
-    for (double value : {0.0, 5.0, -2.5, 12.345678901234567, 1e300, 5e-324, -0.0}) {
-        std::string out;
-        wire::appendDouble(out, value);
-        const auto parsed = nlohmann::json::parse(out);
-        EXPECT_TRUE(parsed.is_number_float()) << out;
-        EXPECT_EQ(parsed.get<double>(), value) << out;
-    }
-    std::string out;
-    wire::appendDouble(out, std::nan(""));
-    EXPECT_EQ(out, "null");
-    out.clear();
-    wire::appendInt(out, std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(out, "-9223372036854775808");
-}
 
 TEST(RecordCodec, SendsEveryFieldButIdAndNeverThePassword) {
     TOrmUsers user;

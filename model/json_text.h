@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Direct JSON output for the hot paths (row sets on the server, request bodies and batches
+// of many thousand operations on the client): values are written straight into one buffer
+// instead of through a document tree.
+
+/// Appends `text` as a JSON string: quotes, backslashes and control characters escaped,
+/// every other byte (UTF-8 included) passed through unchanged.
+void appendJsonString(std::string& out, std::string_view text);
+/// Appends `"key":`.
+void appendJsonKey(std::string& out, std::string_view key);
+/// Appends an integer in decimal.
+void appendJsonInt(std::string& out, std::int64_t value);
+/// Appends the shortest text that reads back as the same double, always with a fraction or
+/// an exponent so that it stays a JSON number of the float kind; NaN and infinities (which
+/// JSON cannot hold) as null.
+void appendJsonDouble(std::string& out, double value);
