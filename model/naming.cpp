@@ -1,29 +1,8 @@
 #include "model/naming.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "model/text_format.h"
 
 namespace {
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, pattern);
-    const int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    if (length < 0)
-        return {};
-    if (static_cast<std::size_t>(length) < sizeof buffer)
-        return std::string(buffer, static_cast<std::size_t>(length));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    va_start(args, pattern);
-    std::vsnprintf(text.data(), text.size(), pattern, args);
-    va_end(args);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 using ll = long long;
 
@@ -36,23 +15,23 @@ std::string cablePortLabel(const TOrmPort& p) {
     const char* rack = p.Rack.c_str();
     switch (p.ShelfType) {
     case st3M:
-        return format("%sS%lldD%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+        return formatText("%sS%lldD%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
     case stFACT:
     case stFOMS:
     case stMFPS:
-        return format("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
+        return formatText("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
     case stBlock:
-        return format("%sV%lldB%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+        return formatText("%sV%lldB%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
     case stODF:
-        return trimControls(format("%s %sB%lldR%lldP%lld", directionPrefix(p).c_str(), rack,
+        return trimControls(formatText("%s %sB%lldR%lldP%lld", directionPrefix(p).c_str(), rack,
                                    ll(p.SB), ll(p.CDFVR), ll(p.PortPos)));
     case stBreakout:
         if (p.PortType == ptOSP)
             return "ERROR";
-        return format("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
+        return formatText("%sS%lldP%lld", rack, ll(p.SB), ll(p.PortPos));
     case stOFTP_3F:
     case stOFTP_4F:
-        return format("%sS%lldF%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+        return formatText("%sS%lldF%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
     case stSystem:
     case stSlack:
         return {};
@@ -63,11 +42,11 @@ std::string cablePortLabel(const TOrmPort& p) {
 std::string systemPortLabel(const TOrmPort& p) {
     const std::string dir = directionPrefix(p);
     if (!p.CustPort.empty())
-        return trimControls(format("%s %s", dir.c_str(), p.CustPort.c_str()));
+        return trimControls(formatText("%s %s", dir.c_str(), p.CustPort.c_str()));
     if (p.SubShelf < 0)
-        return trimControls(format("%s %sS%lldC%lldP%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
+        return trimControls(formatText("%s %sS%lldC%lldP%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
                                    ll(p.CDFVR), ll(p.PortPos)));
-    return trimControls(format("%s %sS%lldP%lld/%lld/%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
+    return trimControls(formatText("%s %sS%lldP%lld/%lld/%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
                                ll(p.SubShelf), ll(p.CDFVR), ll(p.PortPos)));
 }
 
@@ -86,10 +65,10 @@ std::string trimControls(std::string_view text) {
 std::optional<std::string> composeNodeName(const TOrmNode& n) {
     switch (n.Node) {
     case enOSP:
-        return format("%s-%s %s %.2lld/%lld", n.StacA().c_str(), n.StacB().c_str(),
+        return formatText("%s-%s %s %.2lld/%lld", n.StacA().c_str(), n.StacB().c_str(),
                       n.NodeType().c_str(), ll(n.NodeNo()), ll(n.NumPorts()));
     case enIFC:
-        return format("%s-%s TF%.4lld", n.StacA().c_str(), n.StacB().c_str(), ll(n.NodeNo()));
+        return formatText("%s-%s TF%.4lld", n.StacA().c_str(), n.StacB().c_str(), ll(n.NodeNo()));
     case enSYS:
         break;
     }
@@ -118,12 +97,12 @@ std::string PatchLabel(const TOrmPort& port) {
     case ptOSP:
     case ptIFC_OSP:
     case ptIFC_EQU:
-        return format("%s - F%lld", node->NodeName.c_str(), ll(port.PortNo));
+        return formatText("%s - F%lld", node->NodeName.c_str(), ll(port.PortNo));
     case ptSYS:
         if (port.PortDir == pdTXO || port.PortDir == pdRXI)
-            return format("%s - %s %s", node->NodeName.c_str(), PortLabel(port).c_str(),
+            return formatText("%s - %s %s", node->NodeName.c_str(), PortLabel(port).c_str(),
                           std::string(port.PortDirText()).c_str());
-        return format("%s - %s", node->NodeName.c_str(), PortLabel(port).c_str());
+        return formatText("%s - %s", node->NodeName.c_str(), PortLabel(port).c_str());
     }
     return {};
 }
@@ -142,8 +121,8 @@ std::string PositionText(const TOrmPort& p) {
     if (!p.CustPort.empty())
         return p.CustPort;
     if (p.SubShelf < 0)
-        return format("%sS%lldC%lldP%lld", p.Rack.c_str(), ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
-    return format("%sS%lldP%lld/%lld/%lld", p.Rack.c_str(), ll(p.SB), ll(p.SubShelf), ll(p.CDFVR),
+        return formatText("%sS%lldC%lldP%lld", p.Rack.c_str(), ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
+    return formatText("%sS%lldP%lld/%lld/%lld", p.Rack.c_str(), ll(p.SB), ll(p.SubShelf), ll(p.CDFVR),
                   ll(p.PortPos));
 }
 

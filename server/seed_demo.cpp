@@ -1,7 +1,5 @@
-#include "server/seed_data.h"
+#include "server/seed_common.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,8 +11,6 @@
 // row. Everything else is consistent.
 
 namespace {
-
-constexpr std::string_view kSeedUser = "seed";
 
 // One run of generated ports: where they terminate, advanced as each port is made.
 struct Layout {
@@ -62,44 +58,12 @@ void advance(Layout& at) {
     }
 }
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...) {
-    char buffer[128];
-    va_list args;
-    va_start(args, pattern);
-    const int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return length < 0 ? std::string{} : std::string(buffer);
-}
-
-// Appends records with IDs counted from 1 per table, so references can be taken as they go.
-class DemoBuilder {
+// The demo's records, with the plant-building steps its sites are made of.
+class DemoBuilder : public SeedBuilder {
 public:
     DemoBuilder()
-        : m_created(packTimeLog({2024, 3, 1, 9, 30, 0})),
+        : SeedBuilder(packTimeLog({2024, 3, 1, 9, 30, 0})),
           m_patched(packTimeLog({2024, 5, 14, 14, 5, 0})) {}
-
-    TID site(std::string_view stac, std::string_view name, std::string_view notes) {
-        TOrmSite& s = m_data.sites.emplace_back();
-        s.ID = static_cast<TID>(m_data.sites.size());
-        s.SiteSTAC = stac;
-        s.SiteName = name;
-        s.Notes = notes;
-        stamp(s);
-        return s.ID;
-    }
-
-    TID traffic(TID siteId, std::string name, std::string circuit, std::string_view notes = {}) {
-        TOrmTraffic& t = m_data.traffic.emplace_back();
-        t.ID = static_cast<TID>(m_data.traffic.size());
-        t.SiteID = siteId;
-        t.TrafficName = std::move(name);
-        t.CircuitName = std::move(circuit);
-        t.Notes = notes;
-        stamp(t);
-        return t.ID;
-    }
 
     // Node goes first so that the setters compose the cable name.
     TID cable(TID siteId, TEnumNode kind, std::string_view type, std::int64_t number,
@@ -173,11 +137,11 @@ public:
         const std::string r(rack);
         for (std::int64_t no = firstIn; no < firstIn + inputs; ++no)
             newSystemPort(nodeId, no, omLCAPC).CustPort =
-                format("%sS%lldP%lld IN", r.c_str(), ll(shelf), ll(no));
+                formatText("%sS%lldP%lld IN", r.c_str(), ll(shelf), ll(no));
         for (std::int64_t no = firstOut; no < firstOut + outputs / 2; ++no)
             for (int leg : {1, 2})
                 newSystemPort(nodeId, no, omLCAPC).CustPort =
-                    format("%sS%lldP%lld OUT %d", r.c_str(), ll(shelf), ll(no), leg);
+                    formatText("%sS%lldP%lld OUT %d", r.c_str(), ll(shelf), ll(no), leg);
         return firstId;
     }
 
@@ -188,50 +152,19 @@ public:
 
     // The far end keeps no record of the patch: what the site check calls one-ended.
     void patchOneWay(TID from, TID to, TID trafficId) {
-        TOrmPort& p = port(from);
-        p.PatchedToID = to;
-        p.TrafficID = trafficId;
-        p.EditedOn = m_patched;
+        linkPort(from, to, trafficId);
+        port(from).EditedOn = m_patched;
     }
 
     // Removes the most recently added port (a fibre deleted after the cable was made).
     void dropLastPort() { m_data.ports.pop_back(); }
 
-    SeedData take() { return std::move(m_data); }
-
 private:
     using ll = long long;
 
-    template <class R> void stamp(R& record) const {
-        record.CreatedOn = m_created;
-        record.EditedOn = m_created;
-        record.CreatedBy = kSeedUser;
-        record.EditedBy = kSeedUser;
-    }
-
-    TOrmNode& newNode(TID siteId, TEnumNode kind) {
-        TOrmNode& n = m_data.nodes.emplace_back();
-        n.ID = static_cast<TID>(m_data.nodes.size());
-        n.SiteID = siteId;
-        n.Node = kind;
-        stamp(n);
-        return n;
-    }
-
-    const TOrmNode& node(TID id) const { return m_data.nodes[static_cast<std::size_t>(id - 1)]; }
-    TOrmPort& port(TID id) { return m_data.ports[static_cast<std::size_t>(id - 1)]; }
-    TID nextPortId() const { return static_cast<TID>(m_data.ports.size()) + 1; }
-
     TOrmPort& newPort(TID nodeId, TPortType type, std::int64_t no, TTermType term) {
-        TOrmPort& p = m_data.ports.emplace_back();
-        p.ID = static_cast<TID>(m_data.ports.size());
-        p.SiteID = node(nodeId).SiteID;
-        p.NodeID = nodeId;
-        p.PortType = type;
-        p.PortNo = no;
+        TOrmPort& p = SeedBuilder::newPort(node(nodeId), type, no);
         p.TermType = term;
-        p.SubShelf = -1;
-        stamp(p);
         return p;
     }
 
@@ -243,8 +176,6 @@ private:
         return p;
     }
 
-    SeedData m_data;
-    TTimeLog m_created;
     TTimeLog m_patched;
 };
 
@@ -267,18 +198,18 @@ ChatsburyTraffic chatsburyTraffic(DemoBuilder& b, TID site) {
     ChatsburyTraffic t;
     for (int k = 1; k <= 8; ++k)
         t.dwdm.push_back(
-            b.traffic(site, format("CHB-NWT DWDM %03d", k), format("NWT/DW/%04d", 1000 + k)));
+            b.traffic(site, formatText("CHB-NWT DWDM %03d", k), formatText("NWT/DW/%04d", 1000 + k)));
     for (int k = 1; k <= 4; ++k)
         t.mux.push_back(
-            b.traffic(site, format("CHB-RDL MUX %03d", k), format("RDL/MX/%04d", 2000 + k)));
+            b.traffic(site, formatText("CHB-RDL MUX %03d", k), formatText("RDL/MX/%04d", 2000 + k)));
     for (int k = 1; k <= 3; ++k)
         t.gpon.push_back(
-            b.traffic(site, format("CHB-RDL GPON %03d", k), format("RDL/PN/%04d", 3000 + k)));
+            b.traffic(site, formatText("CHB-RDL GPON %03d", k), formatText("RDL/PN/%04d", 3000 + k)));
     t.stm16 = b.traffic(site, "CHB-NWT STM16 001", "NWT/SD/4001", "Temporary jumper, no IFC");
     t.oneEnded = b.traffic(site, "CHB-NWT 1GE 001", "NWT/GE/5001");
     t.prePatch = b.traffic(site, "PRE PATCH", "", "Reserved fibres for the second DWDM shelf");
     for (int k = 1; k <= 3; ++k)
-        b.traffic(site, format("CHB-RDL 1GE %03d", k), format("RDL/GE/%04d", 5100 + k), "Ordered");
+        b.traffic(site, formatText("CHB-RDL 1GE %03d", k), formatText("RDL/GE/%04d", 5100 + k), "Ordered");
     b.traffic(site, "CHB-NWT 10GE 001", "NWT/XE/6001", "Ordered");
     return t;
 }

@@ -1,10 +1,8 @@
-#include "server/seed_data.h"
+#include "server/seed_common.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,17 +15,6 @@
 namespace {
 
 using ll = long long;
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-std::string format(const char* pattern, ...) {
-    char buffer[96];
-    va_list args;
-    va_start(args, pattern);
-    const int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return length < 0 ? std::string{} : std::string(buffer);
-}
 
 // splitmix64: small, fast and the same on every platform, unlike the std distributions.
 class SeedRandom {
@@ -71,78 +58,17 @@ constexpr std::array<std::string_view, 4> kServices{"10GE", "1GE", "STM16", "DWD
 constexpr std::string_view kSite = "MTC";
 constexpr std::int64_t kShelvesPerRack = 10;
 
-class ScaleBuilder {
+// The generated records: ports reserved up front, patches leave the edit stamp alone.
+class ScaleBuilder : public SeedBuilder {
 public:
-    explicit ScaleBuilder(std::size_t portCount) : m_stamp(packTimeLog({2024, 6, 3, 8, 0, 0})) {
+    explicit ScaleBuilder(std::size_t portCount) : SeedBuilder(packTimeLog({2024, 6, 3, 8, 0, 0})) {
         m_data.ports.reserve(portCount);
     }
 
-    TID site(std::string_view stac, std::string_view name) {
-        TOrmSite& s = m_data.sites.emplace_back();
-        s.ID = static_cast<TID>(m_data.sites.size());
-        s.SiteSTAC = stac;
-        s.SiteName = name;
-        stamp(s);
-        return s.ID;
-    }
-
-    TOrmNode& node(TID siteId, TEnumNode kind) {
-        TOrmNode& n = m_data.nodes.emplace_back();
-        n.ID = static_cast<TID>(m_data.nodes.size());
-        n.SiteID = siteId;
-        n.Node = kind;
-        stamp(n);
-        return n;
-    }
-
-    TOrmPort& port(const TOrmNode& owner, TPortType type, std::int64_t no) {
-        TOrmPort& p = m_data.ports.emplace_back();
-        p.ID = static_cast<TID>(m_data.ports.size());
-        p.SiteID = owner.SiteID;
-        p.NodeID = owner.ID;
-        p.PortType = type;
-        p.PortNo = no;
-        p.SubShelf = -1;
-        stamp(p);
-        return p;
-    }
-
-    TID traffic(TID siteId, std::string name, std::string circuit) {
-        TOrmTraffic& t = m_data.traffic.emplace_back();
-        t.ID = static_cast<TID>(m_data.traffic.size());
-        t.SiteID = siteId;
-        t.TrafficName = std::move(name);
-        t.CircuitName = std::move(circuit);
-        stamp(t);
-        return t.ID;
-    }
-
     void patch(TID a, TID b, TID trafficId) {
-        TOrmPort& pa = portById(a);
-        TOrmPort& pb = portById(b);
-        pa.PatchedToID = b;
-        pb.PatchedToID = a;
-        pa.TrafficID = trafficId;
-        pb.TrafficID = trafficId;
+        linkPort(a, b, trafficId);
+        linkPort(b, a, trafficId);
     }
-
-    TID nextPortId() const { return static_cast<TID>(m_data.ports.size()) + 1; }
-    TOrmPort& portById(TID id) { return m_data.ports[static_cast<std::size_t>(id - 1)]; }
-    const TOrmNode& nodeById(TID id) const {
-        return m_data.nodes[static_cast<std::size_t>(id - 1)];
-    }
-    SeedData take() { return std::move(m_data); }
-
-private:
-    template <class R> void stamp(R& record) const {
-        record.CreatedOn = m_stamp;
-        record.EditedOn = m_stamp;
-        record.CreatedBy = "seed";
-        record.EditedBy = "seed";
-    }
-
-    SeedData m_data;
-    TTimeLog m_stamp;
 };
 
 // Lays runs of ports out shelf after shelf, moving to a fresh rack when one is full.
@@ -156,7 +82,7 @@ public:
             nextRack();
         std::int64_t sb = m_shelf, cdfvr = layout.cdfvr, pos = 1;
         for (TID id = first; id < end; ++id) {
-            TOrmPort& p = b.portById(id);
+            TOrmPort& p = b.port(id);
             p.Rack = m_rack;
             p.ShelfType = layout.shelf;
             p.SB = sb;
@@ -179,7 +105,7 @@ public:
 
 private:
     void nextRack() {
-        m_rack = format("%s%02d", m_prefix, ++m_rackNo);
+        m_rack = formatText("%s%02d", m_prefix, ++m_rackNo);
         m_shelf = 1;
     }
 
@@ -217,7 +143,7 @@ void ScaleSite::cables(std::int64_t fibres) {
         const std::size_t far = i % kFarEnds.size();
         const std::string_view farEnd = kFarEnds[far];
         const bool siteFirst = kSite < farEnd;
-        TOrmNode& n = m_b.node(m_site, enOSP);
+        TOrmNode& n = m_b.newNode(m_site, enOSP);
         n.SetNodeType(i % 3 == 2 ? "OFSU" : "OFSO");
         n.SetNodeNo(++m_cableNo[far]);
         n.SetNumPorts(size);
@@ -227,7 +153,7 @@ void ScaleSite::cables(std::int64_t fibres) {
         const TID first = m_b.nextPortId();
         const double distance = 2.5 + static_cast<double>(far) * 3.75;
         for (std::int64_t no = 1; no <= size; ++no) {
-            TOrmPort& p = m_b.port(n, ptOSP, no);
+            TOrmPort& p = m_b.newPort(n, ptOSP, no);
             p.RSST = farEnd;
             p.Distance = distance;
             m_fibres.push_back(p.ID);
@@ -241,7 +167,7 @@ void ScaleSite::ifcs(std::int64_t fibres) {
     for (std::size_t i = 0; fibres > 0; ++i) {
         const std::int64_t size = std::min(kIfcSizes[i % kIfcSizes.size()], fibres);
         fibres -= size;
-        TOrmNode& n = m_b.node(m_site, enIFC);
+        TOrmNode& n = m_b.newNode(m_site, enIFC);
         n.SetNodeType(kSystemTypes[i % kSystemTypes.size()]);
         n.SetNodeNo(static_cast<std::int64_t>(i) + 1);
         n.SetNumPorts(size);
@@ -249,10 +175,10 @@ void ScaleSite::ifcs(std::int64_t fibres) {
         n.SetStacB(kSite);
         const TID ospFirst = m_b.nextPortId();
         for (std::int64_t no = 1; no <= size; ++no)
-            m_ifcOsp.push_back(m_b.port(n, ptIFC_OSP, no).ID);
+            m_ifcOsp.push_back(m_b.newPort(n, ptIFC_OSP, no).ID);
         const TID equFirst = m_b.nextPortId();
         for (std::int64_t no = 1; no <= size; ++no)
-            m_ifcEqu.push_back(m_b.port(n, ptIFC_EQU, no).ID);
+            m_ifcEqu.push_back(m_b.newPort(n, ptIFC_EQU, no).ID);
         osp.place(m_b, ospFirst, equFirst, {stFOMS, 1, 48, 1});
         equ.place(m_b, equFirst, m_b.nextPortId(), {i % 2 ? stOFTP_4F : stOFTP_3F, 1, 12, 1});
     }
@@ -264,14 +190,14 @@ void ScaleSite::systems(std::int64_t ports) {
             std::min<std::int64_t>(16 * static_cast<std::int64_t>(2 + i % 4), ports);
         ports -= size;
         const std::string_view type = kSystemTypes[i % kSystemTypes.size()];
-        TOrmNode& n = m_b.node(m_site, enSYS);
+        TOrmNode& n = m_b.newNode(m_site, enSYS);
         n.SetNodeType(type);
-        n.NodeName = format("MTC-%s-%03lld", n.NodeType().c_str(), ll(i) + 1);
-        const std::string rack = format("03B%02lld", ll(i / 4) + 1);
+        n.NodeName = formatText("MTC-%s-%03lld", n.NodeType().c_str(), ll(i) + 1);
+        const std::string rack = formatText("03B%02lld", ll(i / 4) + 1);
         const std::int64_t shelf = static_cast<std::int64_t>(i % 4) + 1;
         const std::int64_t inputs = type == "SPLITTER" ? size / 4 : 0;
         for (std::int64_t k = 0; k < size; ++k) {
-            TOrmPort& p = m_b.port(n, ptSYS, 0);
+            TOrmPort& p = m_b.newPort(n, ptSYS, 0);
             p.ShelfType = stSystem;
             p.RSST = type;
             if (inputs > 0) {
@@ -279,8 +205,8 @@ void ScaleSite::systems(std::int64_t ports) {
                 const bool in = k < inputs;
                 p.PortNo = in ? k + 1 : inputs + 1 + (k - inputs) / 2;
                 p.TermType = omLCAPC;
-                p.CustPort = in ? format("%sS%lldP%lld IN", rack.c_str(), ll(shelf), ll(p.PortNo))
-                                : format("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf),
+                p.CustPort = in ? formatText("%sS%lldP%lld IN", rack.c_str(), ll(shelf), ll(p.PortNo))
+                                : formatText("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf),
                                          ll(p.PortNo), ll((k - inputs) % 2 + 1));
             } else {
                 const std::int64_t pair = k / 2;
@@ -307,30 +233,30 @@ void ScaleSite::traffic(std::size_t chains, std::size_t spare, SeedRandom& rando
     random.shuffle(m_sysPorts);
     for (std::size_t c = 0; c < chains; ++c) {
         const TID fibre = m_fibres[c];
-        const TOrmNode& cable = m_b.nodeById(m_b.portById(fibre).NodeID);
+        const TOrmNode& cable = m_b.node(m_b.port(fibre).NodeID);
         const TID t =
             m_b.traffic(m_site,
-                        format("%s-%s %s %05lld", cable.StacA().c_str(), cable.StacB().c_str(),
+                        formatText("%s-%s %s %05lld", cable.StacA().c_str(), cable.StacB().c_str(),
                                kServices[c % kServices.size()].data(), ll(c) + 1),
-                        format("CCT-%06lld", 100000 + ll(c)));
+                        formatText("CCT-%06lld", 100000 + ll(c)));
         m_b.patch(fibre, m_ifcOsp[ifcPick[c]], t);
         m_b.patch(m_ifcEqu[ifcPick[c]], m_sysPorts[c], t);
     }
     for (std::size_t s = 0; s < spare; ++s)
-        m_b.traffic(m_site, format("MTC-WST 10GE R%05lld", ll(s) + 1),
-                    format("CCT-%06lld", 900000 + ll(s)));
+        m_b.traffic(m_site, formatText("MTC-WST 10GE R%05lld", ll(s) + 1),
+                    formatText("CCT-%06lld", 900000 + ll(s)));
 }
 
 // The small second site: one cable back to the main site and a traffic on it.
 void smallSite(ScaleBuilder& b, TID site) {
-    TOrmNode& n = b.node(site, enOSP);
+    TOrmNode& n = b.newNode(site, enOSP);
     n.SetNodeType("OFSO");
     n.SetNodeNo(1);
     n.SetNumPorts(12);
     n.SetStacA(kSite);
     n.SetStacB("NWT");
     for (std::int64_t no = 1; no <= 12; ++no) {
-        TOrmPort& p = b.port(n, ptOSP, no);
+        TOrmPort& p = b.newPort(n, ptOSP, no);
         p.Rack = "A01";
         p.ShelfType = stFACT;
         p.SB = 1;
