@@ -3,8 +3,10 @@
 #include "server/api_error.h"
 #include "server/request_json.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 using nlohmann::json;
@@ -13,6 +15,8 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr const char* kJson = "application/json";
+// A login is a name and a 32-digit digest; nothing bigger is parsed before the session check.
+constexpr std::uint64_t kMaxLoginBody = 4096;
 
 thread_local std::chrono::steady_clock::time_point t_requestStart;
 
@@ -47,6 +51,16 @@ void answerException(httplib::Response& response, std::exception_ptr failure) {
     } catch (...) {
         answerError(response, 500, "server error");
     }
+}
+
+// The declared body length; a text that is not a number counts as too long.
+std::uint64_t contentLength(const httplib::Request& request) {
+    const std::string text = request.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return text.empty() ? 0 : std::numeric_limits<std::uint64_t>::max();
+    return length;
 }
 
 std::string bearerToken(const httplib::Request& request) {
@@ -88,6 +102,24 @@ std::string dumpJson(const ordered_json& value) {
 }
 
 QueryCaller callerOf(const SessionUser& user) { return {user.userId, user.isAdmin()}; }
+
+// The path is logged URL-decoded; a %0A in it must not start a forged line of its own.
+std::string loggedText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && byte != '\\') {
+            out.push_back(c);
+            continue;
+        }
+        out.append("\\x");
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0x0F]);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -139,6 +171,8 @@ void HttpApi::install(httplib::Server& server) {
             answerError(response, 411, "send the body with a Content-Length");
         } else if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
             answerError(response, 415, "compressed bodies are not accepted");
+        } else if (request.path == "/root/auth" && contentLength(request) > kMaxLoginBody) {
+            answerError(response, 413, "the login is larger than the server accepts");
         } else {
             return httplib::Server::HandlerResponse::Unhandled;
         }
@@ -164,8 +198,8 @@ void HttpApi::install(httplib::Server& server) {
                         ? 0.0
                         : std::chrono::duration<double, std::milli>(now - t_requestStart).count();
         t_requestStart = {};
-        std::fprintf(stderr, "%s %s %d %.1f ms\n", request.method.c_str(), request.path.c_str(),
-                     response.status, ms);
+        std::fprintf(stderr, "%s %s %d %.1f ms\n", loggedText(request.method).c_str(),
+                     loggedText(request.path).c_str(), response.status, ms);
     });
 }
 

@@ -48,6 +48,17 @@ TEST(ServerSession, FailedLoginsTellNothingApart) {
     EXPECT_TRUE(wrongPassword.body.contains("error"));
 }
 
+TEST(ServerSession, OversizedLoginIsRefusedUnread) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server);
+    auto padded = api.post("/root/auth", {{"UName", std::string(8000, 'a')}, {"UPass", md5Hex("x")}});
+    EXPECT_EQ(padded.status, 413) << padded.raw;
+    EXPECT_TRUE(padded.body.contains("error"));
+    ApiClient again(server);
+    EXPECT_EQ(again.post("/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}}).status, 200);
+}
+
 TEST(ServerSession, RequestsNeedAValidSession) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
@@ -77,6 +88,18 @@ TEST(ServerSession, LogNamesRequestsButNoSecrets) {
     EXPECT_NE(log.find("POST /root/Site/query 200"), std::string::npos) << log;
     EXPECT_EQ(log.find(token), std::string::npos);
     EXPECT_EQ(log.find(md5Hex(server.adminPassword())), std::string::npos);
+}
+
+TEST(ServerSession, LoggedPathsCannotForgeLines) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    httplib::Client client(server.host(), server.port());
+    ASSERT_TRUE(client.Get("/root/x%0DPOST%20/root/auth%20200%201.0%20ms%0Anext%00\\%7F"));
+    ASSERT_TRUE(server.stop()) << server.error();
+    const std::string log = server.serverLog();
+    EXPECT_NE(log.find("GET /root/x\\x0DPOST /root/auth 200 1.0 ms\\x0Anext\\x00\\x5C\\x7F 404"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nPOST /root/auth"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos) << log;
 }
 
 } // namespace
