@@ -36,20 +36,29 @@ void answerError(httplib::Response& response, int status, const std::string& mes
     response.set_header("Content-Type", kJson);
 }
 
+// A failed batch answer always says how many operations were committed; one refused before
+// its first transaction committed none.
+std::optional<std::int64_t> appliedFor(const httplib::Request& request) {
+    if (request.method == "POST" && request.path == "/root/batch")
+        return 0;
+    return std::nullopt;
+}
+
 // The single place that maps what a handler throws to an answer.
-void answerException(httplib::Response& response, std::exception_ptr failure) {
+void answerException(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
+    const auto applied = appliedFor(request);
     try {
         std::rethrow_exception(failure);
     } catch (const ApiError& error) {
-        answerError(response, error.status(), error.what(), error.applied());
+        answerError(response, error.status(), error.what(), error.applied() ? error.applied() : applied);
     } catch (const json::exception& error) {
-        answerError(response, 400, std::string("malformed request: ") + error.what());
+        answerError(response, 400, std::string("malformed request: ") + error.what(), applied);
     } catch (const SqliteError& error) {
-        answerError(response, 500, std::string("storage failed: ") + error.what());
+        answerError(response, 500, std::string("storage failed: ") + error.what(), applied);
     } catch (const std::exception& error) {
-        answerError(response, 500, std::string("server error: ") + error.what());
+        answerError(response, 500, std::string("server error: ") + error.what(), applied);
     } catch (...) {
-        answerError(response, 500, "server error");
+        answerError(response, 500, "server error", applied);
     }
 }
 
@@ -130,7 +139,7 @@ httplib::Server::Handler HttpApi::withoutSession(std::function<void(const Reques
         try {
             handler(request, response);
         } catch (...) {
-            answerException(response, std::current_exception());
+            answerException(request, response, std::current_exception());
         }
     };
 }
@@ -168,9 +177,9 @@ void HttpApi::install(httplib::Server& server) {
         // The body limit is checked against Content-Length; a chunked or compressed body
         // would slip past it, so neither is accepted.
         if (request.has_header("Transfer-Encoding")) {
-            answerError(response, 411, "send the body with a Content-Length");
+            answerError(response, 411, "send the body with a Content-Length", appliedFor(request));
         } else if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
-            answerError(response, 415, "compressed bodies are not accepted");
+            answerError(response, 415, "compressed bodies are not accepted", appliedFor(request));
         } else if (request.path == "/root/auth" && contentLength(request) > kMaxLoginBody) {
             answerError(response, 413, "the login is larger than the server accepts");
         } else {
@@ -179,17 +188,17 @@ void HttpApi::install(httplib::Server& server) {
         response.set_header("Connection", "close");
         return httplib::Server::HandlerResponse::Handled;
     });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request&, Response& response) {
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request& request, Response& response) {
         if (!response.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         const char* message = response.status == 413 ? "the body is larger than the server accepts"
                               : response.status == 404 ? "no such resource"
                                                        : "the request was refused";
-        answerError(response, response.status, message);
+        answerError(response, response.status, message, appliedFor(request));
         return httplib::Server::HandlerResponse::Handled;
     }));
-    server.set_exception_handler([](const Request&, Response& response, std::exception_ptr failure) {
-        answerException(response, failure);
+    server.set_exception_handler([](const Request& request, Response& response, std::exception_ptr failure) {
+        answerException(request, response, failure);
     });
     // One line per request; never a body or a header, so no digest or token reaches the log.
     server.set_logger([](const Request& request, const Response& response) {

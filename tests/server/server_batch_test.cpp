@@ -35,6 +35,34 @@ TEST(ServerBatch, AFailureInTheSecondTransactionKeepsTheFirst) {
     EXPECT_EQ(countTagged(api, "big"), 10'000) << "the two adds of the failed transaction were rolled back";
 }
 
+TEST(ServerBatch, RefusalsBeforeAnyTransactionSayNothingWasApplied) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ASSERT_TRUE(server.addUser("bob", "bob-secret", "User"));
+    ApiClient admin(server, server.loginAdmin());
+    ApiClient user(server, server.login("bob", "bob-secret"));
+    ApiClient stranger(server);
+    const json wrongType{{"table", "Port"}, {"ops", json::array({{{"op", "add"}, {"values", {{"PortNo", "seven"}}}}})}};
+    const json usersWrite{{"table", "Users"}, {"ops", json::array({{{"op", "delete"}, {"id", 1}}})}};
+    const struct {
+        const char* name;
+        ApiClient* caller;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"value of the wrong type", &admin, wrongType.dump(), 400},
+        {"Users write by a non-admin", &user, usersWrite.dump(), 403},
+        {"malformed JSON", &admin, "{\"ops\": [", 400},
+        {"no session", &stranger, wrongType.dump(), 401},
+    };
+    for (const auto& c : cases) {
+        auto reply = c.caller->postRaw("/root/batch", c.body);
+        EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.raw;
+        EXPECT_TRUE(reply.body.contains("error")) << c.name;
+        EXPECT_EQ(reply.body["applied"], 0) << c.name << ": " << reply.raw;
+    }
+}
+
 TEST(ServerBatch, ALargeBatchAnswersEveryId) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();

@@ -79,6 +79,9 @@ TEST_F(ServerErrors, EveryRefusalHasItsStatusAndAnErrorText) {
         auto body = json::parse(result->body, nullptr, false);
         EXPECT_TRUE(body.is_object() && body.contains("error") && body["error"].is_string()) << c.name << ": " << result->body;
     }
+    auto oversizedBatch = api.postRaw("/root/batch", "{\"table\": \"Port\", \"ops\": [" + std::string(5000, ' ') + "]}");
+    EXPECT_EQ(oversizedBatch.status, 413);
+    EXPECT_EQ(oversizedBatch.body["applied"], 0) << oversizedBatch.raw;
     // None of the refused writes left anything behind.
     auto rows = rowObjects(api.query("Port", "").body);
     ASSERT_EQ(rows.size(), 1u);
