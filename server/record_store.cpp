@@ -4,8 +4,11 @@
 #include "server/client_params.h"
 #include "server/schema_migrations.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace {
 
@@ -57,10 +60,33 @@ SqlValue defaultValue(FieldKind kind) {
     }
 }
 
+// Files created while it lives get no group or other rights. The umask is the process's, so
+// this is for the set-up commands, which run on one thread.
+class OwnerOnlyFiles {
+public:
+    OwnerOnlyFiles() : m_previous(::umask(077)) {}
+    OwnerOnlyFiles(const OwnerOnlyFiles&) = delete;
+    OwnerOnlyFiles& operator=(const OwnerOnlyFiles&) = delete;
+    ~OwnerOnlyFiles() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
 } // namespace
 
 void RecordStore::initialize(const std::string& path) {
-    DbHandle db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // _credentials holds the password hashes: the file is its owner's alone, and so are its
+    // -wal and -shm, which SQLite creates with the file's mode. A file made before this rule
+    // loses its group and other rights here too.
+    DbHandle db;
+    {
+        OwnerOnlyFiles ownerOnly;
+        db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) != 0 && ::chmod(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make " + path + " readable by its owner only");
     configureWriter(db.get());
     migrateSchema(db.get());
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -33,6 +35,32 @@ TEST(ServerCommands, EveryCommandExplainsItself) {
     std::string output;
     EXPECT_EQ(server.runCommand({"frobnicate"}, {}, &output), 2);
     EXPECT_EQ(server.runCommand({"serve", "--port", "http"}, {}, &output), 2);
+}
+
+mode_t fileMode(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
+}
+
+TEST(ServerCommands, DatabaseFilesAreTheOwnersAlone) {
+    TestServer server(notServing());
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string fresh = server.folder() + "/fresh.db";
+    const mode_t previous = ::umask(022);
+    const int status = server.runCommand({"init", "--db", fresh});
+    ::umask(previous);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(fileMode(fresh), 0600u);
+    {
+        DbHandle db = openDatabase(fresh, SQLITE_OPEN_READWRITE);
+        execSql(db.get(), "PRAGMA journal_mode = WAL; INSERT INTO Site (SiteSTAC) VALUES ('X')");
+        EXPECT_EQ(fileMode(fresh + "-wal"), 0600u);
+        EXPECT_EQ(fileMode(fresh + "-shm"), 0600u);
+    }
+    // A file left readable by an older version is closed up by the next init.
+    ASSERT_EQ(::chmod(fresh.c_str(), 0644), 0);
+    ASSERT_EQ(server.runCommand({"init", "--db", fresh}), 0);
+    EXPECT_EQ(fileMode(fresh), 0600u);
 }
 
 TEST(ServerCommands, InitCreatesTheSchemaOnceAndKeepsItsData) {
