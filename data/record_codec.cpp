@@ -18,6 +18,11 @@ void appendValue(std::string& out, const R& record, const FieldDef<R>& field) {
     }
 }
 
+// Converting a double outside the int64 range is undefined; such a value reads as 0.
+std::int64_t clampedInt64(double number) {
+    return number >= -9.2e18 && number <= 9.2e18 ? static_cast<std::int64_t>(number) : 0;
+}
+
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -119,7 +124,7 @@ bool readRecord(const nlohmann::json& object, R& record) {
             else if (value.is_number_integer())
                 field.setInt(record, value.get<std::int64_t>());
             else if (value.is_number_float())
-                field.setInt(record, static_cast<std::int64_t>(value.get<double>()));
+                field.setInt(record, clampedInt64(value.get<double>()));
             else
                 return false;
         }

@@ -46,6 +46,25 @@ TEST(RecordCodec, FieldListsAddEditedOnOnceAndRefuseWhatCannotBeSent) {
     EXPECT_TRUE(wire::updateFields<TOrmUsers>("LoginCount"));
 }
 
+TEST(RecordCodec, ReadsFloatsIntoIntegerFieldsWithinRange) {
+    const struct {
+        const char* json;
+        std::int64_t siteId;
+    } cases[] = {
+        {R"({"SiteID": 7.9})", 7},
+        {R"({"SiteID": -7.9})", -7},
+        {R"({"SiteID": 1e300})", 0},
+        {R"({"SiteID": -1e19})", 0},
+        {R"({"SiteID": 9.3e18})", 0},
+    };
+    for (const auto& c : cases) {
+        TOrmPort port;
+        port.SiteID = 5;
+        ASSERT_TRUE(wire::readRecord(nlohmann::json::parse(c.json), port)) << c.json;
+        EXPECT_EQ(port.SiteID, c.siteId) << c.json;
+    }
+}
+
 TEST(RowSetDecoder, MatchesColumnsByNameAndReadsNullsAndNumbers) {
     RowSetDecoder decoder;
     std::string body = R"({"rows": [[2.9, null, "x", 7, "5A6"], [3, "TF", 1, null, 12]],
