@@ -113,6 +113,22 @@ bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document&
     return !parser.iterate(padded).get(document) && !document.get_object().get(root);
 }
 
+// Hands each name of the answer's "fields" to `each`, in order; false when they are not an
+// array of texts.
+template <class Each>
+bool readFieldNames(ondemand::object& root, Each&& each) {
+    ondemand::array fields;
+    if (root.find_field_unordered("fields").get_array().get(fields))
+        return false;
+    for (auto name : fields) {
+        std::string_view text;
+        if (name.get_string().get(text))
+            return false;
+        each(text);
+    }
+    return true;
+}
+
 } // namespace
 
 RowSetDecoder::RowSetDecoder() : m_impl(std::make_unique<Impl>()) {}
@@ -124,17 +140,11 @@ bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size
     records.clear();
     ondemand::document document;
     ondemand::object root;
-    ondemand::array fields, rows;
-    if (!openRowSet(m_impl->parser, body, document, root) ||
-        root.find_field_unordered("fields").get_array().get(fields))
-        return false;
+    ondemand::array rows;
     std::vector<const FieldDef<R>*> columns;
-    for (auto name : fields) {
-        std::string_view text;
-        if (name.get_string().get(text))
-            return false;
-        columns.push_back(RecordSchema<R>::field(text));
-    }
+    if (!openRowSet(m_impl->parser, body, document, root) ||
+        !readFieldNames(root, [&](std::string_view name) { columns.push_back(RecordSchema<R>::field(name)); }))
+        return false;
     if (root.find_field_unordered("rows").get_array().get(rows))
         return false;
     std::size_t count = 0;
@@ -170,18 +180,14 @@ bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
     table = {};
     ondemand::document document;
     ondemand::object root;
-    ondemand::array fields, rows;
-    if (!openRowSet(m_impl->parser, body, document, root) ||
-        root.find_field_unordered("fields").get_array().get(fields))
-        return false;
-    for (auto name : fields) {
-        std::string_view text;
-        if (name.get_string().get(text))
-            return false;
+    ondemand::array rows;
+    const auto addTitle = [&](std::string_view name) {
         OrmCell& cell = table.cells.emplace_back();
         cell.kind = OrmCell::Text;
-        cell.text.assign(text);
-    }
+        cell.text.assign(name);
+    };
+    if (!openRowSet(m_impl->parser, body, document, root) || !readFieldNames(root, addTitle))
+        return false;
     table.columns = static_cast<int>(table.cells.size());
     if (root.find_field_unordered("rows").get_array().get(rows))
         return false;

@@ -20,6 +20,21 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TNode, ID, SiteID, NodeName, Nod
 
 namespace {
 
+// Reads answer[key] into `out`, leaving `out` alone unless the whole value converts.
+template <class T>
+bool readMember(const json& answer, std::string_view key, T& out) {
+    try {
+        const auto it = answer.find(key);
+        if (it == answer.end())
+            return false;
+        T value = it->template get<T>();
+        out = std::move(value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // One service method call: the parameters as a JSON object, the answer's object, or nothing
 // when the call failed or the answer is not an object.
 class ServiceCaller {
@@ -67,6 +82,34 @@ public:
         return status;
     }
 
+    /// True when the method answered {"result": true} with answer[key], read into `out`.
+    template <class T>
+    bool callForTrueReading(std::string_view method, const json& params, std::string_view key, T& out) const {
+        const auto answer = callForTrue(method, params);
+        return answer && readMember(*answer, key, out);
+    }
+
+    /// The method's status when answer[key] was read into `out` as well; 0 otherwise.
+    template <class T>
+    TServiceCustomStatus callForStatusReading(std::string_view method, const json& params,
+                                              std::string_view key, T& out) const {
+        std::optional<json> answer;
+        const auto status = callForStatus(method, params, &answer);
+        return status && answer && readMember(*answer, key, out) ? status : 0;
+    }
+
+    /// The method's status; when it succeeded, answer[key] (the stored record, with its new
+    /// ID) is read back into `record` if it converts.
+    template <class T>
+    TServiceCustomStatus callForStatusReadingBack(std::string_view method, std::string_view key,
+                                                  T& record) const {
+        std::optional<json> answer;
+        const auto status = callForStatus(method, {{key, record}}, &answer);
+        if (status && answer)
+            readMember(*answer, key, record);
+        return status;
+    }
+
     TServiceCustomAnswer callRaw(std::string_view method, const json& params) const {
         TServiceCustomAnswer result;
         try {
@@ -87,25 +130,6 @@ private:
     std::string m_service;
 };
 
-// Reads answer[key] into `out`, leaving `out` alone unless the whole value converts.
-template <class T>
-bool readMember(const json& answer, std::string_view key, T& out) {
-    try {
-        const auto it = answer.find(key);
-        if (it == answer.end())
-            return false;
-        T value = it->template get<T>();
-        out = std::move(value);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool readTexts(const std::optional<json>& answer, std::vector<std::string>& Data) {
-    return answer && readMember(*answer, "Data", Data);
-}
-
 class SiteServiceProxy final : public ISiteService {
 public:
     explicit SiteServiceProxy(TRestClient& client) : m_caller(client, "SiteService") {}
@@ -117,19 +141,16 @@ public:
         return answer.has_value();
     }
     bool Get(TID SiteId, TSite& Site) override {
-        const auto answer = m_caller.callForTrue("Get", {{"SiteId", SiteId}, {"Site", Site}});
-        return answer && readMember(*answer, "Site", Site);
+        return m_caller.callForTrueReading("Get", {{"SiteId", SiteId}, {"Site", Site}}, "Site", Site);
     }
     bool List(bool HasNodes, std::vector<TSite>& Sites) override {
-        const auto answer = m_caller.callForTrue("List", {{"HasNodes", HasNodes}});
-        return answer && readMember(*answer, "Sites", Sites);
+        return m_caller.callForTrueReading("List", {{"HasNodes", HasNodes}}, "Sites", Sites);
     }
     bool ListStacs(std::vector<std::string>& Data) override {
-        return readTexts(m_caller.callForTrue("ListStacs", json::object()), Data);
+        return m_caller.callForTrueReading("ListStacs", json::object(), "Data", Data);
     }
     bool ListSelect(bool HasNodes, std::vector<TSiteSelect>& Sites) override {
-        const auto answer = m_caller.callForTrue("ListSelect", {{"HasNodes", HasNodes}});
-        return answer && readMember(*answer, "Sites", Sites);
+        return m_caller.callForTrueReading("ListSelect", {{"HasNodes", HasNodes}}, "Sites", Sites);
     }
     bool ListObj(bool HasNodes, std::vector<TOrmSite>& Sites) override {
         const auto answer = m_caller.callForTrue("ListObj", {{"HasNodes", HasNodes}});
@@ -159,25 +180,17 @@ public:
     explicit NodeServiceProxy(TRestClient& client) : m_caller(client, "NodeService") {}
 
     TServiceCustomStatus Add(TNode& Node) override {
-        std::optional<json> answer;
-        const auto status = m_caller.callForStatus("Add", {{"Node", Node}}, &answer);
-        if (status && answer)
-            readMember(*answer, "Node", Node);
-        return status;
+        return m_caller.callForStatusReadingBack("Add", "Node", Node);
     }
     TServiceCustomStatus Get(TID NodeId, TNode& Node) override {
-        std::optional<json> answer;
-        const auto status = m_caller.callForStatus("Get", {{"NodeId", NodeId}, {"Node", Node}}, &answer);
-        return status && answer && readMember(*answer, "Node", Node) ? status : 0;
+        return m_caller.callForStatusReading("Get", {{"NodeId", NodeId}, {"Node", Node}}, "Node", Node);
     }
     TServiceCustomStatus List(TFetchNodes FetchNodes, TID SiteID, std::vector<TNode>& Nodes) override {
-        std::optional<json> answer;
-        const auto status = m_caller.callForStatus(
-            "List", {{"FetchNodes", static_cast<int>(FetchNodes)}, {"SiteID", SiteID}}, &answer);
-        return status && answer && readMember(*answer, "Nodes", Nodes) ? status : 0;
+        return m_caller.callForStatusReading(
+            "List", {{"FetchNodes", static_cast<int>(FetchNodes)}, {"SiteID", SiteID}}, "Nodes", Nodes);
     }
     bool ListNodeTypes(std::vector<std::string>& Data) override {
-        return readTexts(m_caller.callForTrue("ListNodeTypes", json::object()), Data);
+        return m_caller.callForTrueReading("ListNodeTypes", json::object(), "Data", Data);
     }
     TServiceCustomStatus Update(const TNode& Node) override {
         return m_caller.callForStatus("Update", {{"Node", Node}});
@@ -196,22 +209,14 @@ public:
     explicit TrafficServiceProxy(TRestClient& client) : m_caller(client, "TrafficService") {}
 
     TServiceCustomStatus Add(TTraffic& Traffic) override {
-        std::optional<json> answer;
-        const auto status = m_caller.callForStatus("Add", {{"Traffic", Traffic}}, &answer);
-        if (status && answer)
-            readMember(*answer, "Traffic", Traffic);
-        return status;
+        return m_caller.callForStatusReadingBack("Add", "Traffic", Traffic);
     }
     TServiceCustomStatus Get(TID TrafficId, TTraffic& Traffic) override {
-        std::optional<json> answer;
-        const auto status =
-            m_caller.callForStatus("Get", {{"TrafficId", TrafficId}, {"Traffic", Traffic}}, &answer);
-        return status && answer && readMember(*answer, "Traffic", Traffic) ? status : 0;
+        return m_caller.callForStatusReading("Get", {{"TrafficId", TrafficId}, {"Traffic", Traffic}},
+                                             "Traffic", Traffic);
     }
     TServiceCustomStatus List(TID SiteID, std::vector<TTraffic>& Traffic) override {
-        std::optional<json> answer;
-        const auto status = m_caller.callForStatus("List", {{"SiteID", SiteID}}, &answer);
-        return status && answer && readMember(*answer, "Traffic", Traffic) ? status : 0;
+        return m_caller.callForStatusReading("List", {{"SiteID", SiteID}}, "Traffic", Traffic);
     }
     TServiceCustomStatus Update(const TTraffic& Traffic) override {
         return m_caller.callForStatus("Update", {{"Traffic", Traffic}});

@@ -2,6 +2,19 @@
 
 #include "model/naming.h"
 
+namespace {
+
+// The name-driving setters rebuild the name only when a value really changes.
+template <class Field, class Value>
+bool assignIfChanged(Field& field, const Value& value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
 std::string asciiUpper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
@@ -28,38 +41,28 @@ std::string TOrmTraffic::FilterKey() const {
 }
 
 void TOrmNode::SetNodeType(std::string_view value) {
-    if (m_NodeType == value)
-        return;
-    m_NodeType = value;
-    RecomputeNodeName();
+    if (assignIfChanged(m_NodeType, value))
+        RecomputeNodeName();
 }
 
 void TOrmNode::SetNodeNo(std::int64_t value) {
-    if (m_NodeNo == value)
-        return;
-    m_NodeNo = value;
-    RecomputeNodeName();
+    if (assignIfChanged(m_NodeNo, value))
+        RecomputeNodeName();
 }
 
 void TOrmNode::SetNumPorts(std::int64_t value) {
-    if (m_NumPorts == value)
-        return;
-    m_NumPorts = value;
-    RecomputeNodeName();
+    if (assignIfChanged(m_NumPorts, value))
+        RecomputeNodeName();
 }
 
 void TOrmNode::SetStacA(std::string_view value) {
-    if (m_StacA == value)
-        return;
-    m_StacA = value;
-    RecomputeNodeName();
+    if (assignIfChanged(m_StacA, value))
+        RecomputeNodeName();
 }
 
 void TOrmNode::SetStacB(std::string_view value) {
-    if (m_StacB == value)
-        return;
-    m_StacB = value;
-    RecomputeNodeName();
+    if (assignIfChanged(m_StacB, value))
+        RecomputeNodeName();
 }
 
 std::string_view TOrmNode::NodeText() const { return enumText(kNodeTexts, Node); }

@@ -251,11 +251,7 @@ bool TestServer::stop(int signalNumber) {
     bool exited = waitForExit(kStopDeadlineMs);
     if (!exited)
         ::kill(m_pid, SIGKILL);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    close(m_stdout);
-    m_stdout = -1;
-    m_pid = -1;
+    const int status = reap();
     if (!exited || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the server did not stop cleanly (" + decodeStatus(status) + ")");
     return true;
@@ -265,11 +261,16 @@ void TestServer::kill() {
     if (!running())
         return;
     ::kill(m_pid, SIGKILL);
+    reap();
+}
+
+int TestServer::reap() {
     int status = 0;
     waitpid(m_pid, &status, 0);
     close(m_stdout);
     m_stdout = -1;
     m_pid = -1;
+    return status;
 }
 
 bool TestServer::restart() {

@@ -74,6 +74,8 @@ public:
 private:
     bool fail(const std::string& message);
     bool waitForExit(int timeoutMs);
+    /// Waits for the exited (or killed) server and forgets it; its wait status.
+    int reap();
 
     Options m_options;
     std::string m_error;
