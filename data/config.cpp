@@ -133,7 +133,7 @@ bool writeAll(int fd, const std::string& text) {
 // Where the bytes must end up: through a symbolic link to its target, so that a linked
 // configuration stays linked.
 fs::path resolvedTarget(const std::string& fileName) {
-    const fs::path path(fileName);
+    fs::path path(fileName);
     std::error_code error;
     if (fs::is_symlink(path, error)) {
         fs::path target = fs::canonical(path, error);

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <cstddef>
+
 std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -9,7 +11,7 @@ std::string md5Hex(std::string_view bytes) {
         return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(2 * length);
+    text.reserve(std::size_t{2} * length);
     for (unsigned int i = 0; i < length; ++i) {
         text.push_back(kHex[digest[i] >> 4]);
         text.push_back(kHex[digest[i] & 0x0F]);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <set>
+#include <utility>
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -48,7 +49,7 @@ std::optional<std::int64_t> appliedFor(const httplib::Request& request) {
 void answerException(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
     const auto applied = appliedFor(request);
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
     } catch (const ApiError& error) {
         answerError(response, error.status(), error.what(), error.applied() ? error.applied() : applied);
     } catch (const json::exception& error) {
@@ -198,7 +199,7 @@ void HttpApi::install(httplib::Server& server) {
         return httplib::Server::HandlerResponse::Handled;
     }));
     server.set_exception_handler([](const Request& request, Response& response, std::exception_ptr failure) {
-        answerException(request, response, failure);
+        answerException(request, response, std::move(failure));
     });
     // One line per request; never a body or a header, so no digest or token reaches the log.
     server.set_logger([](const Request& request, const Response& response) {

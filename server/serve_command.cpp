@@ -76,7 +76,8 @@ int runServe(const ServeOptions& options) {
         std::fflush(stdout);
         server->listen_after_bind();
         listenEnded.set_value();
-        pthread_kill(signalWaiter.native_handle(), SIGTERM);
+        // Wakes the waiter's sigwait (SIGTERM is blocked in every thread), ending nothing.
+        pthread_kill(signalWaiter.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
         signalWaiter.join();
         std::fprintf(stderr, "tessary-server: stopped\n");
         return 0;
