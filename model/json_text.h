@@ -9,7 +9,9 @@
 // instead of through a document tree.
 
 /// Appends `text` as a JSON string: quotes, backslashes and control characters escaped,
-/// every other byte (UTF-8 included) passed through unchanged.
+/// well-formed UTF-8 passed through unchanged, and each ill-formed byte sequence (a stray
+/// byte, a cut-off, overlong or surrogate sequence) replaced by U+FFFD, so that the reader's
+/// parser never refuses the whole document for one bad text.
 void appendJsonString(std::string& out, std::string_view text);
 /// Appends `"key":`.
 void appendJsonKey(std::string& out, std::string_view key);

@@ -186,6 +186,21 @@ TEST_F(BlankServerTest, AddAndRetrieve_RoundTripEveryFieldWithStamps) {
     expectSamePort(read, port);
 }
 
+TEST_F(BlankServerTest, IllFormedUtf8_ArrivesAsReplacementCharactersBothWays) {
+    auto client = admin();
+    TOrmSite site;
+    site.SiteSTAC = freshStac();
+    site.SiteName = "Caf\xE9 \xC3\xA9";
+    ASSERT_GT(client->Add(site), 0) << client->LastError();
+    TOrmSite read;
+    ASSERT_TRUE(client->Retrieve("ID=:(" + std::to_string(site.ID) + "):", read)) << client->LastError();
+    EXPECT_EQ(read.SiteName, "Caf\xEF\xBF\xBD \xC3\xA9");
+
+    const auto table = client->ExecuteList("SELECT CAST(X'FF41' AS TEXT) AS Raw");
+    ASSERT_TRUE(table) << client->LastError();
+    EXPECT_EQ(table->GetU(1, 0), "\xEF\xBF\xBD" "A");
+}
+
 TEST_F(BlankServerTest, Retrieve_MissingRowClearsIdOnlyAndBadTextLeavesRecord) {
     auto client = admin();
     TOrmSite site;

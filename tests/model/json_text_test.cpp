@@ -48,3 +48,29 @@ TEST(JsonText, IntegersKeepAllSixtyFourBits) {
         EXPECT_EQ(nlohmann::json::parse(out).get<std::int64_t>(), value);
     }
 }
+
+TEST(JsonText, IllFormedUtf8BecomesReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"\xFF" "A", r + "A"},
+        {"a\x80z", "a" + r + "z"},
+        {"\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x98\x80", "\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x98\x80"},
+        {"\xE6\x9D", r},                              // cut off at the end
+        {"\xE6\x9D" "A", r + "A"},                    // cut off by ASCII
+        {"\xC0\xAF", r + r},                          // overlong '/'
+        {"\xE0\x80\xAF", r + r + r},                  // overlong, three bytes
+        {"\xED\xA0\x80", r + r + r},                  // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},          // past U+10FFFF
+        {"\xF0\x9F\x98" "\"", r + "\\\""},            // cut off before a quote, which is escaped
+        {"\xF4\x8F\xBF\xBF\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendJsonString(out, c.text);
+        EXPECT_EQ(out, "\"" + c.written + "\"") << c.text;
+        EXPECT_TRUE(nlohmann::json::accept(out)) << c.text;
+    }
+}
