@@ -124,8 +124,9 @@ void bindValue(Statement& statement, int index, const SqlValue& value) {
         statement.bindNull(index);
 }
 
-void bindClientParams(Statement& statement, const std::vector<SqlValue>& params,
-                      const std::vector<SqlValue>& inlineValues) {
+namespace {
+
+void bindAll(Statement& statement, const std::vector<SqlValue>& params, const std::vector<SqlValue>& inlineValues) {
     const int count = sqlite3_bind_parameter_count(statement.get());
     std::size_t nextPositional = 0;
     std::size_t highestNumbered = 0;
@@ -161,4 +162,17 @@ void bindClientParams(Statement& statement, const std::vector<SqlValue>& params,
     }
     if (std::max(nextPositional, highestNumbered) < params.size())
         throw badRequest("more params values than placeholders in the WHERE text");
+}
+
+} // namespace
+
+void bindClientParams(Statement& statement, const std::vector<SqlValue>& params,
+                      const std::vector<SqlValue>& inlineValues) {
+    try {
+        bindAll(statement, params, inlineValues);
+    } catch (const SqliteError& error) {
+        if ((error.code() & 0xFF) == SQLITE_TOOBIG)
+            throw badRequest("a value of the WHERE text is longer than the server allows");
+        throw;
+    }
 }

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -62,7 +63,8 @@ transaction:
 )"},
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
                       [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
-                      [--query-timeout MS] [--busy-timeout MS]
+                      [--query-timeout MS] [--busy-timeout MS] [--reader-wait MS]
+                      [--readers N] [--max-answer BYTES] [--heap-limit BYTES]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -71,6 +73,12 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
   --max-body BYTES        largest request body accepted (default 64 MiB)
   --query-timeout MS      time limit of one WHERE or SELECT text (default 10000)
   --busy-timeout MS       how long a write waits for another process's lock (default 5000)
+  --reader-wait MS        how long a read waits for a free connection before it answers
+                          503 (default 2000)
+  --readers N             read-only connections for each of admins and other users (default 4)
+  --max-answer BYTES      largest answer to one WHERE or SELECT text (default 512 MiB)
+  --heap-limit BYTES      memory all SQLite work may use together (default 1 GiB); a text
+                          that needs more is refused
 )"},
     };
     return help;
@@ -211,40 +219,48 @@ int runSeed(const Arguments& args) {
     return 0;
 }
 
+// The value of a whole-number option within [low, high]; nothing when it is not given.
+std::optional<long long> numberOption(const Arguments& args, const std::string& name, long long low,
+                                      long long high = std::numeric_limits<long long>::max()) {
+    auto text = args.option(name);
+    if (!text)
+        return std::nullopt;
+    long long n = parseNumber(*text, "--" + name);
+    if (n < low || n > high)
+        throw UsageError("--" + name + " must be " +
+                         (high == std::numeric_limits<long long>::max()
+                              ? "at least " + std::to_string(low)
+                              : "between " + std::to_string(low) + " and " + std::to_string(high)));
+    return n;
+}
+
 int runServeCommand(const Arguments& args) {
     if (!args.words.empty())
         throw UsageError("serve takes no positional arguments");
     ServeOptions options;
     options.dbPath = args.required("db");
     options.listenAddress = args.option("listen").value_or(options.listenAddress);
-    if (auto port = args.option("port")) {
-        long long n = parseNumber(*port, "--port");
-        if (n < 0 || n > 65535)
-            throw UsageError("--port must be between 0 and 65535");
-        options.port = static_cast<int>(n);
-    }
     options.tlsCert = args.option("tls-cert").value_or("");
     options.tlsKey = args.option("tls-key").value_or("");
     if (options.tlsCert.empty() != options.tlsKey.empty())
         throw UsageError("--tls-cert and --tls-key go together");
-    if (auto bytes = args.option("max-body")) {
-        long long n = parseNumber(*bytes, "--max-body");
-        if (n < 1)
-            throw UsageError("--max-body must be positive");
-        options.maxBodyBytes = static_cast<std::size_t>(n);
-    }
-    if (auto ms = args.option("query-timeout")) {
-        long long n = parseNumber(*ms, "--query-timeout");
-        if (n < 1)
-            throw UsageError("--query-timeout must be positive");
-        options.queryTimeout = std::chrono::milliseconds(n);
-    }
-    if (auto ms = args.option("busy-timeout")) {
-        long long n = parseNumber(*ms, "--busy-timeout");
-        if (n < 0)
-            throw UsageError("--busy-timeout must not be negative");
-        options.busyTimeout = std::chrono::milliseconds(n);
-    }
+    using std::chrono::milliseconds;
+    if (auto n = numberOption(args, "port", 0, 65535))
+        options.port = static_cast<int>(*n);
+    if (auto n = numberOption(args, "max-body", 1))
+        options.maxBodyBytes = static_cast<std::size_t>(*n);
+    if (auto n = numberOption(args, "query-timeout", 1))
+        options.queryTimeout = milliseconds(*n);
+    if (auto n = numberOption(args, "busy-timeout", 0))
+        options.busyTimeout = milliseconds(*n);
+    if (auto n = numberOption(args, "reader-wait", 0))
+        options.readerWait = milliseconds(*n);
+    if (auto n = numberOption(args, "readers", 1, 64))
+        options.readers = static_cast<int>(*n);
+    if (auto n = numberOption(args, "max-answer", 1))
+        options.maxAnswerBytes = static_cast<std::size_t>(*n);
+    if (auto n = numberOption(args, "heap-limit", std::int64_t{16} << 20))
+        options.heapLimitBytes = *n;
     return runServe(options);
 }
 
@@ -264,7 +280,8 @@ int runServerCommandLine(int argc, char** argv) {
     try {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
                                         {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
-                                         "tls-key", "max-body", "query-timeout", "busy-timeout"});
+                                         "tls-key", "max-body", "query-timeout", "busy-timeout", "reader-wait",
+                                         "readers", "max-answer", "heap-limit"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

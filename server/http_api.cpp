@@ -251,6 +251,7 @@ void HttpApi::query(const Request& request, Response& response, const SessionUse
     requireObject(body, "the query");
     std::string where = optionalText(body, "where");
     auto params = parseParams(body.contains("params") ? body["params"] : json());
+    const auto slot = m_textSlots.take(bearerToken(request));
     answerJson(response, m_store.query(table, where, params, callerOf(user)));
 }
 
@@ -315,6 +316,7 @@ void HttpApi::select(const Request& request, Response& response, const SessionUs
     std::string sql = optionalText(body, "sql");
     if (sql.empty())
         throw badRequest("the select needs an sql text");
+    const auto slot = m_textSlots.take(bearerToken(request));
     answerJson(response, m_store.select(sql, callerOf(user)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/record_store.h"
 #include "server/sessions.h"
+#include "server/text_slots.h"
 
 #include <httplib.h>
 
@@ -40,4 +41,5 @@ private:
 
     RecordStore& m_store;
     Sessions& m_sessions;
+    TextSlots m_textSlots;
 };

@@ -123,6 +123,8 @@ Statement prepareClientStatement(sqlite3* db, ReadGuardState& state, std::string
     Statement statement = Statement::adopt(db, raw);
     if (rc != SQLITE_OK) {
         int primary = rc & 0xFF;
+        if (primary == SQLITE_NOMEM || primary == SQLITE_TOOBIG)
+            throwClientStepError(db, rc);
         if (primary != SQLITE_ERROR && primary != SQLITE_AUTH)
             throw SqliteError(rc, sqlite3_errmsg(db));
         throw badRequest(state.refusal.empty() ? std::string("SQL error: ") + sqlite3_errmsg(db)
@@ -142,8 +144,12 @@ void throwClientStepError(sqlite3* db, int rc) {
     int primary = rc & 0xFF;
     if (primary == SQLITE_INTERRUPT)
         throw badRequest("the query ran past the server's time limit");
-    if (primary == SQLITE_ERROR || primary == SQLITE_MISMATCH || primary == SQLITE_RANGE ||
-        primary == SQLITE_TOOBIG)
+    // The heap limit is the whole server's; a text that reaches it is refused, not the server.
+    if (primary == SQLITE_NOMEM)
+        throw badRequest("the query needs more memory than allowed");
+    if (primary == SQLITE_TOOBIG)
+        throw badRequest("the query makes a value longer than the server allows (8 MiB)");
+    if (primary == SQLITE_ERROR || primary == SQLITE_MISMATCH || primary == SQLITE_RANGE)
         throw badRequest(std::string("SQL error: ") + sqlite3_errmsg(db));
     throw SqliteError(rc, sqlite3_errmsg(db));
 }

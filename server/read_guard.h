@@ -34,6 +34,7 @@ void loadOwnUserRow(sqlite3* db, ReadGuardState& state, std::int64_t userId);
 /// after it, that the authorizer accepted. Throws ApiError 400 otherwise.
 Statement prepareClientStatement(sqlite3* db, ReadGuardState& state, std::string_view sql);
 
-/// Translates a failed step of a client statement: a time-out or an SQL error caused by
-/// the text is a 400, anything else a storage failure.
+/// Translates a failed step of a client statement: a time-out, a value past the length
+/// limit, memory past the heap limit or an SQL error caused by the text is a 400, anything
+/// else a storage failure.
 [[noreturn]] void throwClientStepError(sqlite3* db, int rc);

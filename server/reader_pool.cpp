@@ -1,12 +1,22 @@
 #include "server/reader_pool.h"
 
+#include "server/api_error.h"
+#include "server/value_limits.h"
+
+namespace {
+
+ApiError serverBusy() { return ApiError(503, "the server is busy; try again"); }
+
+} // namespace
+
 ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) : m_ownUserRowOnly(ownUserRowOnly) {
     for (int i = 0; i < count; ++i) {
         auto reader = std::make_unique<Reader>();
         reader->db = openDatabase(path, SQLITE_OPEN_READONLY);
         sqlite3_busy_timeout(reader->db.get(), 10000);
-        // No single value of a client text may grow past what an answer could carry.
-        sqlite3_limit(reader->db.get(), SQLITE_LIMIT_LENGTH, 128 << 20);
+        // Without these one short SELECT can build gigabytes: ten columns of 100 MB texts.
+        sqlite3_limit(reader->db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+        sqlite3_limit(reader->db.get(), SQLITE_LIMIT_COLUMN, kMaxClientColumns);
         installReadGuard(reader->db.get(), &reader->state, ownUserRowOnly);
         m_free.push_back(reader.get());
         m_readers.push_back(std::move(reader));
@@ -15,10 +25,23 @@ ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) 
 
 ReaderPool::Lease ReaderPool::acquire() {
     std::unique_lock lock(m_mutex);
-    m_available.wait(lock, [this] { return !m_free.empty(); });
+    if (m_free.empty()) {
+        if (m_waiting >= m_readers.size())
+            throw serverBusy();
+        ++m_waiting;
+        const bool freed = m_available.wait_for(lock, m_wait, [this] { return !m_free.empty(); });
+        --m_waiting;
+        if (!freed)
+            throw serverBusy();
+    }
     Reader* reader = m_free.back();
     m_free.pop_back();
     return Lease(*this, reader);
+}
+
+void ReaderPool::setWait(std::chrono::milliseconds wait) {
+    std::lock_guard lock(m_mutex);
+    m_wait = wait;
 }
 
 void ReaderPool::release(Reader* reader) {

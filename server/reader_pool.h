@@ -3,14 +3,15 @@
 #include "server/read_guard.h"
 #include "server/sqlite_db.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-/// A fixed set of read-only connections with the read guard installed. acquire() blocks
-/// until one is free; the lease gives it back.
+/// A fixed set of read-only connections with the read guard installed. acquire() waits a
+/// short time for a free one; the lease gives it back.
 class ReaderPool {
 public:
     struct Reader {
@@ -41,12 +42,19 @@ public:
     /// `ownUserRowOnly` they are fit for non-admin callers (see installReadGuard).
     ReaderPool(const std::string& path, int count, bool ownUserRowOnly);
 
+    /// A free connection. Throws ApiError 503 when none came free within the wait time, or at
+    /// once when as many requests wait as there are connections: each waiter holds one of the
+    /// server's HTTP workers, which logins and writes need too.
     Lease acquire();
+    /// How long acquire() waits for a free connection.
+    void setWait(std::chrono::milliseconds wait);
 
 private:
     void release(Reader* reader);
 
     bool m_ownUserRowOnly;
+    std::chrono::milliseconds m_wait{2'000};
+    std::size_t m_waiting = 0;
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::vector<Reader*> m_free;
     std::mutex m_mutex;

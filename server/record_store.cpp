@@ -106,6 +106,11 @@ void RecordStore::setBusyTimeout(std::chrono::milliseconds timeout) {
     sqlite3_busy_timeout(m_writer.get(), static_cast<int>(timeout.count()));
 }
 
+void RecordStore::setReaderWait(std::chrono::milliseconds wait) {
+    m_readers->setWait(wait);
+    m_userReaders->setWait(wait);
+}
+
 Statement& RecordStore::cached(std::string_view sql) {
     auto it = m_statements.find(sql);
     // Field-list updates make one statement per set of fields; keep the set bounded.

@@ -92,6 +92,8 @@ public:
     void setQueryTimeout(std::chrono::milliseconds timeout) { m_queryTimeout = timeout; }
     /// How long a write waits for a lock held by another process before it fails.
     void setBusyTimeout(std::chrono::milliseconds timeout);
+    /// How long a read waits for a free reader connection before it answers 503.
+    void setReaderWait(std::chrono::milliseconds wait);
 
 private:
     Statement& cached(std::string_view sql);

@@ -1,6 +1,7 @@
 #include "server/request_json.h"
 
 #include "server/api_error.h"
+#include "server/value_limits.h"
 
 #include <limits>
 
@@ -46,6 +47,9 @@ SqlValue typedValue(const ColumnInfo& column, const json& value) {
     case FieldKind::Text:
         if (!value.is_string())
             throw badRequest("the value of " + std::string(column.name) + " must be a text");
+        // A longer text would be stored but could never be read back by a query.
+        if (value.get_ref<const std::string&>().size() > static_cast<std::size_t>(kMaxValueBytes))
+            throw badRequest("the value of " + std::string(column.name) + " is longer than the server keeps (8 MiB)");
         return value.get<std::string>();
     case FieldKind::Float:
         if (!value.is_number())

@@ -4,6 +4,12 @@
 #include "server/api_error.h"
 #include "server/read_guard.h"
 
+namespace {
+
+ApiError answerTooLarge() { return badRequest("the answer is larger than the server sends at once"); }
+
+} // namespace
+
 std::string writeRowSet(sqlite3* db, Statement& statement, const std::vector<std::string_view>& fields,
                         const RowSetLimits& limits) {
     sqlite3_stmt* stmt = statement.get();
@@ -45,16 +51,21 @@ std::string writeRowSet(sqlite3* db, Statement& statement, const std::vector<std
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                 auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                if (!text)
+                    throwClientStepError(db, sqlite3_errcode(db)); // out of memory
+                if (out.size() + size > limits.maxBytes)
+                    throw answerTooLarge();
                 appendJsonString(out, std::string_view(text, size));
                 break;
             }
             default:
                 out.append("null");
             }
+            // Checked per cell: a row of many long texts must not build its whole self first.
+            if (out.size() > limits.maxBytes)
+                throw answerTooLarge();
         }
         out.push_back(']');
-        if (out.size() > limits.maxBytes)
-            throw badRequest("the answer is larger than the server sends at once");
     }
     out.append("]}");
     return out;

@@ -5,6 +5,7 @@
 #include "server/sessions.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <pthread.h>
 #include <signal.h>
@@ -34,10 +35,16 @@ int runServe(const ServeOptions& options) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // All of SQLite's memory, so that a client text sorting or building huge values fails
+    // alone instead of taking the machine's memory.
+    sqlite3_hard_heap_limit64(options.heapLimitBytes);
+
     try {
         RecordStore store(options.dbPath, options.readers);
         store.setQueryTimeout(options.queryTimeout);
         store.setBusyTimeout(options.busyTimeout);
+        store.setReaderWait(options.readerWait);
+        store.limits().maxBytes = options.maxAnswerBytes;
         Sessions sessions;
         HttpApi api(store, sessions);
         auto server = makeServer(options);
@@ -46,6 +53,10 @@ int runServe(const ServeOptions& options) {
             return 1;
         }
         server->set_payload_max_length(options.maxBodyBytes);
+        // Each reader pool's texts hold at most two workers per connection (one running, one
+        // waiting); the rest stay free for logins and writes.
+        const auto workers = static_cast<std::size_t>(4 * options.readers + 8);
+        server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
         server->set_keep_alive_max_count(1000);
         api.install(*server);
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct ServeOptions {
@@ -13,6 +14,9 @@ struct ServeOptions {
     std::size_t maxBodyBytes = std::size_t{64} << 20;
     std::chrono::milliseconds queryTimeout{10'000};
     std::chrono::milliseconds busyTimeout{5'000};
+    std::chrono::milliseconds readerWait{2'000};
+    std::size_t maxAnswerBytes = std::size_t{512} << 20;
+    std::int64_t heapLimitBytes = std::int64_t{1} << 30;
     int readers = 4;
 };
 
