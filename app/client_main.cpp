@@ -9,9 +9,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: tessary [--server HOST[:PORT]]\n"
+constexpr const char* kUsage = "usage: tessary [--server [https://]HOST[:PORT]]\n"
                                "Connects to the records server at HOST:PORT (default localhost:12121,\n"
-                               "or the TESSARY_SERVER environment variable).\n";
+                               "or the TESSARY_SERVER environment variable); https:// verifies the\n"
+                               "server's certificate (TESSARY_CA_FILE adds certificate authorities).\n";
 
 // Arguments Qt did not take for itself must be ours.
 bool onlyServerOptions(const std::vector<std::string>& arguments) {

@@ -10,13 +10,17 @@
 #include <variant>
 #include <vector>
 
-/// Where the records server listens. The built-in default is localhost:12121; an
-/// installation overrides it with --server HOST[:PORT] or TESSARY_SERVER.
+/// Where the records server listens. The built-in default is localhost:12121 over plain
+/// HTTP; an installation overrides it with --server [https://]HOST[:PORT] or TESSARY_SERVER.
+/// Over HTTPS the server's certificate is verified against the system's certificate
+/// authorities and those of the file named by TESSARY_CA_FILE, if set.
 struct ServerAddress {
     std::string host = "localhost";
     int port = 12121;
+    bool tls = false;
 
-    /// Parses "HOST", "HOST:PORT" or "[V6]:PORT"; nothing when the text is malformed.
+    /// Parses "HOST", "HOST:PORT" or "[V6]:PORT", each optionally after "http://" (the
+    /// default) or "https://"; nothing when the text is malformed.
     static std::optional<ServerAddress> parse(std::string_view text);
 };
 

@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/x509_vfy.h>
+
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -22,29 +26,57 @@ std::string errorText(int status, const std::string& body) {
     return "HTTP status " + std::to_string(status);
 }
 
+std::string unreachableText(httplib::Error error) {
+    if (error == httplib::Error::SSLServerVerification)
+        return "the records server's certificate is not trusted or does not name the server "
+               "(for a certificate of your own, set TESSARY_CA_FILE to its file)";
+    return "records server unreachable: " + httplib::to_string(error);
+}
+
+// The client for an https address: the server's certificate must chain to a system
+// certificate authority or to one in TESSARY_CA_FILE (for a certificate of the site's own),
+// and must name the host.
+std::unique_ptr<httplib::ClientImpl> tlsClient(const ServerAddress& address) {
+    auto client = std::make_unique<httplib::SSLClient>(address.host, address.port);
+    client->enable_server_certificate_verification(true);
+    const char* caFile = std::getenv("TESSARY_CA_FILE");
+    if (caFile && *caFile) {
+        X509_STORE* authorities = X509_STORE_new();
+        if (!authorities || X509_STORE_set_default_paths(authorities) != 1 ||
+            X509_STORE_load_file(authorities, caFile) != 1) {
+            X509_STORE_free(authorities);
+            throw std::runtime_error(std::string("cannot read the certificates of TESSARY_CA_FILE ") + caFile);
+        }
+        client->set_ca_cert_store(authorities); // the client owns it from here
+    }
+    return client;
+}
+
 } // namespace
 
 struct RestTransport::Http {
-    explicit Http(const ServerAddress& address) : client(address.host, address.port) {
-        client.set_connection_timeout(kConnectTimeoutSeconds, 0);
-        client.set_read_timeout(kReadTimeoutSeconds, 0);
-        client.set_write_timeout(kWriteTimeoutSeconds, 0);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
+    explicit Http(const ServerAddress& address)
+        : client(address.tls ? tlsClient(address)
+                             : std::make_unique<httplib::ClientImpl>(address.host, address.port)) {
+        client->set_connection_timeout(kConnectTimeoutSeconds, 0);
+        client->set_read_timeout(kReadTimeoutSeconds, 0);
+        client->set_write_timeout(kWriteTimeoutSeconds, 0);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
         // Answers come uncompressed: on the loopback and the site LAN compressing a row set
         // costs more than sending it.
-        client.set_compress(false);
-        client.set_decompress(false);
+        client->set_compress(false);
+        client->set_decompress(false);
     }
 
-    httplib::Client client;
+    std::unique_ptr<httplib::ClientImpl> client;
 };
 
 RestTransport::RestTransport(const ServerAddress& address) {
     try {
         m_http = std::make_unique<Http>(address);
     } catch (const std::exception& e) {
-        m_lastError = e.what();
+        m_setupError = e.what();
     }
 }
 
@@ -58,7 +90,7 @@ void RestTransport::fail(int status, std::string error) {
 HttpReply RestTransport::send(HttpMethod method, const std::string& path, const std::string* body) {
     HttpReply reply;
     if (!m_http) {
-        fail(0, "no connection to the records server");
+        fail(0, m_setupError.empty() ? "no connection to the records server" : m_setupError);
         return reply;
     }
     try {
@@ -69,13 +101,13 @@ HttpReply RestTransport::send(HttpMethod method, const std::string& path, const 
         const std::string& content = body ? *body : kNoBody;
         httplib::Result result = [&] {
             switch (method) {
-            case HttpMethod::Put: return m_http->client.Put(path, headers, content, kJsonType);
-            case HttpMethod::Delete: return m_http->client.Delete(path, headers);
-            default: return m_http->client.Post(path, headers, content, kJsonType);
+            case HttpMethod::Put: return m_http->client->Put(path, headers, content, kJsonType);
+            case HttpMethod::Delete: return m_http->client->Delete(path, headers);
+            default: return m_http->client->Post(path, headers, content, kJsonType);
             }
         }();
         if (!result) {
-            fail(0, "records server unreachable: " + httplib::to_string(result.error()));
+            fail(0, unreachableText(result.error()));
             return reply;
         }
         reply.status = result->status;

@@ -17,9 +17,10 @@ struct HttpReply {
 
 enum class HttpMethod { Post, Put, Delete };
 
-/// The HTTP connection under TRestClient: one kept-alive connection with short connect and
-/// bounded read time-outs, the session's bearer token on every request, and the error text of
-/// the last failed request. Never throws.
+/// The HTTP connection under TRestClient: one kept-alive connection (HTTPS with the server's
+/// certificate verified when the address says so) with short connect and bounded read
+/// time-outs, the session's bearer token on every request, and the error text of the last
+/// failed request. Never throws.
 class RestTransport {
 public:
     explicit RestTransport(const ServerAddress& address);
@@ -41,6 +42,7 @@ public:
 private:
     struct Http;
     std::unique_ptr<Http> m_http;
+    std::string m_setupError; // why there is no connection object
     std::string m_token;
     int m_lastStatus = 0;
     std::string m_lastError;

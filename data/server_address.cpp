@@ -1,5 +1,6 @@
 #include "data/rest_client.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -32,10 +33,25 @@ bool v6Host(std::string_view host) {
     return true;
 }
 
+// Removes a leading scheme (any case) from the text; true when it was there.
+bool takeScheme(std::string_view& text, std::string_view scheme) {
+    if (text.size() < scheme.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i])
+            return false;
+    text.remove_prefix(scheme.size());
+    return true;
+}
+
 } // namespace
 
 std::optional<ServerAddress> ServerAddress::parse(std::string_view text) {
     ServerAddress address;
+    address.tls = takeScheme(text, "https://");
+    // A pasted URL may end in a slash; nothing else may follow the port.
+    if ((address.tls || takeScheme(text, "http://")) && text.ends_with('/'))
+        text.remove_suffix(1);
     std::string_view host = text;
     std::string_view port;
     if (text.starts_with('[')) {

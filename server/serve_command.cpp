@@ -7,6 +7,8 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -23,7 +25,25 @@ std::unique_ptr<httplib::Server> makeServer(const ServeOptions& options) {
     return std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
 }
 
+bool isLoopback(const std::string& address) {
+    if (address == "localhost")
+        return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 } // namespace
+
+std::string plainNetworkWarning(const ServeOptions& options) {
+    if (!options.tlsCert.empty() || isLoopback(options.listenAddress))
+        return {};
+    return "tessary-server: warning: serving plain HTTP on " + options.listenAddress +
+           ": logins and session tokens cross the network unencrypted; give --tls-cert and "
+           "--tls-key, and have the clients use https://";
+}
 
 int runServe(const ServeOptions& options) {
     // Every thread started from here on inherits the blocked signals; one thread waits for
@@ -83,6 +103,8 @@ int runServe(const ServeOptions& options) {
             while (ended.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
         });
 
+        if (const std::string warning = plainNetworkWarning(options); !warning.empty())
+            std::fprintf(stderr, "%s\n", warning.c_str());
         std::printf("listening on %s:%d\n", options.listenAddress.c_str(), port);
         std::fflush(stdout);
         server->listen_after_bind();

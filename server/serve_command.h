@@ -20,6 +20,11 @@ struct ServeOptions {
     int readers = 4;
 };
 
+/// The warning `serve` prints when it would listen beyond this machine without TLS, where
+/// the login digest (as good as the password) and the session tokens cross the network
+/// readable by anyone on it; empty on a loopback address or with TLS.
+std::string plainNetworkWarning(const ServeOptions& options);
+
 /// Serves the records until SIGTERM or SIGINT. Prints "listening on ADDR:PORT" on stdout
 /// once the socket accepts connections, and one line per request on stderr. Returns the
 /// exit status.

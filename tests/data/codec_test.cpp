@@ -124,27 +124,37 @@ TEST(ServerAddress, ParsesHostAndPortForms) {
         bool ok;
         const char* host;
         int port;
+        bool tls;
     } cases[] = {
-        {"records.example", true, "records.example", 12121},
-        {"10.0.0.5:8080", true, "10.0.0.5", 8080},
-        {"[::1]:12122", true, "::1", 12122},
-        {"[fe80::1]", true, "fe80::1", 12121},
-        {"host:", false, "", 0},
-        {"host:0", false, "", 0},
-        {"host:65536", false, "", 0},
-        {"host:12x", false, "", 0},
-        {"", false, "", 0},
-        {"[::1", false, "", 0},
-        {"[::1]x", false, "", 0},
-        {"a b", false, "", 0},
-        {"host/path", false, "", 0},
+        {"records.example", true, "records.example", 12121, false},
+        {"10.0.0.5:8080", true, "10.0.0.5", 8080, false},
+        {"[::1]:12122", true, "::1", 12122, false},
+        {"[fe80::1]", true, "fe80::1", 12121, false},
+        {"https://records.example", true, "records.example", 12121, true},
+        {"HTTPS://10.0.0.5:8443/", true, "10.0.0.5", 8443, true},
+        {"https://[::1]:12122", true, "::1", 12122, true},
+        {"http://records.example:80", true, "records.example", 80, false},
+        {"host:", false, "", 0, false},
+        {"host:0", false, "", 0, false},
+        {"host:65536", false, "", 0, false},
+        {"host:12x", false, "", 0, false},
+        {"", false, "", 0, false},
+        {"[::1", false, "", 0, false},
+        {"[::1]x", false, "", 0, false},
+        {"a b", false, "", 0, false},
+        {"host/path", false, "", 0, false},
+        {"https://", false, "", 0, false},
+        {"https://host/path", false, "", 0, false},
+        {"ftp://host", false, "", 0, false},
+        {"host/", false, "", 0, false},
     };
     for (const auto& c : cases) {
         const auto address = ServerAddress::parse(c.text);
         ASSERT_EQ(address.has_value(), c.ok) << c.text;
         if (address) {
-            EXPECT_EQ(address->host, c.host);
-            EXPECT_EQ(address->port, c.port);
+            EXPECT_EQ(address->host, c.host) << c.text;
+            EXPECT_EQ(address->port, c.port) << c.text;
+            EXPECT_EQ(address->tls, c.tls) << c.text;
         }
     }
 }

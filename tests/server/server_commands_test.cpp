@@ -2,6 +2,7 @@
 
 #include "model/digest.h"
 #include "server/schema_migrations.h"
+#include "server/serve_command.h"
 #include "server/sqlite_db.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,28 @@ TEST(ServerCommands, ServeStopsCleanlyOnSigintAndSigterm) {
     EXPECT_TRUE(server.stop(SIGINT)) << server.error();
     ASSERT_TRUE(server.start()) << server.error();
     EXPECT_TRUE(server.stop(SIGTERM)) << server.error();
+}
+
+TEST(ServerCommands, WarnsWhenServingPlainHttpBeyondTheLoopback) {
+    const struct {
+        const char* listen;
+        bool tls;
+        bool warns;
+    } cases[] = {
+        {"127.0.0.1", false, false}, {"127.8.0.1", false, false}, {"::1", false, false},
+        {"localhost", false, false}, {"0.0.0.0", false, true},    {"::", false, true},
+        {"10.1.2.3", false, true},   {"records.example", false, true}, {"0.0.0.0", true, false},
+    };
+    for (const auto& c : cases) {
+        ServeOptions options;
+        options.listenAddress = c.listen;
+        if (c.tls) {
+            options.tlsCert = "cert.pem";
+            options.tlsKey = "key.pem";
+        }
+        const std::string warning = plainNetworkWarning(options);
+        EXPECT_EQ(!warning.empty(), c.warns) << c.listen << " " << warning;
+    }
 }
 
 TEST(ServerCommands, ServesTlsWithACertificate) {

@@ -1,0 +1,87 @@
+#include "data/rest_client.h"
+#include "model/digest.h"
+#include "tests/support/server_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// A self-signed certificate for `names` (a subjectAltName list) and its key, in a folder of
+// its own; empty paths when the openssl command is missing.
+class Certificate {
+public:
+    explicit Certificate(const std::string& names) {
+        std::string pattern = std::filesystem::temp_directory_path() / "tessary-cert-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_folder = pattern;
+        const std::string key = m_folder + "/key.pem";
+        const std::string cert = m_folder + "/cert.pem";
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+                                 "subjectAltName=" + names + " -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) == 0) {
+            m_key = key;
+            m_cert = cert;
+        }
+    }
+    ~Certificate() {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    const std::string& key() const { return m_key; }
+    const std::string& cert() const { return m_cert; }
+
+private:
+    std::string m_folder;
+    std::string m_key;
+    std::string m_cert;
+};
+
+std::unique_ptr<TestServer> tlsServer(const Certificate& certificate) {
+    TestServer::Options options;
+    options.serveArgs = {"--tls-cert", certificate.cert(), "--tls-key", certificate.key()};
+    return std::make_unique<TestServer>(options);
+}
+
+// Logs in as the admin of `server` over https (or plain HTTP), with TESSARY_CA_FILE set to
+// `caFile` unless empty.
+bool logsIn(const TestServer& server, const std::string& caFile, std::string* error, bool tls = true) {
+    if (caFile.empty())
+        unsetenv("TESSARY_CA_FILE");
+    else
+        setenv("TESSARY_CA_FILE", caFile.c_str(), 1);
+    TRestClient client(ServerAddress{server.host(), server.port(), tls});
+    unsetenv("TESSARY_CA_FILE");
+    TOrmUsers user;
+    const bool loggedIn = client.Login(server.adminName(), md5Hex(server.adminPassword()), user) &&
+                          client.ExecuteList("SELECT count(*) FROM Site").has_value();
+    *error = client.LastError();
+    return loggedIn;
+}
+
+TEST(RestClientTls, LogsInOverHttpsOnlyWhenTheCertificateIsTrustedAndNamesTheServer) {
+    Certificate certificate("DNS:localhost,IP:127.0.0.1");
+    if (certificate.cert().empty())
+        GTEST_SKIP() << "no openssl command to make a certificate";
+    auto server = tlsServer(certificate);
+    ASSERT_TRUE(server->ok()) << server->error();
+    std::string error;
+    EXPECT_TRUE(logsIn(*server, certificate.cert(), &error)) << error;
+    EXPECT_FALSE(logsIn(*server, {}, &error)) << "a certificate no authority vouches for";
+    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+    EXPECT_FALSE(logsIn(*server, certificate.cert(), &error, false)) << "plain HTTP to a TLS port";
+    EXPECT_FALSE(logsIn(*server, server->folder() + "/missing.pem", &error));
+    EXPECT_NE(error.find("TESSARY_CA_FILE"), std::string::npos) << error;
+
+    Certificate elsewhere("DNS:records.example");
+    auto misnamed = tlsServer(elsewhere);
+    ASSERT_TRUE(misnamed->ok()) << misnamed->error();
+    EXPECT_FALSE(logsIn(*misnamed, elsewhere.cert(), &error)) << "a trusted certificate for another host";
+}
+
+} // namespace
