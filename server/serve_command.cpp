@@ -75,7 +75,7 @@ int runServe(const ServeOptions& options) {
         server->set_payload_max_length(options.maxBodyBytes);
         // Each reader pool's texts hold at most two workers per connection (one running, one
         // waiting); the rest stay free for logins and writes.
-        const auto workers = static_cast<std::size_t>(4 * options.readers + 8);
+        const std::size_t workers = 4 * static_cast<std::size_t>(options.readers) + 8;
         server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
         server->set_keep_alive_max_count(1000);
         api.install(*server);
