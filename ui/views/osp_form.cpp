@@ -101,7 +101,6 @@ void TOSPForm::createActions() {
 
     connect(act_Refresh, &QAction::triggered, this, &TOSPForm::act_RefreshExecute);
     connect(act_CableDelete, &QAction::triggered, this, &TOSPForm::act_CableDeleteExecute);
-    connect(act_Patch_PrintLabels, &QAction::triggered, this, &TOSPForm::act_Patch_PrintLabelsExecute);
 }
 
 void TOSPForm::createMenus() {
@@ -223,5 +222,3 @@ void TOSPForm::act_RefreshExecute() {
     m_ports->clear();
     emit refreshSiteRequested();
 }
-
-void TOSPForm::act_Patch_PrintLabelsExecute() {}

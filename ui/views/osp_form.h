@@ -71,7 +71,6 @@ private:
     void createMenus();
     void filterFibres();
     void act_RefreshExecute();
-    void act_Patch_PrintLabelsExecute();
 
     TSiteData& m_siteData;
     GridModel<TOrmNode>* m_nodes = nullptr;
