@@ -1,7 +1,6 @@
 #pragma once
 
-// The modal results a dialog opener returns. Include from .cpp files only: tests and
-// callers compare against their own constants of the same values.
+// The modal results a dialog opener returns.
 
 /// The dialog stored or chose something.
 inline constexpr int mrOk = 1;

@@ -9,7 +9,9 @@
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/grid_view.h"
+#include "tests/ui/ui_test_helpers.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAbstractItemModelTester>
@@ -28,9 +30,6 @@
 
 namespace {
 
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
-
 using SiteModel = GridModel<TOrmSite>;
 
 SiteModel* siteModelOf(QWidget& window, const char* gridName) {
@@ -44,29 +43,6 @@ QStringList visibleStacs(const SiteModel& model) {
     for (const TOrmSite* site : model.visibleRecords())
         stacs << toQString(site->SiteSTAC);
     return stacs;
-}
-
-QString statusText(QWidget& window) {
-    auto* status = window.findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
-    return status ? status->currentMessage() : QString();
-}
-
-template <class W>
-W* child(QWidget& window, const char* name) {
-    return window.findChild<W*>(QString::fromLatin1(name));
-}
-
-// Runs `step` on the modal dialog of type D once its event loop runs.
-template <class D, class Step>
-void whenModal(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "no modal dialog of the expected type");
-        step(*dialog);
-        // A failed check inside the step must not leave the test waiting on the dialog.
-        if (QTest::currentTestFailed() && dialog->isVisible())
-            dialog->done(0);
-    });
 }
 
 } // namespace
