@@ -71,6 +71,8 @@ int TRestBatch::Add(const R& record) {
 
 template <class R>
 int TRestBatch::Update(const R& record, std::string_view fieldList) {
+    if (fieldList.empty())
+        return UpdateAll(record);
     const auto fields = wire::updateFields<R>(fieldList);
     if (!fields)
         return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
@@ -81,6 +83,19 @@ int TRestBatch::Update(const R& record, std::string_view fieldList) {
     openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
     m_impl->ops.append(",\"values\":");
     wire::appendFields(m_impl->ops, stamped, *fields);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
+template <class R>
+int TRestBatch::UpdateAll(const R& record) {
+    if (record.ID < 1)
+        return refuse(*m_impl, "an update needs a record ID");
+    R stamped = record;
+    wire::stampEdit(stamped);
+    openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
+    m_impl->ops.append(",\"values\":");
+    wire::appendRecord(m_impl->ops, stamped);
     m_impl->ops.push_back('}');
     return m_impl->count++;
 }
@@ -97,7 +112,8 @@ int TRestBatch::Delete(std::string_view table, TID id) {
 
 #define TESSARY_BATCH_OPERATIONS(R)                                                               \
     template int TRestBatch::Add<R>(const R&);                                                    \
-    template int TRestBatch::Update<R>(const R&, std::string_view);
+    template int TRestBatch::Update<R>(const R&, std::string_view);                               \
+    template int TRestBatch::UpdateAll<R>(const R&);
 
 TESSARY_BATCH_OPERATIONS(TOrmUsers)
 TESSARY_BATCH_OPERATIONS(TOrmSite)

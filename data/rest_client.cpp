@@ -31,6 +31,25 @@ bool plainName(std::string_view name) {
 
 } // namespace wire
 
+namespace {
+
+// The "ids" of a successful batch answer; an answer without them leaves `ids` empty.
+void readBatchIds(const std::string& body, std::vector<TID>& ids) {
+    try {
+        const auto answer = nlohmann::json::parse(body);
+        const auto it = answer.find("ids");
+        if (it == answer.end() || !it->is_array())
+            return;
+        ids.reserve(it->size());
+        for (const auto& id : *it)
+            ids.push_back(id.is_number_integer() ? id.get<TID>() : 0);
+    } catch (const std::exception&) {
+        ids.clear();
+    }
+}
+
+} // namespace
+
 TRestClient::TRestClient(ServerAddress address) : m_impl(std::make_unique<Impl>(std::move(address))) {}
 
 TRestClient::~TRestClient() = default;
@@ -103,9 +122,11 @@ bool TRestClient::Delete(std::string_view table, TID id) {
         .ok();
 }
 
-int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied) {
+int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector<TID>* ids) {
     if (applied)
         *applied = 0;
+    if (ids)
+        ids->clear();
     const TRestBatch::Impl& queued = batch.impl();
     if (!queued.refusal.empty()) {
         m_impl->transport.fail(400, queued.refusal);
@@ -115,6 +136,8 @@ int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied) {
         return 200;
     const std::string body = queued.body();
     HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("batch"), &body);
+    if (reply.ok() && ids)
+        readBatchIds(reply.body, *ids);
     if (!reply.ok() && applied && reply.status != 0) {
         try {
             const auto answer = nlohmann::json::parse(reply.body);

@@ -61,9 +61,13 @@ public:
     /// Queues an add of every stored field but ID; stamps CreatedOn and EditedOn.
     template <class R>
     int Add(const R& record);
-    /// Queues an update of the listed fields (comma-separated) and EditedOn, which it stamps.
+    /// Queues an update of the listed fields (comma-separated) and EditedOn, which it stamps;
+    /// an empty list updates every stored field.
     template <class R>
     int Update(const R& record, std::string_view fieldList);
+    /// Queues an update of every stored field; stamps EditedOn.
+    template <class R>
+    int UpdateAll(const R& record);
     /// Queues a delete of the row with that ID.
     int Delete(std::string_view table, TID id);
 
@@ -122,8 +126,10 @@ public:
     bool Delete(TID id);
     /// Sends the batch; the HTTP status of the answer (0 when unreachable). An empty batch
     /// is not sent and gives 200. `applied` receives the server's count of committed
-    /// operations when it fails.
-    int BatchSend(TRestBatch& batch, std::int64_t* applied = nullptr);
+    /// operations when it fails; `ids` the new IDs of the batch's adds, in order, when it
+    /// succeeds.
+    int BatchSend(TRestBatch& batch, std::int64_t* applied = nullptr,
+                  std::vector<TID>* ids = nullptr);
 
     // Service calls (the proxies of data/services.h sit on these).
     /// POSTs `body` (a JSON object text) to /root/{Service}/{Method}; the answer's JSON text

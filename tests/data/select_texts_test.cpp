@@ -1,4 +1,4 @@
-#include "tests/data/data_fixture.h"
+#include "tests/support/server_suite.h"
 
 #include <map>
 

@@ -1,5 +1,5 @@
 #include "data/services.h"
-#include "tests/data/data_fixture.h"
+#include "tests/support/server_suite.h"
 
 namespace {
 

@@ -1,0 +1,44 @@
+#include "edits/plan_sender.h"
+
+#include "data/rest_client.h"
+
+TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
+    TPlanOutcome outcome;
+    if (plan.isRefused()) {
+        outcome.error = plan.refusal();
+        return outcome;
+    }
+    if (plan.empty()) {
+        outcome.ok = true;
+        outcome.status = 200;
+        return outcome;
+    }
+    TRestBatch batch;
+    for (const TPlanWrite& write : plan.writes()) {
+        std::visit(
+            [&](const auto& record) {
+                switch (write.kind) {
+                case TPlanWrite::Kind::Add:
+                    batch.Add(record);
+                    break;
+                case TPlanWrite::Kind::Update:
+                    batch.Update(record, write.fields);
+                    break;
+                case TPlanWrite::Kind::Delete:
+                    batch.Delete(recordTable(write.record), record.ID);
+                    break;
+                }
+            },
+            write.record);
+    }
+    outcome.status = client.BatchSend(batch, &outcome.applied, &outcome.ids);
+    outcome.ok = outcome.status == 200;
+    if (!outcome.ok) {
+        outcome.ids.clear();
+        outcome.error = client.LastError();
+        if (outcome.error.empty())
+            outcome.error = outcome.status == 0 ? "the server could not be reached"
+                                                : "the server refused the change";
+    }
+    return outcome;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "edits/edit_plan.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TRestClient;
+
+/// What became of a plan sent to the server.
+struct TPlanOutcome {
+    bool ok = false;
+    /// The answer's HTTP status: 200 when every write was applied, 0 when the server could
+    /// not be reached or the plan was refused before sending.
+    int status = 0;
+    /// Writes the server committed before the one that failed (its transactions hold at
+    /// most 10,000 writes each; the failing one is rolled back whole).
+    std::int64_t applied = 0;
+    /// The new IDs of the plan's adds, in order; filled only when ok.
+    std::vector<TID> ids;
+    /// Why it failed: the plan's refusal or the server's error text. Empty when ok.
+    std::string error;
+};
+
+/// Sends the plan's writes as one batch, stamping CreatedOn/EditedOn as every write does.
+/// A refused plan is not sent. An empty plan is ok without a request. Never throws and
+/// never shows anything.
+TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan);
