@@ -175,6 +175,11 @@ void HttpApi::install(httplib::Server& server) {
 
     server.set_pre_routing_handler([](const Request& request, Response& response) {
         t_requestStart = std::chrono::steady_clock::now();
+        // The HTTP library cuts any answer to a requested byte range, which would hand a
+        // client a fragment of a JSON text as if it were whole. API answers are whole or
+        // they are errors, so Range is ignored. The request object is the library's own
+        // mutable one; only its parsed ranges are dropped.
+        const_cast<Request&>(request).ranges.clear();
         // The body limit is checked against Content-Length; a chunked or compressed body
         // would slip past it, so neither is accepted.
         if (request.has_header("Transfer-Encoding")) {
@@ -250,7 +255,9 @@ void HttpApi::query(const Request& request, Response& response, const SessionUse
     json body = parseBody(request.body);
     requireObject(body, "the query");
     std::string where = optionalText(body, "where");
-    auto params = parseParams(body.contains("params") ? body["params"] : json());
+    static const json kNoParams;
+    const auto found = body.find("params");
+    auto params = parseParams(found == body.end() ? kNoParams : *found);
     const auto slot = m_textSlots.take(bearerToken(request));
     answerJson(response, m_store.query(table, where, params, callerOf(user)));
 }

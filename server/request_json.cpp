@@ -7,12 +7,32 @@
 
 using nlohmann::json;
 
+namespace {
+
+// Thrown from the parser callback to stop at the first value nested too deep.
+struct TooDeep {};
+
+} // namespace
+
 json parseBody(const std::string& body) {
     if (body.empty())
         return json::object();
+    // A deeply nested value would cost stack wherever it is later walked recursively
+    // (copies, comparisons, dumps), so it is refused while parsing, before it exists.
+    const json::parser_callback_t refuseDeepValues = [](int depth, json::parse_event_t event, json&) {
+        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+            if (depth >= kMaxBodyDepth)
+                throw TooDeep{};
+        }
+        return true;
+    };
     try {
-        return json::parse(body);
-    } catch (const json::parse_error&) {
+        return json::parse(body, refuseDeepValues);
+    } catch (const TooDeep&) {
+        throw badRequest("the body nests values deeper than " + std::to_string(kMaxBodyDepth) + " levels");
+    } catch (const std::exception&) {
+        // Whatever the library found wrong (syntax, a number out of range, bad UTF-8), the
+        // client is told one thing.
         throw badRequest("the body is not valid JSON");
     }
 }
@@ -144,7 +164,8 @@ std::vector<BatchOp> parseBatch(const json& body) {
         }
         if (parsed.kind != BatchOp::Kind::Delete) {
             auto values = op.find("values");
-            parsed.values = parseFieldValues(*parsed.table, values == op.end() ? json::object() : *values);
+            static const json kNoValues = json::object();
+            parsed.values = parseFieldValues(*parsed.table, values == op.end() ? kNoValues : *values);
         }
         ops.push_back(std::move(parsed));
     }

@@ -12,7 +12,12 @@
 
 // Turning request bodies into checked, typed values. Every fault throws ApiError 400.
 
-/// Parses a request body; an empty body reads as {}.
+/// The deepest nesting of arrays and objects a request body may hold. The protocol needs
+/// four levels (a batch: body, ops, operation, values); the rest is headroom.
+inline constexpr int kMaxBodyDepth = 16;
+
+/// Parses a request body; an empty body reads as {}. Any malformed body, and one nested
+/// deeper than kMaxBodyDepth, is refused with 400.
 nlohmann::json parseBody(const std::string& body);
 /// The body must be a JSON object.
 const nlohmann::json& requireObject(const nlohmann::json& value, std::string_view what);
