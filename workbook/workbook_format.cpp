@@ -1,5 +1,7 @@
 #include "workbook/workbook_format.h"
 
+#include "workbook/csv_writer.h"
+#include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
 
 #include <algorithm>
@@ -46,7 +48,7 @@ std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName) {
     return std::nullopt;
 }
 
-bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, [[maybe_unused]] const std::string& fileName,
+bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
                        std::size_t sheetIndex, std::string& error) {
     error.clear();
     const WorkbookFormatEntry& entry = FormatEntry(format);
@@ -55,6 +57,10 @@ bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, [[maybe_
         return false;
     }
     switch (format) {
+    case WorkbookFormat::Csv:
+        return WriteCsv(workbook, sheetIndex, fileName, error);
+    case WorkbookFormat::Wiki:
+        return WriteWikiTable(workbook, sheetIndex, fileName, error);
     default:
         break;
     }
