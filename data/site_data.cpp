@@ -55,52 +55,55 @@ void TSiteData::SetSiteID(TID siteId) {
         loadSite();
 }
 
-void TSiteData::Reload() {
+bool TSiteData::Reload() {
     if (m_siteId <= 0 || !m_connection.client)
-        return;
+        return false;
     // Links point into the lists, so they go before the lists are replaced.
     m_portById.clear();
     m_sysPortByTraffic.clear();
     m_ports.clear();
-    loadTraffic();
-    loadNodes();
-    loadPorts();
+    // Every step runs even when one before it failed, as the views expect.
+    const bool traffic = loadTraffic();
+    const bool nodes = loadNodes();
+    const bool ports = loadPorts();
+    return traffic && nodes && ports;
 }
 
-void TSiteData::loadTraffic() {
+bool TSiteData::loadTraffic() {
     m_trafficById.clear();
     const bool loaded =
         m_connection.client->RetrieveIList(m_traffic, "SiteID = ?", {SqlValue{m_siteId}});
     m_trafficById.reserve(m_traffic.size());
     for (auto& traffic : m_traffic)
         m_trafficById.emplace(traffic.ID, &traffic);
-    if (loaded)
-        loadPatchCounts();
+    return loaded && loadPatchCounts();
 }
 
-void TSiteData::loadPatchCounts() {
+bool TSiteData::loadPatchCounts() {
     const auto table = m_connection.client->ExecuteList(
         "SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" +
         std::to_string(m_siteId) + " AND TrafficID>0 GROUP BY TrafficID");
     if (!table)
-        return;
+        return false;
     for (int row = 1; row <= table->RowCount(); ++row)
         if (TOrmTraffic* traffic = lookup(m_trafficById, table->GetAsInt64(row, 0)))
             traffic->PatchCount = table->GetAsInt64(row, 1);
+    return true;
 }
 
-void TSiteData::loadNodes() {
+bool TSiteData::loadNodes() {
     m_nodeById.clear();
-    m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
+    const bool loaded = m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
     m_nodeById.reserve(m_nodes.size());
     for (const auto& node : m_nodes)
         m_nodeById.emplace(node.ID, &node);
+    return loaded;
 }
 
-void TSiteData::loadPorts() {
+bool TSiteData::loadPorts() {
     if (!m_connection.client->RetrieveIList(m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo",
                                             {SqlValue{m_siteId}}))
-        return;
+        return false;
     m_portById.reserve(m_ports.size());
     for (auto& port : m_ports) {
         port.OwnerNode = lookup(m_nodeById, port.NodeID);
@@ -111,6 +114,7 @@ void TSiteData::loadPorts() {
             m_sysPortByTraffic.emplace(port.TrafficID, &port); // keeps the first
     }
     linkPorts();
+    return true;
 }
 
 void TSiteData::linkPorts() {

@@ -38,8 +38,9 @@ public:
     /// does nothing.
     void SetSiteID(TID siteId);
     /// Reloads traffic, patch counts, nodes and ports of the selected site, then links them.
-    /// Four requests; a list that cannot be loaded stays empty.
-    void Reload();
+    /// Four requests; a list that cannot be loaded stays empty. True when all four answered,
+    /// so a caller that must not work on a partial site (a scheduled check) can tell.
+    bool Reload();
 
     const std::vector<TOrmNode>& NodeList() const { return m_nodes; }
     const std::vector<TOrmPort>& PortList() const { return m_ports; }
@@ -73,10 +74,10 @@ public:
 private:
     void loadUser();
     void loadSite();
-    void loadTraffic();
-    void loadPatchCounts();
-    void loadNodes();
-    void loadPorts();
+    bool loadTraffic();
+    bool loadPatchCounts();
+    bool loadNodes();
+    bool loadPorts();
     void linkPorts();
     const TOrmPort* findPairPort(const TOrmPort& port) const;
 

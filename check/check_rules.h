@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The small rules the site check applies, each a plain function of texts.
+
+/// STAC order: true when `a` sorts after `b`, comparing bytes (ordinal, case-sensitive,
+/// so small letters sort after every capital); a prefix sorts first; equal texts pass.
+bool StacSortsAfter(std::string_view a, std::string_view b);
+
+/// The row of a rack: the first part left when the text is split at every capital A and B
+/// and empty parts are dropped ("01A05" -> "01"); empty when nothing is left.
+std::string_view RowOfRack(std::string_view rack);
+
+/// The two STACs a traffic name carries: its first and second parts when split at every
+/// "-" and blank, empty parts dropped; each empty when there is none.
+std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view trafficName);
+
+/// True for the traffic C10 skips: "PRE PATCH" in any mix of capitals and small letters.
+bool IsPrePatchTraffic(std::string_view trafficName);
+
+/// The names held more than once, one entry per extra occurrence (a name held n times
+/// gives n-1 entries), in alphabetical order without regard to case. Exact duplicates are
+/// compared case-sensitively: "abc" and "ABC" are different names.
+std::vector<std::string> DuplicateNames(std::vector<std::string> names);

@@ -1,0 +1,222 @@
+#include "check/site_check.h"
+
+#include "check/check_rules.h"
+#include "check/check_texts.h"
+#include "data/site_data.h"
+#include "model/naming.h"
+
+#include <unordered_map>
+
+namespace {
+
+using namespace checktext;
+
+// A check being built: its node and the texts it records its faults with.
+struct CheckInProgress {
+    const CheckText& text;
+    TFaultNode node;
+
+    explicit CheckInProgress(const CheckText& checkText) : text(checkText) {
+        node.Name = text.name;
+        node.Description = text.description;
+    }
+
+    void record(std::string name, std::string info) { record(std::move(name), std::move(info), text.remedy); }
+    void record(std::string name, std::string info, std::string_view remedy) {
+        node.Items.push_back({std::move(name), std::move(info), ftError, std::string(remedy)});
+        node.FaultType = text.weight;
+    }
+    void recordDuplicates(std::vector<std::string> names) {
+        for (std::string& name : DuplicateNames(std::move(names))) {
+            std::string info = moreThanOne(name);
+            record(std::move(name), std::move(info));
+        }
+    }
+};
+
+// Appends the counts to the checks' titles, lets the section take the weight of every
+// check that found something, and adds it to the result.
+void addSection(SiteCheckResult& result, const SectionText& text, std::initializer_list<CheckInProgress*> checks) {
+    TSectionNode section;
+    section.Name = text.name;
+    section.Description = text.description;
+    for (CheckInProgress* check : checks) {
+        if (check->text.countFormat)
+            check->node.Name += faultCount(check->text.countFormat, check->node.Items.size());
+        if (!check->node.Items.empty())
+            section.SetFaultType(check->text.weight);
+        section.Checks.push_back(std::move(check->node));
+    }
+    result.push_back(std::move(section));
+}
+
+// The number of ports each node owns, counted in one walk of the port list.
+std::unordered_map<TID, std::int64_t> portCounts(const TSiteData& site) {
+    std::unordered_map<TID, std::int64_t> counts;
+    counts.reserve(site.NodeList().size());
+    for (const TOrmPort& port : site.PortList())
+        ++counts[port.NodeID];
+    return counts;
+}
+
+std::int64_t countOf(const std::unordered_map<TID, std::int64_t>& counts, TID nodeId) {
+    const auto found = counts.find(nodeId);
+    return found == counts.end() ? 0 : found->second;
+}
+
+void checkOspCables(const TSiteData& site, const std::unordered_map<TID, std::int64_t>& counts,
+                    SiteCheckResult& result) {
+    CheckInProgress portCount(kPortCount), stacOrder(kStacOrder), duplicates(kDuplicates), badStacs(kBadStacs);
+    const std::string& siteStac = site.Site().SiteSTAC;
+    std::vector<std::string> names;
+    for (const TOrmNode& node : site.NodeList()) {
+        if (node.Node != enOSP)
+            continue;
+        names.push_back(node.NodeName);
+        const std::int64_t actual = countOf(counts, node.ID);
+        if (node.NumPorts() != actual)
+            portCount.record(node.NodeName, cableCount(node.NumPorts(), actual));
+        if (StacSortsAfter(node.StacA(), node.StacB()))
+            stacOrder.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+        if (node.StacA() != siteStac && node.StacB() != siteStac)
+            badStacs.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+    }
+    duplicates.recordDuplicates(std::move(names));
+    addSection(result, kOspSection, {&portCount, &stacOrder, &duplicates, &badStacs});
+}
+
+std::string_view trafficNameOf(const TOrmPort* port) {
+    return port && port->TrafficRec ? std::string_view(port->TrafficRec->TrafficName) : std::string_view{};
+}
+
+void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::int64_t>& counts,
+                    SiteCheckResult& result) {
+    CheckInProgress portCount(kPortCount), stacOrder(kStacOrder), trafficMismatch(kTrafficMismatch),
+        duplicates(kDuplicates);
+    // The OSP-side ports of each IFC cable in port-list order, gathered in one walk.
+    std::unordered_map<TID, std::vector<const TOrmPort*>> ospSides;
+    for (const TOrmPort& port : site.PortList())
+        if (port.PortType == ptIFC_OSP && port.OwnerNode && port.OwnerNode->Node == enIFC)
+            ospSides[port.NodeID].push_back(&port);
+
+    std::vector<std::string> names;
+    for (const TOrmNode& node : site.NodeList()) {
+        if (node.Node != enIFC)
+            continue;
+        names.push_back(node.NodeName);
+        // Each port number has an OSP-side and an equipment-side port.
+        const std::int64_t actual = countOf(counts, node.ID) / 2;
+        if (node.NumPorts() != actual)
+            portCount.record(node.NodeName, cableCount(node.NumPorts(), actual));
+        if (StacSortsAfter(node.StacA(), node.StacB()))
+            stacOrder.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+        const auto sides = ospSides.find(node.ID);
+        if (sides == ospSides.end())
+            continue;
+        for (const TOrmPort* port : sides->second) {
+            // A port without its equipment-side partner compares with no traffic: traffic
+            // that ends at a missing port is a mismatch, no traffic on either is not.
+            const TID partnerTraffic = port->PairPort ? port->PairPort->TrafficID : 0;
+            if (port->TrafficID != partnerTraffic)
+                trafficMismatch.record(cablePort(node.NodeName, port->PortNo),
+                                       sideTraffic(trafficNameOf(port), trafficNameOf(port->PairPort)));
+        }
+    }
+    duplicates.recordDuplicates(std::move(names));
+    addSection(result, kIfcSection, {&portCount, &stacOrder, &trafficMismatch, &duplicates});
+}
+
+void checkSysNodes(const TSiteData& site, SiteCheckResult& result) {
+    CheckInProgress duplicates(kDuplicates);
+    std::vector<std::string> names;
+    for (const TOrmNode& node : site.NodeList())
+        if (node.Node == enSYS)
+            names.push_back(node.NodeName);
+    duplicates.recordDuplicates(std::move(names));
+    addSection(result, kSysSection, {&duplicates});
+}
+
+void checkTraffic(const TSiteData& site, SiteCheckResult& result) {
+    CheckInProgress stacOrder(kStacOrder);
+    for (const TOrmTraffic& traffic : site.TrafficList()) {
+        if (IsPrePatchTraffic(traffic.TrafficName))
+            continue;
+        const auto [stacA, stacB] = TrafficStacs(traffic.TrafficName);
+        if (StacSortsAfter(stacA, stacB))
+            stacOrder.record(traffic.TrafficName, stacPair(stacA, stacB));
+    }
+    addSection(result, kTrafficSection, {&stacOrder});
+}
+
+void checkPatches(const TSiteData& site, SiteCheckResult& result) {
+    CheckInProgress patchFaults(kPatchFaults), acrossRows(kAcrossRows);
+    for (const TOrmPort& port : site.PortList()) {
+        if (port.PatchedToID == 0)
+            continue;
+        const TOrmPort* target = site.PortByID(port.PatchedToID);
+        if (!target || !port.CustPort.empty() || !target->CustPort.empty())
+            continue;
+        const std::string_view row = RowOfRack(port.Rack);
+        const std::string_view targetRow = RowOfRack(target->Rack);
+        if (row != targetRow)
+            acrossRows.record(portToPort(PortLabel(port), PortLabel(*target)), rowToRow(row, targetRow));
+    }
+    for (const TOrmPort& port : site.PortList()) {
+        if (port.PatchedToID == 0)
+            continue;
+        const TOrmPort* target = site.PortByID(port.PatchedToID);
+        if (!target)
+            patchFaults.record(toMissing(PortLabel(port)), std::string(kTargetMissing), kTargetMissingRemedy);
+        else if (target->PatchedToID != port.ID)
+            patchFaults.record(portToPort(PortLabel(port), PortLabel(*target)),
+                               portToPort(PatchLabel(port), PatchLabel(*target)), kOneEndedRemedy);
+    }
+    addSection(result, kPatchSection, {&patchFaults, &acrossRows});
+}
+
+} // namespace
+
+SiteCheckResult RunSiteCheck(const TSiteData& site, const std::function<bool()>& stopRequested) {
+    bool stop = false; // once asked to stop, every later section is skipped
+    const auto stopped = [&] { return stop = stop || (stopRequested && stopRequested()); };
+    SiteCheckResult result;
+    result.reserve(5);
+    const auto counts = portCounts(site);
+    if (!stopped())
+        checkOspCables(site, counts, result);
+    if (!stopped())
+        checkIfcCables(site, counts, result);
+    if (!stopped())
+        checkSysNodes(site, result);
+    if (!stopped())
+        checkTraffic(site, result);
+    if (!stopped())
+        checkPatches(site, result);
+    return result;
+}
+
+std::string SiteCheckCopyText(const SiteCheckResult& result) {
+    std::string text;
+    for (const TSectionNode& section : result) {
+        text += section.Name + "\r\n";
+        for (const TFaultNode& check : section.Checks) {
+            // Every check's title carries its count after the run but the one that keeps its
+            // plain title; each line states its count once.
+            text += "   " + check.Name;
+            if (check.Name == kBadStacs.name)
+                text += faultCount(kPortCount.countFormat, check.Items.size());
+            text += "\r\n";
+            for (const TFaultItem& fault : check.Items)
+                text += "      " + fault.Name + "   --   " + fault.Info + "\r\n";
+        }
+    }
+    return text;
+}
+
+bool SiteCheckFoundFaults(const SiteCheckResult& result) {
+    for (const TSectionNode& section : result)
+        for (const TFaultNode& check : section.Checks)
+            if (!check.Items.empty())
+                return true;
+    return false;
+}
