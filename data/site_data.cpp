@@ -174,14 +174,6 @@ std::string TSiteData::PortLabelOf(TID portId) const {
     return port ? PortLabel(*port) : std::string{};
 }
 
-bool TSiteData::SameTraffic(const std::vector<const TOrmPort*>& ports) {
-    if (ports.empty() || ports.front()->TrafficID == 0)
-        return false;
-    const TID traffic = ports.front()->TrafficID;
-    return std::all_of(ports.begin(), ports.end(),
-                       [traffic](const TOrmPort* p) { return p->TrafficID == traffic; });
-}
-
 bool TSiteData::LoadStacList() {
     std::vector<std::string> stacs;
     if (!m_connection.siteService || !m_connection.siteService->ListStacs(stacs))

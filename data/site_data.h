@@ -59,9 +59,6 @@ public:
     std::string TrafficNameOf(TID trafficId) const;
     std::string TrafficSystemText(TID trafficId) const override;
     std::string PortLabelOf(TID portId) const;
-    /// True when the list is not empty and every port carries the first port's non-zero
-    /// TrafficID.
-    static bool SameTraffic(const std::vector<const TOrmPort*>& ports);
 
     /// Asks the site service for every STAC; replaces StacList on success only.
     bool LoadStacList();

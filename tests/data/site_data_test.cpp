@@ -132,15 +132,6 @@ TEST_F(SiteDataTest, Lookups) {
     EXPECT_FALSE(cache->ListNodeTypes().empty());
 }
 
-TEST(SiteDataRules, SameTraffic) {
-    TOrmPort five, alsoFive, none, alsoNone;
-    five.TrafficID = alsoFive.TrafficID = 5;
-    EXPECT_TRUE(TSiteData::SameTraffic({&five, &alsoFive}));
-    EXPECT_FALSE(TSiteData::SameTraffic({&five, &alsoFive, &none}));
-    EXPECT_FALSE(TSiteData::SameTraffic({&none, &alsoNone}));
-    EXPECT_FALSE(TSiteData::SameTraffic({}));
-}
-
 TEST_F(SiteDataTest, PortsOfMissingNodesAndOtherSitesStayUnlinked) {
     // A site of its own: one cable, a port of a node that does not exist, and a port patched
     // to a port of another site.

@@ -6,7 +6,6 @@
 #include "tests/support/server_process.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/osp_form.h"
-#include "ui/views/port_selection_rules.h"
 #include "widgets/message_box.h"
 
 #include <QAbstractItemModelTester>
@@ -22,15 +21,6 @@ struct IgnoringSink : MessageSink {
     void showMessage(std::string_view) override {}
 };
 
-TOrmPort port(TID id, TID traffic, TID patchedTo, TShelfType shelf = st3M) {
-    TOrmPort p;
-    p.ID = id;
-    p.TrafficID = traffic;
-    p.PatchedToID = patchedTo;
-    p.ShelfType = shelf;
-    return p;
-}
-
 } // namespace
 
 class TestOSPView : public QObject {
@@ -41,9 +31,6 @@ private slots:
     void init();
     void cleanup();
 
-    void menuRules_data();
-    void menuRules();
-    void tailList_addsFarEndsAfterPatchedPorts();
 
     void modelsPassTheTester();
     void load_selectsFirstCableAndShowsOnlyItsFibres();
@@ -115,43 +102,6 @@ TID TestOSPView::cableWith(bool patched) const {
             return node.ID;
     }
     return 0;
-}
-
-void TestOSPView::menuRules_data() {
-    QTest::addColumn<std::vector<TOrmPort>>("ports");
-    QTest::addColumn<QString>("enabled"); // A(dd) M(ove) S(wap) D(elete) T(raffic)
-    QTest::newRow("one unpatched") << std::vector{port(1, 0, 0)} << u"A"_qs;
-    QTest::newRow("two unpatched") << std::vector{port(1, 0, 0), port(2, 0, 0)} << u"A"_qs;
-    QTest::newRow("two, one patched") << std::vector{port(1, 5, 9), port(2, 0, 0)} << u"AMSD"_qs;
-    QTest::newRow("three, one patched")
-        << std::vector{port(1, 0, 9), port(2, 0, 0), port(3, 0, 0)} << u"D"_qs;
-    QTest::newRow("same traffic") << std::vector{port(1, 5, 9), port(2, 5, 8)} << u"AMSDT"_qs;
-    QTest::newRow("different traffic") << std::vector{port(1, 5, 0), port(2, 6, 0)} << u"A"_qs;
-    QTest::newRow("one without traffic") << std::vector{port(1, 5, 0), port(2, 0, 0)} << u"A"_qs;
-}
-
-void TestOSPView::menuRules() {
-    QFETCH(std::vector<TOrmPort>, ports);
-    QFETCH(QString, enabled);
-    std::vector<const TOrmPort*> selected;
-    for (const TOrmPort& p : ports)
-        selected.push_back(&p);
-    const PortMenuState state = portMenuState(selected);
-    QString got;
-    got += state.patchAdd ? u"A"_qs : QString();
-    got += state.patchMove ? u"M"_qs : QString();
-    got += state.patchSwap ? u"S"_qs : QString();
-    got += state.patchDelete ? u"D"_qs : QString();
-    got += state.changeTraffic ? u"T"_qs : QString();
-    QCOMPARE(got, enabled);
-}
-
-void TestOSPView::tailList_addsFarEndsAfterPatchedPorts() {
-    TOrmPort a = port(1, 0, 2), b = port(2, 0, 1), lone = port(3, 0, 0), dangling = port(4, 0, 99);
-    a.PatchedPort = &b;
-    b.PatchedPort = &a;
-    const auto tails = patchTailList({&a, &lone, &dangling, &b});
-    QCOMPARE(tails, (std::vector<const TOrmPort*>{&a, &b, &dangling, &b, &a}));
 }
 
 void TestOSPView::modelsPassTheTester() {

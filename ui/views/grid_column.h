@@ -4,8 +4,11 @@
 #include "model/time_log.h"
 #include "ui/views/theme.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QIcon>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +54,11 @@ struct GridColumn {
     // Cell background for rows that are not selected: a per-row colour wins over a role.
     std::optional<ThemeRole> BandRole;
     std::function<QColor(const T&)> BandColour;
+
+    // What shows on hover (empty: no tooltip) and the icon left of the text (null: none).
+    // Both are asked only when Qt asks, so they may build their text.
+    std::function<std::string(const T&)> Hint;
+    std::function<QIcon(const T&)> Icon;
 
     GridColumn& width(int pixels) { Width = pixels; return *this; }
     GridColumn& centred() { CentreCaption = true; return *this; }
@@ -110,7 +118,45 @@ struct GridColumn {
 
     GridColumn& band(ThemeRole role) { BandRole = role; return *this; }
     GridColumn& band(std::function<QColor(const T&)> f) { BandColour = std::move(f); return *this; }
+
+    /// The cell's tooltip; an empty text shows none.
+    GridColumn& hint(std::function<std::string(const T&)> f) { Hint = std::move(f); return *this; }
+    /// The cell's icon; a null icon shows none.
+    GridColumn& icon(std::function<QIcon(const T&)> f) { Icon = std::move(f); return *this; }
 };
+
+/// What a cell of `column` shows for `record` in `role`: the text, tooltip, icon, band
+/// colour and alignment. Shared by the flat and the tree grid models.
+template <class T>
+QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
+    auto utf8 = [](const std::string& text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.Text ? utf8(column.Text(record)) : QString();
+    case Qt::ToolTipRole:
+        if (column.Hint)
+            if (const std::string hint = column.Hint(record); !hint.empty())
+                return utf8(hint);
+        return {};
+    case Qt::DecorationRole:
+        if (column.Icon)
+            if (QIcon icon = column.Icon(record); !icon.isNull())
+                return icon;
+        return {};
+    case Qt::BackgroundRole:
+        if (column.BandColour)
+            return QBrush(column.BandColour(record));
+        if (column.BandRole)
+            return QBrush(themeColour(*column.BandRole));
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.CellAlignment);
+    default:
+        return {};
+    }
+}
 
 /// A grid's column table, in index order.
 template <class T>

@@ -1,6 +1,6 @@
 #include "ui/views/grid_header.h"
 
-#include "ui/views/grid_model.h"
+#include "ui/views/grid_columns_model.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,12 +63,17 @@ QSize GridHeader::sizeHint() const {
     return size;
 }
 
-const GridModelBase* GridHeader::gridModel() const {
-    return qobject_cast<const GridModelBase*>(model());
+const GridColumnsModel* GridHeader::gridModel() const {
+    return qobject_cast<const GridColumnsModel*>(model());
+}
+
+void GridHeader::setSortImagesShown(bool shown) {
+    m_sortImages = shown;
+    viewport()->update();
 }
 
 int GridHeader::sortImageOf(int logicalIndex) const {
-    const GridModelBase* grid = gridModel();
+    const GridColumnsModel* grid = m_sortImages ? gridModel() : nullptr;
     return grid ? grid->SortList().ImageIndexOf(logicalIndex) : -1;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-class GridModelBase;
+class GridColumnsModel;
 
 /// The header of a GridView: paints each caption (wrapped when asked) with the sort image of
 /// the column's key right of it, and reports every button's click on a section. Left clicks
@@ -19,7 +19,10 @@ public:
     /// A fixed header height in pixels; 0 keeps the style's height.
     void setFixedHeaderHeight(int pixels);
 
-    /// The sort image of a logical section: -1 none, 0 ascending, 1 descending.
+    /// Whether the sort images are painted (on by default). The keys stay either way.
+    void setSortImagesShown(bool shown);
+    bool sortImagesShown() const { return m_sortImages; }
+    /// The sort image painted on a logical section: -1 none, 0 ascending, 1 descending.
     int sortImageOf(int logicalIndex) const;
 
     QSize sizeHint() const override;
@@ -35,10 +38,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    const GridModelBase* gridModel() const;
+    const GridColumnsModel* gridModel() const;
     void leftSectionClicked(int logicalIndex);
 
     bool m_wrap = false;
+    bool m_sortImages = true;
     int m_fixedHeight = 0;
     int m_pressedOther = -1; // section under a right or middle press
     Qt::KeyboardModifiers m_releaseModifiers;

@@ -3,14 +3,14 @@
 #include <numeric>
 
 GridModelBase::GridModelBase(std::vector<ColumnHeader> headers, QObject* parent)
-    : QAbstractItemModel(parent), m_headers(std::move(headers)) {}
+    : GridColumnsModel(std::move(headers), parent) {}
 
 void GridModelBase::rebuildAfterLoad() {
     m_order.resize(static_cast<std::size_t>(rowTotal()));
     std::iota(m_order.begin(), m_order.end(), 0);
     rebuildPasses();
     if (m_sortOnLoad)
-        sortRowIndices(m_order, m_sortList);
+        sortRowIndices(m_order, SortList());
     m_visible = visibleFromOrder();
 }
 
@@ -31,7 +31,7 @@ std::vector<int> GridModelBase::visibleFromOrder() const {
 
 void GridModelBase::Sort() {
     std::vector<int> order = m_order;
-    sortRowIndices(order, m_sortList);
+    sortRowIndices(order, SortList());
     // The layout change must see the old order until the persistent indexes are moved.
     emit layoutAboutToBeChanged({}, VerticalSortHint);
     m_order = std::move(order);
@@ -75,17 +75,6 @@ int GridModelBase::rowOfId(TID id) const {
     return -1;
 }
 
-const GridModelBase::ColumnHeader& GridModelBase::columnHeader(int column) const {
-    return m_headers.at(static_cast<std::size_t>(column));
-}
-
-void GridModelBase::setColumnTitle(int column, const QString& title) {
-    if (column < 0 || column >= columnCount() || m_headers[static_cast<std::size_t>(column)].Title == title)
-        return;
-    m_headers[static_cast<std::size_t>(column)].Title = title;
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
 QModelIndex GridModelBase::index(int row, int column, const QModelIndex& parent) const {
     if (parent.isValid() || row < 0 || row >= visibleRowCount() || column < 0 || column >= columnCount())
         return {};
@@ -99,28 +88,13 @@ int GridModelBase::rowCount(const QModelIndex& parent) const {
 }
 
 int GridModelBase::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+    return parent.isValid() ? 0 : headerCount();
 }
 
 QVariant GridModelBase::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= visibleRowCount() || index.column() >= columnCount())
         return {};
     return rowData(rowIndexAt(index.row()), index.column(), role);
-}
-
-QVariant GridModelBase::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return {};
-    const ColumnHeader& header = m_headers[static_cast<std::size_t>(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return header.Title;
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(header.CentreCaption ? Qt::Alignment(Qt::AlignCenter)
-                                                        : Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
-    }
 }
 
 Qt::ItemFlags GridModelBase::flags(const QModelIndex& index) const {

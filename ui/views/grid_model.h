@@ -2,34 +2,22 @@
 
 #include "model/records.h"
 #include "ui/views/grid_column.h"
-#include "ui/views/sort_list.h"
-
-#include <QAbstractItemModel>
-#include <QBrush>
+#include "ui/views/grid_columns_model.h"
 
 #include <functional>
 #include <vector>
 
-/// What every grid model shares, whatever its record type: the display order of all rows,
-/// the visible rows (those passing the filter, in display order), the sort keys and the
-/// column captions. A GridView works with this base; the typed GridModel<T> below holds the
-/// rows and the column table.
-class GridModelBase : public QAbstractItemModel {
+/// What every flat grid model shares, whatever its record type: the display order of all
+/// rows and the visible rows (those passing the filter, in display order), beside the
+/// columns and sort keys of GridColumnsModel. A GridView works with this base; the typed
+/// GridModel<T> below holds the rows and the column table.
+class GridModelBase : public GridColumnsModel {
     Q_OBJECT
 
 public:
-    struct ColumnHeader {
-        QString Title;
-        int Width = 0;
-        bool CentreCaption = false;
-    };
-
-    /// The grid's sort keys. Header clicks change them; nothing else does.
-    TSortList& SortList() { return m_sortList; }
-    const TSortList& SortList() const { return m_sortList; }
     /// Re-orders all rows (hidden ones too) by the keys, stably, once. Selection and current
     /// row stay on their records.
-    void Sort();
+    void Sort() override;
     /// When on, every load sorts by the keys (single-column grids keep their rows sorted);
     /// when off (the default), a load shows the rows in the order given.
     void setSortOnLoad(bool on) { m_sortOnLoad = on; }
@@ -46,17 +34,14 @@ public:
     /// The first visible row showing that record ID, or -1.
     int rowOfId(TID id) const;
 
-    const ColumnHeader& columnHeader(int column) const;
-    /// Changes a caption (the fibre grids rename their shelf and drawer columns).
-    void setColumnTitle(int column, const QString& title);
+    int displayRank(const QModelIndex& index) const override { return index.row(); }
+    TID idOf(const QModelIndex& index) const override { return index.isValid() ? idAt(index.row()) : 0; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
@@ -80,8 +65,6 @@ private:
     std::vector<int> visibleFromOrder() const;
     void changeVisible(std::vector<int> visible, LayoutChangeHint hint);
 
-    std::vector<ColumnHeader> m_headers;
-    TSortList m_sortList;
     bool m_sortOnLoad = false;
     std::vector<int> m_order;     // all row indices in display order
     std::vector<char> m_passes;   // per row index: passes the filter

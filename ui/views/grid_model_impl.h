@@ -7,26 +7,7 @@
 
 template <class T>
 QVariant GridModel<T>::rowData(int rowIndex, int column, int role) const {
-    const GridColumn<T>& c = m_columns[column];
-    const T& r = at(rowIndex);
-    switch (role) {
-    case Qt::DisplayRole:
-        if (c.Text) {
-            const std::string text = c.Text(r);
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        }
-        return QString();
-    case Qt::BackgroundRole:
-        if (c.BandColour)
-            return QBrush(c.BandColour(r));
-        if (c.BandRole)
-            return QBrush(themeColour(*c.BandRole));
-        return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(c.CellAlignment);
-    default:
-        return {};
-    }
+    return gridCellData(m_columns[column], at(rowIndex), role);
 }
 
 template <class T>

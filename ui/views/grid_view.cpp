@@ -3,6 +3,7 @@
 #include "ui/views/col_chooser.h"
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
+#include "ui/views/tree_grid_model.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -72,6 +73,22 @@ GridView::GridView(const QString& objectName, QWidget* parent) : QTreeView(paren
 
 void GridView::setGridModel(GridModelBase* model) {
     m_model = model;
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    attachModel(model);
+}
+
+void GridView::setTreeModel(TreeGridModel* model) {
+    m_model = nullptr;
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setSortImagesShown(false);
+    setSortOnClick(false);
+    attachModel(model);
+}
+
+void GridView::attachModel(GridColumnsModel* model) {
+    m_columns = model;
     setModel(model);
     m_header->setSectionsClickable(true);
     if (selectionModel())
@@ -87,6 +104,10 @@ void GridView::setGridModel(GridModelBase* model) {
     }
 }
 
+void GridView::setSortImagesShown(bool shown) { m_header->setSortImagesShown(shown); }
+
+bool GridView::sortImagesShown() const { return m_header->sortImagesShown(); }
+
 void GridView::setSingleColumnSort(int initialColumn) {
     m_singleColumn = true;
     if (!m_model)
@@ -98,7 +119,7 @@ void GridView::setSingleColumnSort(int initialColumn) {
 }
 
 void GridView::HeaderClick(int column, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    if (!m_model || column < 0 || column >= m_model->columnCount())
+    if (!m_columns || column < 0 || column >= m_columns->columnCount())
         return;
     if (button == Qt::RightButton) {
         if (!m_singleColumn && m_chooserHandler)
@@ -108,16 +129,29 @@ void GridView::HeaderClick(int column, Qt::MouseButton button, Qt::KeyboardModif
     if (button != Qt::LeftButton)
         return;
     if (!m_singleColumn && (modifiers & Qt::ControlModifier))
-        m_model->SortList().ToggleColumn(column);
+        m_columns->SortList().ToggleColumn(column);
     else
-        m_model->SortList().SelectColumn(column);
-    m_model->Sort();
+        m_columns->SortList().SelectColumn(column);
+    if (m_sortOnClick)
+        m_columns->Sort();
     m_header->viewport()->update();
+}
+
+std::vector<QModelIndex> GridView::selectedItems() const {
+    std::vector<QModelIndex> items;
+    if (!selectionModel() || !m_columns)
+        return items;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        items.push_back(index);
+    std::sort(items.begin(), items.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+        return m_columns->displayRank(a) < m_columns->displayRank(b);
+    });
+    return items;
 }
 
 std::vector<int> GridView::selectedRows() const {
     std::vector<int> rows;
-    if (!selectionModel())
+    if (!selectionModel() || !m_model)
         return rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.push_back(index.row());
@@ -127,6 +161,8 @@ std::vector<int> GridView::selectedRows() const {
 
 std::vector<TID> GridView::selectedIds() const {
     std::vector<TID> ids;
+    if (!m_model)
+        return ids;
     for (int row : selectedRows())
         ids.push_back(m_model->idAt(row));
     return ids;
@@ -134,7 +170,7 @@ std::vector<TID> GridView::selectedIds() const {
 
 TID GridView::firstSelectedId() const {
     const std::vector<int> rows = selectedRows();
-    return rows.empty() ? 0 : m_model->idAt(rows.front());
+    return rows.empty() || !m_model ? 0 : m_model->idAt(rows.front());
 }
 
 int GridView::focusedRow() const {
@@ -234,6 +270,10 @@ void GridView::onSectionResized(int logicalIndex, int, int newSize) {
 }
 
 void GridView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (!m_model) {
+        emit selectionChangedAt(-1);
+        return;
+    }
     const int current = focusedRow();
     int row = -1;
     if (current >= 0) {
@@ -254,8 +294,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && !selectionModel()->isRowSelected(index.row(), QModelIndex()))
-        selectRow(index.row());
+    if (index.isValid() && !selectionModel()->isRowSelected(index.row(), index.parent())) {
+        selectionModel()->setCurrentIndex(index.siblingAtColumn(0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     event->accept();
 }
 
@@ -275,7 +317,7 @@ void GridView::contextMenuEvent(QContextMenuEvent* event) {
 
 void GridView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
-    if (m_emptyText.isEmpty() || (m_model && m_model->visibleRowCount() > 0))
+    if (m_emptyText.isEmpty() || (model() && model()->rowCount() > 0))
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
@@ -289,7 +331,7 @@ QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex
     if (mouse && !index.isValid())
         return QItemSelectionModel::NoUpdate;
     if (index.isValid() && (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) &&
-        selectionModel()->selectedRows().size() == 1 && selectionModel()->isRowSelected(index.row(), QModelIndex()))
+        selectionModel()->selectedRows().size() == 1 && selectionModel()->isRowSelected(index.row(), index.parent()))
         return QItemSelectionModel::NoUpdate;
     return flags;
 }

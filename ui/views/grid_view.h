@@ -8,11 +8,14 @@
 #include <functional>
 #include <vector>
 
+class GridColumnsModel;
 class GridHeader;
 class GridModelBase;
 class QMenu;
+class TreeGridModel;
 
-/// The one grid of the client: a flat, multi-select, full-row QTreeView over a GridModel.
+/// The one grid of the client: a multi-select, full-row QTreeView over a flat GridModel or
+/// (setTreeModel) a TreeGridModel of parent and child rows.
 ///
 /// - Header clicks: left sorts (Ctrl+left adds/flips/removes a key, plain left sorts by that
 ///   column alone), right opens the column chooser, other buttons do nothing. In single-column
@@ -39,6 +42,10 @@ class QMenu;
 ///   auto selected = m_ports->records(vstOSPPorts->selectedRows());
 ///   ...
 ///   StoreLayout(config, *vstOSPPorts);                  // FormDestroy
+///
+/// A tree grid (the patch dialogs' port trees, the error-check tree) is wired the same
+/// way with setTreeModel; it starts without sort images and without sorting on a click,
+/// and its owner reads the selection with selectedItems().
 class GridView : public QTreeView {
     Q_OBJECT
 
@@ -49,8 +56,23 @@ public:
     /// Sets the model (the view does not own it unless it is the model's parent) and gives
     /// the columns their table widths.
     void setGridModel(GridModelBase* model);
+    /// Shows parent and child rows instead (expandable, collapsed until opened); the flat
+    /// row API below (rows, IDs, selectRow) then answers nothing.
+    void setTreeModel(TreeGridModel* model);
+    /// The flat model, or null for a tree grid.
     GridModelBase* gridModel() const { return m_model; }
+    /// The model's columns and sort keys, flat or tree.
+    GridColumnsModel* columnsModel() const { return m_columns; }
     GridHeader* gridHeader() const { return m_header; }
+
+    /// Whether the header paints the sort images of the keys (on by default for flat grids).
+    void setSortImagesShown(bool shown);
+    bool sortImagesShown() const;
+    /// Whether a left header click sorts the rows (on by default for flat grids). Off, a
+    /// click still changes the keys (and the images, when shown), but the rows keep their
+    /// order: grids whose rows must stay in the cache's order.
+    void setSortOnClick(bool sorts) { m_sortOnClick = sorts; }
+    bool sortOnClick() const { return m_sortOnClick; }
 
     /// Single-column sorting, starting with `initialColumn` ascending. Call after setGridModel.
     void setSingleColumnSort(int initialColumn);
@@ -60,7 +82,10 @@ public:
     /// these modifiers does. Called by the header; public so that owners can replay clicks.
     void HeaderClick(int column, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
-    // Selection and focus, by visible row or by record ID.
+    /// The selected rows (their first cells) in display order, flat or tree.
+    std::vector<QModelIndex> selectedItems() const;
+
+    // Selection and focus of a flat grid, by visible row or by record ID.
     /// Selected rows in display order.
     std::vector<int> selectedRows() const;
     /// IDs of the selected rows in display order.
@@ -111,7 +136,7 @@ public:
 signals:
     /// The selection changed; `row` is the row whose selection changed (the current row when
     /// it is among the changed rows, else the first selected, else the first deselected),
-    /// or -1 when none is known (a reset).
+    /// or -1 when none is known (a reset) and always in a tree grid.
     void selectionChangedAt(int row);
 
 protected:
@@ -124,8 +149,11 @@ protected:
 private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
+    void attachModel(GridColumnsModel* model);
 
     GridModelBase* m_model = nullptr;
+    GridColumnsModel* m_columns = nullptr;
+    bool m_sortOnClick = true;
     GridHeader* m_header = nullptr;
     bool m_singleColumn = false;
     QString m_emptyText;

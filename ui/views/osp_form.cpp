@@ -6,21 +6,15 @@
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
+#include "ui/views/port_action_table.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-namespace {
-
-// The cable, patch, batch and label editors behind most menu entries come with their own
-// dialogs; until then those entries stay disabled while the rules are still worked out.
-constexpr bool kEditorsBuilt = false;
-
-} // namespace
 
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     : RecordView(parent), m_siteData(siteData) {
@@ -52,8 +46,7 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    createActions();
-    createMenus();
+    createActionTables();
     vstOSPNodes->setPopupMenuProvider(
         [this](const QPoint& pos) { return vstOSPNodesGetPopupMenu(pos); });
     vstOSPPorts->setPopupMenuProvider(
@@ -64,66 +57,76 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstOSPPorts);
 }
 
-void TOSPForm::createActions() {
-    auto make = [this](const char* name, const char* caption, const char* hint) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromUtf8(name));
-        if (*hint) {
-            action->setToolTip(QString::fromUtf8(hint));
-            action->setStatusTip(QString::fromUtf8(hint));
-        }
-        action->setEnabled(kEditorsBuilt);
-        return action;
-    };
-    act_CableAdd = make("act_CableAdd", "Add Optic Cable", "Add a new cable");
-    act_CableEdit = make("act_CableEdit", "Edit Optic Cable", "Edit the selected cable");
-    act_CableDelete = make("act_CableDelete", "Delete Optic Cable", "Delete the selected cable");
-    act_CableLabels = make("act_CableLabels", "Print OSP Cable Labels", "");
-    act_Refresh = make("act_Refresh", "Refresh Data", "Refresh the entire site data");
-    act_Refresh->setEnabled(true);
-    act_Ports_Batch_TermType = make("act_Ports_Batch_TermType", "Termination",
-                                    "Chenge the termination type for the selected ports.");
-    act_Ports_Batch_Rack = make("act_Ports_Batch_Rack", "Rack", "Chenge the rack location for the selected ports.");
-    act_Ports_Batch_SB = make("act_Ports_Batch_SB", "SB", "");
-    act_Ports_Batch_CDFVR = make("act_Ports_Batch_CDFVR", "CDFVR", "");
-    act_Ports_Batch_Direction = make("act_Ports_Batch_Direction", "Direction",
-                                     "Change the direction of the selected ports");
-    act_Ports_Batch_RemoteSTAC = make("act_Ports_Batch_RemoteSTAC", "Remote STAC",
-                                      "Change the remote STAC and distance of the selected ports");
-    act_Ports_Batch_Notes = make("act_Ports_Batch_Notes", "Notes", "");
-    act_Patch_Add = make("act_Patch_Add", "Patch Add", "Add 1 or 2 patches to the currently selected ports.");
-    act_Patch_Move = make("act_Patch_Move", "Patch Move", "Move 1 or 2 selected patches");
-    act_Patch_Swap = make("act_Patch_Swap", "Patch Swap", "Swap the 2 selected patches");
-    act_Patch_Delete = make("act_Patch_Delete", "Patch Delete", "Delete selected patch/es (one or more)");
-    act_Patch_PrintLabels = make("act_Patch_PrintLabels", "Print Patch Tail Labels", "");
-    act_Ports_Batch_Traffic = make("act_Ports_Batch_Traffic", "Change Traffic",
-                                   "Change the traffic for the selected ports that have traffic");
+// Entries whose dialogs (cable, batch, patch and label editors) do not exist yet have no
+// opener: they stay in their menus, disabled, while their rules are still worked out.
+void TOSPForm::createActionTables() {
+    using R = ActionRule;
+    m_cableActions = new PortActionTable(this, "pum_Cable", {
+        {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable"},
+        {.ObjectName = "act_CableEdit", .Caption = "Edit Optic Cable", .Hint = "Edit the selected cable",
+         .Rule = R::OneSelected},
+        {.ObjectName = "act_CableDelete", .Caption = "Delete Optic Cable",
+         .Hint = "Delete the selected cable", .Rule = R::OneSelected},
+        {},
+        {.ObjectName = "act_CableLabels", .Caption = "Print OSP Cable Labels"},
+        {},
+        {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
+         .Run = [this] { act_RefreshExecute(); }},
+    });
+    m_portActions = new PortActionTable(this, "pum_Ports", {
+        {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
+         .Hint = "Chenge the termination type for the selected ports."},
+        {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
+         .Hint = "Chenge the rack location for the selected ports."},
+        {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .CaptionRule = ActionCaption::Shelf},
+        {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer},
+        {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
+         .Hint = "Change the direction of the selected ports"},
+        {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
+         .Hint = "Change the remote STAC and distance of the selected ports"},
+        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes"},
+        {},
+        {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd},
+        {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
+         .Rule = R::PatchMove},
+        {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
+         .Rule = R::PatchSwap},
+        {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete},
+        {},
+        {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels", .RefreshOnOk = false},
+        {},
+        // The menu's pum_Patch_Traffic entry.
+        {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
+         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic},
+    });
+    for (PortActionTable* table : {m_cableActions, m_portActions})
+        connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);
+    pum_Cable = m_cableActions->menu();
+    pum_Ports = m_portActions->menu();
 
-    connect(act_Refresh, &QAction::triggered, this, &TOSPForm::act_RefreshExecute);
-    connect(act_CableDelete, &QAction::triggered, this, &TOSPForm::act_CableDeleteExecute);
+    act_CableAdd = m_cableActions->action("act_CableAdd");
+    act_CableEdit = m_cableActions->action("act_CableEdit");
+    act_CableDelete = m_cableActions->action("act_CableDelete");
+    act_CableLabels = m_cableActions->action("act_CableLabels");
+    act_Refresh = m_cableActions->action("act_Refresh");
+    act_Ports_Batch_TermType = m_portActions->action("act_Ports_Batch_TermType");
+    act_Ports_Batch_Rack = m_portActions->action("act_Ports_Batch_Rack");
+    act_Ports_Batch_SB = m_portActions->action("act_Ports_Batch_SB");
+    act_Ports_Batch_CDFVR = m_portActions->action("act_Ports_Batch_CDFVR");
+    act_Ports_Batch_Direction = m_portActions->action("act_Ports_Batch_Direction");
+    act_Ports_Batch_RemoteSTAC = m_portActions->action("act_Ports_Batch_RemoteSTAC");
+    act_Ports_Batch_Notes = m_portActions->action("act_Ports_Batch_Notes");
+    act_Patch_Add = m_portActions->action("act_Patch_Add");
+    act_Patch_Move = m_portActions->action("act_Patch_Move");
+    act_Patch_Swap = m_portActions->action("act_Patch_Swap");
+    act_Patch_Delete = m_portActions->action("act_Patch_Delete");
+    act_Patch_PrintLabels = m_portActions->action("act_Patch_PrintLabels");
+    act_Ports_Batch_Traffic = m_portActions->action("act_Ports_Batch_Traffic");
 }
 
-void TOSPForm::createMenus() {
-    pum_Cable = new QMenu(this);
-    pum_Cable->setObjectName(QStringLiteral("pum_Cable"));
-    pum_Cable->addActions({act_CableAdd, act_CableEdit, act_CableDelete});
-    pum_Cable->addSeparator();
-    pum_Cable->addAction(act_CableLabels);
-    pum_Cable->addSeparator();
-    pum_Cable->addAction(act_Refresh);
-
-    pum_Ports = new QMenu(this);
-    pum_Ports->setObjectName(QStringLiteral("pum_Ports"));
-    pum_Ports->addActions({act_Ports_Batch_TermType, act_Ports_Batch_Rack, act_Ports_Batch_SB,
-                           act_Ports_Batch_CDFVR, act_Ports_Batch_Direction,
-                           act_Ports_Batch_RemoteSTAC, act_Ports_Batch_Notes});
-    pum_Ports->addSeparator();
-    pum_Ports->addActions({act_Patch_Add, act_Patch_Move, act_Patch_Swap, act_Patch_Delete});
-    pum_Ports->addSeparator();
-    pum_Ports->addAction(act_Patch_PrintLabels);
-    pum_Ports->addSeparator();
-    pum_Ports->addAction(act_Ports_Batch_Traffic); // the menu's pum_Patch_Traffic entry
-}
+const PortMenuState& TOSPForm::LastPortMenuState() const { return m_portActions->lastPortState(); }
 
 void TOSPForm::RememberSelection() { FRememberedNodeID = vstOSPNodes->firstSelectedId(); }
 
@@ -171,17 +174,16 @@ void TOSPForm::vstOSPNodesChange(int row) {
 void TOSPForm::filterFibres() {
     m_ports->refilter();
     if (const TOrmPort* first = m_ports->record(0)) {
-        m_ports->setColumnTitle(4, toQString(ShelfCaption(*first)));
-        m_ports->setColumnTitle(5, toQString(DrawerCaption(*first)));
+        m_ports->setColumnTitle(OSPFibreColumn::Shelf, toQString(ShelfCaption(*first)));
+        m_ports->setColumnTitle(OSPFibreColumn::Draw, toQString(DrawerCaption(*first)));
     }
 }
 
 QMenu* TOSPForm::vstOSPNodesGetPopupMenu(const QPoint&) {
-    m_cableMenuState.edit = vstOSPNodes->selectedRows().size() == 1;
+    const std::size_t selected = vstOSPNodes->selectedRows().size();
+    m_cableMenuState.edit = selected == 1;
     m_cableMenuState.remove = m_cableMenuState.edit;
-    act_CableAdd->setEnabled(kEditorsBuilt);
-    act_CableEdit->setEnabled(kEditorsBuilt && m_cableMenuState.edit);
-    act_CableDelete->setEnabled(kEditorsBuilt && m_cableMenuState.remove);
+    m_cableActions->applyCountRules(selected);
     return pum_Cable;
 }
 
@@ -189,29 +191,22 @@ QMenu* TOSPForm::vstOSPPortsGetPopupMenu(const QPoint&) {
     const std::vector<const TOrmPort*> selected = m_ports->records(vstOSPPorts->selectedRows());
     if (m_ports->visibleRowCount() == 0 || selected.empty())
         return nullptr;
-    m_portMenuState = portMenuState(selected);
-    act_Ports_Batch_SB->setText(toQString(m_portMenuState.shelfCaption));
-    act_Ports_Batch_CDFVR->setText(toQString(m_portMenuState.drawerCaption));
-    act_Ports_Batch_CDFVR->setVisible(m_portMenuState.drawerVisible);
-    act_Patch_Add->setEnabled(kEditorsBuilt && m_portMenuState.patchAdd);
-    act_Patch_Move->setEnabled(kEditorsBuilt && m_portMenuState.patchMove);
-    act_Patch_Swap->setEnabled(kEditorsBuilt && m_portMenuState.patchSwap);
-    act_Patch_Delete->setEnabled(kEditorsBuilt && m_portMenuState.patchDelete);
-    act_Ports_Batch_Traffic->setEnabled(kEditorsBuilt && m_portMenuState.changeTraffic);
+    m_portActions->applyPortRules(selected);
     return pum_Ports;
 }
 
-void TOSPForm::act_CableDeleteExecute() {
-    const TOrmNode* cable = m_nodes->record(vstOSPNodes->selectedRows().empty()
-                                                ? -1
-                                                : vstOSPNodes->selectedRows().front());
+int TOSPForm::act_CableDeleteExecute() {
+    const std::vector<int> rows = vstOSPNodes->selectedRows();
+    const TOrmNode* cable = m_nodes->record(rows.empty() ? -1 : rows.front());
     if (!cable)
-        return;
+        return mrCancel;
     if (nodeHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
         ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
-        return;
+        return mrCancel;
     }
-    // The cable delete dialog opens here, with the cable editor.
+    // The cable delete dialog opens here, with the cable editor; it becomes the opener of
+    // act_CableDelete.
+    return mrCancel;
 }
 
 std::vector<const TOrmPort*> TOSPForm::PatchTailList() const {

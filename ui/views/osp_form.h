@@ -2,12 +2,13 @@
 
 #include "model/records.h"
 #include "ui/views/grid_model.h"
-#include "ui/views/port_selection_rules.h"
+#include "edits/port_selection_rules.h"
 #include "ui/views/record_view.h"
 
 #include <vector>
 
 class GridView;
+class PortActionTable;
 class QAction;
 class QMenu;
 
@@ -50,7 +51,7 @@ public:
     GridModel<TOrmPort>& portsModel() { return *m_ports; }
     TID SelectedNodeID() const { return FSelectedNodeID; }
     /// What the rules allowed at the last popups (the entries also need their editors).
-    const PortMenuState& LastPortMenuState() const { return m_portMenuState; }
+    const PortMenuState& LastPortMenuState() const;
     struct CableMenuState {
         bool edit = false;
         bool remove = false;
@@ -62,13 +63,13 @@ public:
     QMenu* vstOSPPortsGetPopupMenu(const QPoint& viewportPos);
     void vstOSPNodesChange(int row);
     /// Shows the patch guard's message for a patched cable; otherwise opens the delete.
-    void act_CableDeleteExecute();
+    /// Returns the modal result (mrCancel when the guard refused).
+    int act_CableDeleteExecute();
     /// The ports the patch-tail labels are printed for.
     std::vector<const TOrmPort*> PatchTailList() const;
 
 private:
-    void createActions();
-    void createMenus();
+    void createActionTables();
     void filterFibres();
     void act_RefreshExecute();
 
@@ -77,6 +78,7 @@ private:
     GridModel<TOrmPort>* m_ports = nullptr;
     TID FSelectedNodeID = 0;
     TID FRememberedNodeID = 0;
-    PortMenuState m_portMenuState;
+    PortActionTable* m_cableActions = nullptr;
+    PortActionTable* m_portActions = nullptr;
     CableMenuState m_cableMenuState;
 };

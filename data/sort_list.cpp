@@ -1,4 +1,4 @@
-#include "ui/views/sort_list.h"
+#include "data/sort_list.h"
 
 #include <algorithm>
 
