@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace wire {
 namespace {
 
@@ -67,9 +69,8 @@ void appendFields(std::string& out, const R& record, const std::vector<const Fie
 }
 
 template <class R>
-std::optional<std::vector<const FieldDef<R>*>> updateFields(std::string_view fieldList) {
+std::optional<std::vector<const FieldDef<R>*>> listedFields(std::string_view fieldList) {
     std::vector<const FieldDef<R>*> fields;
-    bool hasStamp = false;
     while (!fieldList.empty()) {
         const auto comma = fieldList.find(',');
         const auto name = trimBlanks(fieldList.substr(0, comma));
@@ -80,15 +81,22 @@ std::optional<std::vector<const FieldDef<R>*>> updateFields(std::string_view fie
         bool repeated = false;
         for (const auto* known : fields)
             repeated = repeated || known == field;
-        if (repeated)
-            continue;
-        hasStamp = hasStamp || field->name == "EditedOn";
-        fields.push_back(field);
+        if (!repeated)
+            fields.push_back(field);
     }
     if (fields.empty())
         return std::nullopt;
-    if (!hasStamp)
-        fields.push_back(RecordSchema<R>::field("EditedOn"));
+    return fields;
+}
+
+template <class R>
+std::optional<std::vector<const FieldDef<R>*>> updateFields(std::string_view fieldList) {
+    auto fields = listedFields<R>(fieldList);
+    if (!fields)
+        return std::nullopt;
+    const FieldDef<R>* stamp = RecordSchema<R>::field("EditedOn");
+    if (std::find(fields->begin(), fields->end(), stamp) == fields->end())
+        fields->push_back(stamp);
     return fields;
 }
 
@@ -136,6 +144,7 @@ bool readRecord(const nlohmann::json& object, R& record) {
     template bool isSentField<R>(const FieldDef<R>&);                                             \
     template void appendRecord<R>(std::string&, const R&);                                        \
     template void appendFields<R>(std::string&, const R&, const std::vector<const FieldDef<R>*>&);\
+    template std::optional<std::vector<const FieldDef<R>*>> listedFields<R>(std::string_view);    \
     template std::optional<std::vector<const FieldDef<R>*>> updateFields<R>(std::string_view);    \
     template bool readRecord<R>(const nlohmann::json&, R&);
 

@@ -23,6 +23,11 @@ void appendRecord(std::string& out, const R& record);
 template <class R>
 void appendFields(std::string& out, const R& record, const std::vector<const FieldDef<R>*>& fields);
 
+/// The fields of a comma-separated list (blanks around names ignored), each once. Nothing
+/// when the list is empty or names a field that is unknown or not sent (ID, UPass).
+template <class R>
+std::optional<std::vector<const FieldDef<R>*>> listedFields(std::string_view fieldList);
+
 /// The fields of a comma-separated list (blanks around names ignored), with EditedOn added
 /// when the list lacks it. Nothing when the list is empty or names a field that is unknown
 /// or not sent (ID, UPass).

@@ -25,6 +25,17 @@ void openOperation(TRestBatch::Impl& batch, std::string_view op, std::string_vie
     }
 }
 
+// Appends ,"expect":{...} with the listed fields of `seen`; false when the list is unusable.
+template <class R>
+bool appendExpected(std::string& out, const R& seen, std::string_view expectFields) {
+    const auto fields = wire::listedFields<R>(expectFields);
+    if (!fields)
+        return false;
+    out.append(",\"expect\":");
+    wire::appendFields(out, seen, *fields);
+    return true;
+}
+
 int refuse(TRestBatch::Impl& batch, std::string reason) {
     if (batch.refusal.empty())
         batch.refusal = std::move(reason);
@@ -41,6 +52,8 @@ std::string TRestBatch::Impl::body() const {
         out.append("null");
     else
         appendJsonString(out, table);
+    if (atomic)
+        out.append(",\"atomic\":true");
     out.append(",\"ops\":[").append(ops).append("]}");
     return out;
 }
@@ -57,6 +70,8 @@ TRestBatch::TRestBatch(TRestBatch&&) noexcept = default;
 TRestBatch& TRestBatch::operator=(TRestBatch&&) noexcept = default;
 
 int TRestBatch::Count() const { return m_impl->count; }
+void TRestBatch::SetAtomic(bool atomic) { m_impl->atomic = atomic; }
+bool TRestBatch::Atomic() const { return m_impl->atomic; }
 
 template <class R>
 int TRestBatch::Add(const R& record) {
@@ -100,6 +115,38 @@ int TRestBatch::UpdateAll(const R& record) {
     return m_impl->count++;
 }
 
+template <class R>
+int TRestBatch::UpdateIf(const R& record, std::string_view fieldList, const R& seen,
+                         std::string_view expectFields) {
+    const auto fields = wire::updateFields<R>(fieldList);
+    if (!fields)
+        return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
+    if (record.ID < 1 || seen.ID != record.ID)
+        return refuse(*m_impl, "a conditional update needs the record's ID on both copies");
+    if (!wire::listedFields<R>(expectFields))
+        return refuse(*m_impl, "cannot expect the fields \"" + std::string(expectFields) + "\"");
+    R stamped = record;
+    wire::stampEdit(stamped);
+    openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
+    m_impl->ops.append(",\"values\":");
+    wire::appendFields(m_impl->ops, stamped, *fields);
+    appendExpected(m_impl->ops, seen, expectFields);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
+template <class R>
+int TRestBatch::DeleteIf(const R& seen, std::string_view expectFields) {
+    if (seen.ID < 1)
+        return refuse(*m_impl, "a delete needs a record ID");
+    if (!wire::listedFields<R>(expectFields))
+        return refuse(*m_impl, "cannot expect the fields \"" + std::string(expectFields) + "\"");
+    openOperation(*m_impl, "delete", RecordSchema<R>::table(), seen.ID);
+    appendExpected(m_impl->ops, seen, expectFields);
+    m_impl->ops.push_back('}');
+    return m_impl->count++;
+}
+
 int TRestBatch::Delete(std::string_view table, TID id) {
     if (!wire::knownTable(table))
         return refuse(*m_impl, "unknown table " + std::string(table));
@@ -113,7 +160,9 @@ int TRestBatch::Delete(std::string_view table, TID id) {
 #define TESSARY_BATCH_OPERATIONS(R)                                                               \
     template int TRestBatch::Add<R>(const R&);                                                    \
     template int TRestBatch::Update<R>(const R&, std::string_view);                               \
-    template int TRestBatch::UpdateAll<R>(const R&);
+    template int TRestBatch::UpdateAll<R>(const R&);                                              \
+    template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view); \
+    template int TRestBatch::DeleteIf<R>(const R&, std::string_view);
 
 TESSARY_BATCH_OPERATIONS(TOrmUsers)
 TESSARY_BATCH_OPERATIONS(TOrmSite)

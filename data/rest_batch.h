@@ -9,6 +9,7 @@ struct TRestBatch::Impl {
     std::string table; // empty: every operation names its own table
     std::string ops;   // the queued operation objects, comma-separated
     int count = 0;
+    bool atomic = false;
     // Set when an operation could not be queued; such a batch is never sent.
     std::string refusal;
 

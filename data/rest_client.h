@@ -71,6 +71,21 @@ public:
     /// Queues a delete of the row with that ID.
     int Delete(std::string_view table, TID id);
 
+    /// As Update, and the server applies it only while the row still holds the values
+    /// `seen` has in `expectFields` (comma-separated); otherwise the batch fails with 409
+    /// and its transaction is rolled back. This is how a write refuses stale data.
+    template <class R>
+    int UpdateIf(const R& record, std::string_view fieldList, const R& seen, std::string_view expectFields);
+    /// A delete of `seen`'s row, applied only while the row holds `seen`'s values in
+    /// `expectFields`; otherwise as UpdateIf.
+    template <class R>
+    int DeleteIf(const R& seen, std::string_view expectFields);
+
+    /// One transaction for the whole batch instead of one per 10,000 operations: a failure
+    /// then keeps nothing of it.
+    void SetAtomic(bool atomic);
+    bool Atomic() const;
+
     int Count() const;
 
     struct Impl;

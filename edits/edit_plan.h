@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,6 +20,10 @@ struct TPlanWrite {
     TAnyRecord record;
     /// Update only: the comma-separated fields to write; empty writes every stored field.
     std::string fields;
+    /// Update and delete: the row must still hold `seen`'s values in these fields when the
+    /// server applies the write (comma-separated; empty: no condition).
+    std::string expectFields;
+    std::optional<TAnyRecord> seen;
 };
 
 /// What an edit operation decided: the record writes in the order they must be applied, or
@@ -35,18 +40,31 @@ public:
     /// the outcome's ids).
     template <class R>
     int add(const R& record) {
-        m_writes.push_back({TPlanWrite::Kind::Add, record, {}});
+        m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt});
         return m_adds++;
     }
     /// Queues an update of `fields` (comma-separated; empty: every stored field).
     template <class R>
     void update(const R& record, std::string_view fields = {}) {
-        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields)});
+        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields), {}, std::nullopt});
     }
     /// Queues a delete of the row with the record's ID.
     template <class R>
     void remove(const R& record) {
-        m_writes.push_back({TPlanWrite::Kind::Delete, record, {}});
+        m_writes.push_back({TPlanWrite::Kind::Delete, record, {}, {}, std::nullopt});
+    }
+    /// Queues an update that the server applies only while the row still holds the values
+    /// `seen` (the record as the cache read it) has in `expectFields`; otherwise the whole
+    /// plan is refused as stale.
+    template <class R>
+    void updateIf(const R& record, std::string_view fields, const R& seen, std::string_view expectFields) {
+        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields),
+                            std::string(expectFields), TAnyRecord(seen)});
+    }
+    /// Queues a delete of `seen`'s row under the same condition as updateIf.
+    template <class R>
+    void removeIf(const R& seen, std::string_view expectFields) {
+        m_writes.push_back({TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen)});
     }
     /// Refuses the plan after the fact: drops every write and keeps `reason`.
     void refuse(std::string reason);

@@ -2,6 +2,19 @@
 
 #include "data/rest_client.h"
 
+namespace {
+
+// The seen copy of a write, as the record type of the write; a copy of another type (which
+// the plan's templates never make) names no row, and the batch refuses it.
+template <class R>
+R seenAs(const R&, const TAnyRecord& seen) {
+    if (const R* same = std::get_if<R>(&seen))
+        return *same;
+    return R{};
+}
+
+} // namespace
+
 TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
     TPlanOutcome outcome;
     if (plan.isRefused()) {
@@ -14,6 +27,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
         return outcome;
     }
     TRestBatch batch;
+    batch.SetAtomic(true);
     for (const TPlanWrite& write : plan.writes()) {
         std::visit(
             [&](const auto& record) {
@@ -22,10 +36,16 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
                     batch.Add(record);
                     break;
                 case TPlanWrite::Kind::Update:
-                    batch.Update(record, write.fields);
+                    if (write.seen)
+                        batch.UpdateIf(record, write.fields, seenAs(record, *write.seen), write.expectFields);
+                    else
+                        batch.Update(record, write.fields);
                     break;
                 case TPlanWrite::Kind::Delete:
-                    batch.Delete(recordTable(write.record), record.ID);
+                    if (write.seen)
+                        batch.DeleteIf(seenAs(record, *write.seen), write.expectFields);
+                    else
+                        batch.Delete(recordTable(write.record), record.ID);
                     break;
                 }
             },

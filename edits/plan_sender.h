@@ -14,16 +14,21 @@ struct TPlanOutcome {
     /// The answer's HTTP status: 200 when every write was applied, 0 when the server could
     /// not be reached or the plan was refused before sending.
     int status = 0;
-    /// Writes the server committed before the one that failed (its transactions hold at
-    /// most 10,000 writes each; the failing one is rolled back whole).
+    /// Writes the server committed before the one that failed; 0, since a plan is one
+    /// transaction that is rolled back whole.
     std::int64_t applied = 0;
     /// The new IDs of the plan's adds, in order; filled only when ok.
     std::vector<TID> ids;
     /// Why it failed: the plan's refusal or the server's error text. Empty when ok.
     std::string error;
+
+    /// True when the server refused a conditional write because a row no longer held what
+    /// the cache had read: nothing was written, and the site must be reloaded.
+    bool stale() const { return status == 409; }
 };
 
-/// Sends the plan's writes as one batch, stamping CreatedOn/EditedOn as every write does.
-/// A refused plan is not sent. An empty plan is ok without a request. Never throws and
-/// never shows anything.
+/// Sends the plan's writes as one batch in one server transaction, stamping
+/// CreatedOn/EditedOn as every write does: the server keeps all of the plan or nothing of
+/// it, however many writes it holds. A refused plan is not sent. An empty plan is ok
+/// without a request. Never throws and never shows anything.
 TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan);

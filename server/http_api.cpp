@@ -292,7 +292,9 @@ void HttpApi::remove(const Request& request, Response& response, const SessionUs
 }
 
 void HttpApi::batch(const Request& request, Response& response, const SessionUser& user) {
-    std::vector<BatchOp> ops = parseBatch(parseBody(request.body));
+    const json body = parseBody(request.body);
+    std::vector<BatchOp> ops = parseBatch(body);
+    const bool atomic = batchIsAtomic(body);
     std::set<TID> touchedUsers;
     for (const auto& op : ops) {
         requireWriteRight(*op.table, user);
@@ -313,7 +315,7 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
             }
         }
     } refresh{*this, touchedUsers};
-    std::vector<TID> ids = m_store.applyBatch(ops);
+    std::vector<TID> ids = atomic ? m_store.applyBatch(ops, 0) : m_store.applyBatch(ops);
     answerJson(response, dumpJson(ordered_json{{"ids", ids}}));
 }
 

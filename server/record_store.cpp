@@ -264,7 +264,46 @@ void RecordStore::remove(const TableInfo& table, TID id) {
     transaction.commit();
 }
 
+void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < expect.size(); ++i)
+        sql += (i ? ", " : "") + std::string(table.columns.at(expect[i].column).name);
+    sql += " FROM " + std::string(table.name) + " WHERE ID = ?";
+    Statement& statement = cached(sql);
+    statement.bindInt(1, id);
+    if (!statement.step()) {
+        statement.reset();
+        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
+    }
+    std::string changed;
+    for (std::size_t i = 0; i < expect.size() && changed.empty(); ++i) {
+        const int column = static_cast<int>(i);
+        const SqlValue& wanted = expect[i].value;
+        std::string found;
+        bool same = false;
+        if (const auto* number = std::get_if<std::int64_t>(&wanted)) {
+            same = statement.columnInt(column) == *number;
+            found = std::to_string(statement.columnInt(column));
+        } else if (const auto* real = std::get_if<double>(&wanted)) {
+            same = statement.columnDouble(column) == *real;
+            found = std::to_string(statement.columnDouble(column));
+        } else if (const auto* text = std::get_if<std::string>(&wanted)) {
+            found = statement.columnText(column);
+            same = found == *text;
+            found = "\"" + found + "\"";
+        }
+        if (!same)
+            changed = std::string(table.columns.at(expect[i].column).name) + " is now " + found;
+    }
+    statement.reset();
+    if (!changed.empty())
+        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) +
+                                " was changed since it was read: " + changed);
+}
+
 void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+    if (!op.expect.empty())
+        checkExpected(*op.table, op.id, op.expect);
     switch (op.kind) {
     case BatchOp::Kind::Add: ids.push_back(insertRow(*op.table, op.values)); break;
     case BatchOp::Kind::Update: updateRow(*op.table, op.id, op.values); break;
@@ -276,6 +315,8 @@ std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::s
     std::vector<TID> ids;
     std::lock_guard lock(m_writeMutex);
     std::size_t applied = 0;
+    if (chunk == 0)
+        chunk = ops.size();
     while (applied < ops.size()) {
         std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
         try {

@@ -25,6 +25,9 @@ struct BatchOp {
     const TableInfo* table = nullptr;
     TID id = 0;
     FieldValues values;
+    /// Update and delete: the values the row must hold when the operation runs, checked in
+    /// its transaction; a row that holds others refuses the batch with 409.
+    FieldValues expect;
 };
 
 /// A site as the site selection lists it.
@@ -59,7 +62,8 @@ public:
     void update(const TableInfo& table, TID id, const FieldValues& values);
     /// Deletes a row; ApiError 404 when there is no such row.
     void remove(const TableInfo& table, TID id);
-    /// Applies the operations in order, in transactions of at most `chunk` operations.
+    /// Applies the operations in order, in transactions of at most `chunk` operations (0:
+    /// all of them in one).
     /// Returns the IDs of the adds. On failure the failing transaction is rolled back and
     /// the ApiError thrown carries the count of operations committed before it.
     std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000);
@@ -101,6 +105,7 @@ private:
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);
     void applyOp(const BatchOp& op, std::vector<TID>& ids);
+    void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
     std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
                               const std::vector<SqlValue>& inlineValues,
                               const std::vector<std::string_view>& fields, const QueryCaller& caller);

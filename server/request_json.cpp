@@ -167,9 +167,23 @@ std::vector<BatchOp> parseBatch(const json& body) {
             static const json kNoValues = json::object();
             parsed.values = parseFieldValues(*parsed.table, values == op.end() ? kNoValues : *values);
         }
+        if (auto expect = op.find("expect"); expect != op.end() && !expect->is_null()) {
+            if (parsed.kind == BatchOp::Kind::Add)
+                throw badRequest("an add operation cannot expect values");
+            parsed.expect = parseFieldValues(*parsed.table, *expect);
+        }
         ops.push_back(std::move(parsed));
     }
     return ops;
+}
+
+bool batchIsAtomic(const json& body) {
+    auto it = body.find("atomic");
+    if (it == body.end() || it->is_null())
+        return false;
+    if (!it->is_boolean())
+        throw badRequest("atomic must be true or false");
+    return it->get<bool>();
 }
 
 std::string optionalText(const json& object, const char* key) {

@@ -30,5 +30,7 @@ FieldValues parseFieldValues(const TableInfo& table, const nlohmann::json& objec
 std::vector<SqlValue> parseParams(const nlohmann::json& params);
 /// The operations of a batch body {"table": ..., "ops": [...]}.
 std::vector<BatchOp> parseBatch(const nlohmann::json& body);
+/// True when a batch body asks for one transaction ("atomic": true).
+bool batchIsAtomic(const nlohmann::json& body);
 /// An optional member of an object as text, with a default.
 std::string optionalText(const nlohmann::json& object, const char* key);

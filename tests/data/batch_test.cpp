@@ -187,3 +187,65 @@ TEST_F(BlankServerTest, BatchSend_RefusedBatchesAreNotApplied) {
     EXPECT_EQ(anonymous.BatchSend(noSession), 401);
     EXPECT_EQ(portsOf(*client, site.siteId)[0].Rack, "01A01");
 }
+
+TEST_F(BlankServerTest, BatchSend_ConditionalWritesApplyOnlyWhileTheRowHoldsWhatWasSeen) {
+    auto client = admin();
+    SiteWithPorts site = addSiteWithPorts(*client, "BATCH5", 3);
+    const TOrmPort seen = site.ports[0];
+    TOrmPort patched = seen;
+    patched.PatchedToID = site.ports[1].ID;
+    patched.TrafficID = 4;
+
+    TRestBatch first("Port");
+    EXPECT_EQ(first.UpdateIf(patched, "PatchedToID,TrafficID", seen, "PatchedToID"), 0);
+    ASSERT_EQ(client->BatchSend(first), 200) << client->LastError();
+    EXPECT_EQ(portsOf(*client, site.siteId)[0].PatchedToID, site.ports[1].ID);
+
+    // The same write from the old copy now meets a row that changed since it was read: the
+    // whole batch is refused, the earlier operations of its transaction too.
+    TRestBatch stale("Port");
+    TOrmPort other = site.ports[2];
+    other.Rack = "NOT KEPT";
+    stale.Update(other, "Rack");
+    TOrmPort repatched = seen;
+    repatched.PatchedToID = site.ports[2].ID;
+    stale.UpdateIf(repatched, "PatchedToID", seen, "PatchedToID");
+    std::int64_t applied = -1;
+    EXPECT_EQ(client->BatchSend(stale, &applied), 409);
+    EXPECT_EQ(applied, 0);
+    EXPECT_NE(client->LastError().find("PatchedToID"), std::string::npos) << client->LastError();
+    auto ports = portsOf(*client, site.siteId);
+    EXPECT_EQ(ports[0].PatchedToID, site.ports[1].ID);
+    EXPECT_EQ(ports[2].Rack, "01A01");
+
+    TRestBatch staleDelete("Port");
+    staleDelete.DeleteIf(seen, "PatchedToID,TrafficID");
+    EXPECT_EQ(client->BatchSend(staleDelete), 409);
+    TRestBatch freshDelete("Port");
+    freshDelete.DeleteIf(ports[0], "PatchedToID,TrafficID,Rack,Distance");
+    EXPECT_EQ(client->BatchSend(freshDelete), 200) << client->LastError();
+    EXPECT_EQ(portsOf(*client, site.siteId).size(), 2u);
+
+    // Conditions that cannot be sent spoil the batch before it leaves.
+    TRestBatch unusable("Port");
+    EXPECT_EQ(unusable.UpdateIf(patched, "PatchedToID", seen, "NoSuchField"), -1);
+    EXPECT_EQ(unusable.DeleteIf(TOrmPort{}, "PatchedToID"), -1);
+    EXPECT_EQ(client->BatchSend(unusable), 400);
+}
+
+TEST_F(BlankServerTest, BatchSend_AtomicBatchKeepsNothingWhenItsLastOperationFails) {
+    auto client = admin();
+    SiteWithPorts site = addSiteWithPorts(*client, "BATCH6", 1);
+    TOrmPort port = site.ports[0];
+    TRestBatch big("Port");
+    big.SetAtomic(true);
+    for (int i = 0; i < 10'001; ++i) {
+        port.Rack = "R" + std::to_string(i);
+        big.Update(port, "Rack");
+    }
+    big.Delete("Port", 987654321);
+    std::int64_t applied = -1;
+    EXPECT_EQ(client->BatchSend(big, &applied), 404);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(portsOf(*client, site.siteId)[0].Rack, "01A01");
+}

@@ -104,3 +104,35 @@ TEST_F(BlankServerTest, SendPlan_FailedWriteKeepsNothingOfItsTransactionAndSaysW
     EXPECT_EQ(unsent.status, 0);
     EXPECT_FALSE(unsent.error.empty());
 }
+
+TEST_F(BlankServerTest, SendPlan_StaleConditionRefusesTheWholePlanAsStale) {
+    auto client = admin();
+    TOrmSite site;
+    site.SiteSTAC = "PLAN3";
+    ASSERT_GT(client->Add(site), 0);
+    TEditPlan setup;
+    setup.add(portOf(site.ID, 1));
+    setup.add(portOf(site.ID, 2));
+    ASSERT_TRUE(SendPlan(*client, setup).ok);
+    const auto seen = portsOf(*client, site.ID);
+
+    // Another user patches port 1 after this cache read it.
+    TOrmPort elsewhere = seen[0];
+    elsewhere.PatchedToID = 77;
+    ASSERT_TRUE(client->Update(elsewhere, "PatchedToID"));
+
+    TEditPlan plan;
+    TOrmPort second = seen[1];
+    second.PatchedToID = seen[0].ID;
+    plan.updateIf(second, "PatchedToID", seen[1], "PatchedToID");
+    TOrmPort first = seen[0];
+    first.PatchedToID = seen[1].ID;
+    plan.updateIf(first, "PatchedToID", seen[0], "PatchedToID");
+    const TPlanOutcome outcome = SendPlan(*client, plan);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.stale());
+    EXPECT_EQ(outcome.applied, 0);
+    const auto after = portsOf(*client, site.ID);
+    EXPECT_EQ(after[0].PatchedToID, 77);
+    EXPECT_EQ(after[1].PatchedToID, 0) << "the write before the stale one was rolled back";
+}

@@ -120,3 +120,33 @@ TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
 }
 
 } // namespace
+
+TEST(ServerBatch, MalformedConditionsAndAtomicFlagsAreRefusedWhole) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    auto added = api.post("/root/batch", {{"table", "Port"}, {"ops", portAdds(1, "cond")}});
+    ASSERT_EQ(added.status, 200) << added.raw;
+    const long long id = added.body["ids"][0].get<long long>();
+    const json keep{{"op", "update"}, {"id", id}, {"values", {{"Rack", "CHANGED"}}}};
+    const struct {
+        const char* name;
+        json body;
+        int status;
+    } cases[] = {
+        {"expect on an add", {{"table", "Port"}, {"ops", {{{"op", "add"}, {"values", json::object()}, {"expect", {{"PortNo", 0}}}}}}}, 400},
+        {"expect of an unknown field", {{"table", "Port"}, {"ops", {keep, {{"op", "update"}, {"id", id}, {"values", json::object()}, {"expect", {{"Nope", 1}}}}}}}, 400},
+        {"expect of the wrong type", {{"table", "Port"}, {"ops", {keep, {{"op", "delete"}, {"id", id}, {"expect", {{"PortNo", "zero"}}}}}}}, 400},
+        {"atomic not a boolean", {{"table", "Port"}, {"atomic", "yes"}, {"ops", {keep}}}, 400},
+        {"expect on a missing row", {{"table", "Port"}, {"ops", {keep, {{"op", "delete"}, {"id", 99'999'999}, {"expect", {{"PortNo", 0}}}}}}}, 404},
+        {"expect not met", {{"table", "Port"}, {"atomic", true}, {"ops", {keep, {{"op", "update"}, {"id", id}, {"values", json::object()}, {"expect", {{"PortNo", 5}, {"Notes", "cond"}}}}}}}, 409},
+    };
+    for (const auto& c : cases) {
+        auto reply = api.post("/root/batch", c.body);
+        EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.raw;
+        EXPECT_EQ(reply.body["applied"], 0) << c.name << ": " << reply.raw;
+    }
+    EXPECT_EQ(countTagged(api, "cond"), 1);
+    auto rack = api.post("/root/select", {{"sql", "SELECT Rack FROM Port WHERE Notes = 'cond'"}});
+    EXPECT_EQ(rack.body["rows"][0][0], "R0") << "no refused batch kept its first update";
+}
