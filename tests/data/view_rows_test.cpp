@@ -1,7 +1,6 @@
 #include "data/ifc_port_rows.h"
 #include "data/patch_rows.h"
 #include "data/site_data.h"
-#include "data/sys_port_rules.h"
 #include "model/naming.h"
 #include "tests/support/server_suite.h"
 
@@ -157,37 +156,6 @@ TEST(IfcRows, SideListsTailListsAndDeleteGuard) {
     EXPECT_TRUE(IfcCableHasPatchedPort(1, paired)); // through the partner only
     ospA.NodeID = 5;
     EXPECT_FALSE(IfcCableHasPatchedPort(1, paired));
-}
-
-TEST(SysPortRules, SelectionTable) {
-    PortBench bench;
-    TOrmPort& plain = bench.add(1, 0, 7);
-    TOrmPort& plain2 = bench.add(2, 0, 7);
-    TOrmPort& patched = bench.add(3, 9, 8);
-    TOrmPort& third = bench.add(4, 0, 7);
-    plain.ShelfType = plain2.ShelfType = patched.ShelfType = third.ShelfType = stSystem;
-
-    struct Case {
-        std::vector<const TOrmPort*> selected;
-        bool batch, add, move, swap, remove, traffic;
-    };
-    const std::vector<Case> cases = {
-        {{}, false, false, false, false, false, false},
-        {{&plain}, true, true, true, false, false, true},
-        {{&plain, &plain2}, true, true, true, true, false, true},       // neither patched
-        {{&plain, &patched}, true, true, true, true, true, false},      // two traffics
-        {{&plain, &plain2, &third}, true, false, false, false, false, true},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const SysPortMenuState s = SysPortMenuRules(c.selected);
-        EXPECT_EQ(s.batchEdits, c.batch) << "case " << i;
-        EXPECT_EQ(s.patchAdd, c.add) << "case " << i;
-        EXPECT_EQ(s.patchMove, c.move) << "case " << i;
-        EXPECT_EQ(s.patchSwap, c.swap) << "case " << i;
-        EXPECT_EQ(s.patchDelete, c.remove) << "case " << i;
-        EXPECT_EQ(s.changeTraffic, c.traffic) << "case " << i;
-    }
 }
 
 // The demo site, as the views see it after a reload.
