@@ -79,6 +79,9 @@ TEST(ServerBatch, ALargeBatchAnswersEveryId) {
 // A crash (kill -9) in the middle of a batch: after the restart the file is sound and each
 // transaction of the batch is either all in or all out; a batch answered 200 is all in.
 TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
+#ifdef TESSARY_SANITIZED
+    GTEST_SKIP() << "a sanitized server takes minutes over the 400,000 operations this needs";
+#endif
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server, server.loginAdmin());

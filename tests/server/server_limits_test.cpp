@@ -101,6 +101,9 @@ TEST(ServerLimits, ClientTextsBuildNoLongValuesAndNoWideRows) {
 }
 
 TEST(ServerLimits, AnAnswerStopsGrowingAtTheCellThatPassesTheLimit) {
+#ifdef TESSARY_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory and quarantine make the peak meaningless";
+#endif
     TestServer server(serving({"--max-answer", "2000000"}));
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server, server.loginAdmin());
