@@ -6,9 +6,13 @@
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/main/user_manager.h"
+#include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
+#include "ui/views/patch_form.h"
 #include "ui/views/record_view.h"
+#include "ui/views/sys_form.h"
 #include "ui/views/theme.h"
+#include "ui/views/traffic_form.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -164,8 +168,11 @@ void TSiteRecords::createTabs() {
     m_views[kOSP] = new TOSPForm(*m_siteData, m_config, PageControl1);
     const QString captions[6] = {QStringLiteral("OSP`s"), QStringLiteral("IFC`s"), QStringLiteral("SYS`s"),
                                  QStringLiteral("Traffic"), QStringLiteral("Patch"), QStringLiteral("Workbook")};
-    for (int view = kIFC; view <= kWorkbook; ++view)
-        m_views[view] = new EmptyRecordView(PageControl1);
+    m_views[kIFC] = new TIFCForm(*m_siteData, m_config, PageControl1);
+    m_views[kSYS] = new TSYSForm(*m_siteData, m_config, PageControl1);
+    m_views[kTraffic] = new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1);
+    m_views[kPatch] = new TPatchForm(*m_siteData, m_config, PageControl1);
+    m_views[kWorkbook] = new EmptyRecordView(PageControl1);
     for (int view = kOSP; view <= kWorkbook; ++view) {
         auto* tab = new QWidget(PageControl1);
         auto* layout = new QVBoxLayout(tab);

@@ -1,0 +1,244 @@
+#include "ui/views/ifc_form.h"
+
+#include "data/config.h"
+#include "data/site_data.h"
+#include "model/naming.h"
+#include "ui/views/grid_view.h"
+#include "ui/views/ifc_columns.h"
+#include "ui/views/layout.h"
+#include "ui/views/osp_columns.h"
+#include "ui/views/port_action_table.h"
+#include "widgets/message_box.h"
+#include "widgets/qt_text.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData) {
+    setObjectName(QStringLiteral("TIFCForm"));
+    vstIFCNodes = new GridView(QStringLiteral("vstIFCNodes"), this);
+    m_nodes = new GridModel<TOrmNode>(cableGridColumns(), vstIFCNodes);
+    vstIFCNodes->setGridModel(m_nodes);
+    vstIFCNodes->setHeaderHeight(24);
+    vstIFCNodes->setGridLineColour(tcolor(0xD6D6D6));
+    vstIFCNodes->setEmptyText(QStringLiteral("Node Records"));
+
+    vstIFCPorts = new GridView(QStringLiteral("vstIFCPorts"), this);
+    m_ports = new GridModel<TOrmPort>(ifcPortGridColumns(m_siteData), vstIFCPorts);
+    vstIFCPorts->setGridModel(m_ports);
+    vstIFCPorts->setHeaderHeight(38, true);
+    vstIFCPorts->setGridLineColour(tcolor(0xCECECE));
+    vstIFCPorts->setEmptyText(QStringLiteral("No Records"));
+    vstIFCPorts->setSortImagesShown(false);
+    m_ports->setFilter([this](const TOrmPort& port) {
+        return FSelectedNodeID != 0 && port.NodeID == FSelectedNodeID;
+    });
+
+    auto* portPanel = new QWidget(this);
+    auto* portLayout = new QVBoxLayout(portPanel);
+    portLayout->setContentsMargins(0, 0, 0, 0);
+    portLayout->setSpacing(0);
+    StatusBar1 = new QStatusBar(portPanel);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    portLayout->addWidget(vstIFCPorts, 1);
+    portLayout->addWidget(StatusBar1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setHandleWidth(6);
+    splitter->addWidget(vstIFCNodes);
+    splitter->addWidget(portPanel);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({256, 600});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    createActionTables();
+    vstIFCNodes->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCNodesGetPopupMenu(pos); });
+    vstIFCPorts->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCPortsGetPopupMenu(pos); });
+    connect(vstIFCNodes, &GridView::selectionChangedAt, this, &TIFCForm::vstIFCNodesChange);
+
+    ApplyLayout(config, *vstIFCNodes);
+    ApplyLayout(config, *vstIFCPorts);
+}
+
+// Entries whose dialogs (cable, batch, patch and label editors) do not exist yet have no
+// opener: they stay in their menus, disabled, while their rules are still worked out.
+void TIFCForm::createActionTables() {
+    m_cableActions = new PortActionTable(this, "pum_Cable", {
+        {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable"},
+        {.ObjectName = "act_CableEdit", .Caption = "Edit IFC Cable", .Hint = "Edit the selected cable",
+         .Rule = ActionRule::OneSelected},
+        {.ObjectName = "act_CableDelete", .Caption = "Delete IFC Cable", .Hint = "Delete the selected cable",
+         .Rule = ActionRule::OneSelected},
+        {},
+        {.ObjectName = "act_IFCLabelsSelect", .Caption = "Print IFC Cable Labels", .RefreshOnOk = false},
+        {},
+        {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
+         .Run = [this] { act_RefreshExecute(); }},
+    });
+    m_ospActions = createSideTable(IfcSide::Osp);
+    m_equActions = createSideTable(IfcSide::Equ);
+    for (PortActionTable* table : {m_cableActions, m_ospActions, m_equActions})
+        connect(table, &PortActionTable::refreshRequested, this, &TIFCForm::act_RefreshExecute);
+    pum_Cable = m_cableActions->menu();
+    pum_IFC_OS_Ports = m_ospActions->menu();
+    pum_IFC_EQ_Ports = m_equActions->menu();
+}
+
+PortActionTable* TIFCForm::createSideTable(IfcSide side) {
+    using R = ActionRule;
+    const bool osp = side == IfcSide::Osp;
+    return new PortActionTable(this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports", {
+        {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
+         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports."},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack", .Caption = "Rack",
+         .Hint = "Chenge the rack location for the selected ports."},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB", .Caption = "SB",
+         .CaptionRule = ActionCaption::Shelf},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR", .Caption = "CDFVR",
+         .CaptionRule = ActionCaption::Drawer},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
+         .Caption = "Direction", .Hint = "Change the direction of the selected ports"},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
+         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports"},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes"},
+        {},
+        {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add", .Caption = "Patch Add",
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd},
+        {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move", .Caption = "Patch Move",
+         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove},
+        {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap", .Caption = "Patch Swap",
+         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap},
+        {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete", .Caption = "Patch Delete",
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete},
+        {},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
+         .Caption = "Change Traffic", .Hint = "Change the traffic for the selected ports that have traffic",
+         .Rule = R::ChangeTraffic},
+        {},
+        {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
+         .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels", .RefreshOnOk = false},
+        {.ObjectName = "act_Patch_BOTH_PrintLabels", .Caption = "Print Both Sides Tail Labels",
+         .RefreshOnOk = false},
+    });
+}
+
+QAction* TIFCForm::cableAction(const char* name) const { return m_cableActions->action(name); }
+
+QAction* TIFCForm::sideAction(IfcSide side, const char* name) const {
+    return (side == IfcSide::Equ ? m_equActions : m_ospActions)->action(name);
+}
+
+void TIFCForm::RememberSelection() { FRememberedNodeID = vstIFCNodes->firstSelectedId(); }
+
+void TIFCForm::LoadData() {
+    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
+        FSelectedNodeID = 0;
+        m_nodes->clear();
+        m_ports->clear();
+        StatusBar1->showMessage(QStringLiteral("Ports = 0"));
+        return;
+    }
+    std::vector<const TOrmNode*> cables;
+    for (const TOrmNode& node : m_siteData.NodeList())
+        if (node.Node == enIFC)
+            cables.push_back(&node);
+    m_nodes->setRows(std::move(cables));
+    FSelectedNodeID = 0; // nothing shows until a cable is selected again
+    m_ports->setRows(IfcPortRows(m_siteData.PortList()));
+
+    if (FRememberedNodeID == 0) {
+        if (m_nodes->visibleRowCount() > 0)
+            vstIFCNodes->selectRow(0);
+    } else {
+        vstIFCNodes->selectId(FRememberedNodeID);
+    }
+    FSelectedNodeID = vstIFCNodes->firstSelectedId();
+    filterPorts();
+}
+
+void TIFCForm::StoreLayouts(TConfig& config) {
+    StoreLayout(config, *vstIFCNodes);
+    StoreLayout(config, *vstIFCPorts);
+}
+
+void TIFCForm::vstIFCNodesChange(int row) {
+    const TOrmNode* cable = m_nodes->record(row);
+    FSelectedNodeID = cable ? cable->ID : 0;
+    filterPorts();
+}
+
+void TIFCForm::filterPorts() {
+    m_ports->refilter();
+    StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
+    const TOrmPort* first = m_ports->record(0);
+    if (!first)
+        return;
+    m_ports->setColumnTitle(IFCPortColumn::Shelf, toQString(ShelfCaption(*first)));
+    m_ports->setColumnTitle(IFCPortColumn::Draw, toQString(DrawerCaption(*first)));
+    if (const TOrmPort* partner = first->PairPort) {
+        m_ports->setColumnTitle(IFCPortColumn::EquShelf, toQString(ShelfCaption(*partner)));
+        m_ports->setColumnTitle(IFCPortColumn::EquDraw, toQString(DrawerCaption(*partner)));
+    }
+}
+
+QMenu* TIFCForm::vstIFCNodesGetPopupMenu(const QPoint&) {
+    const std::size_t selected = vstIFCNodes->selectedRows().size();
+    m_cableOneSelected = selected == 1;
+    m_cableActions->applyCountRules(selected);
+    return pum_Cable;
+}
+
+QMenu* TIFCForm::vstIFCPortsGetPopupMenu(const QPoint& viewportPos) {
+    return portMenuForColumn(vstIFCPorts->columnAt(viewportPos.x()));
+}
+
+QMenu* TIFCForm::portMenuForColumn(int column) {
+    m_portMenuSide = IfcSide::None;
+    m_portMenuState = {};
+    const IfcSide side = IfcSideOfColumn(column);
+    if (m_ports->visibleRowCount() == 0 || side == IfcSide::None)
+        return nullptr;
+    const std::vector<const TOrmPort*> ports = SidePorts(side);
+    if (ports.empty())
+        return nullptr;
+    PortActionTable* table = side == IfcSide::Osp ? m_ospActions : m_equActions;
+    m_portMenuSide = side;
+    m_portMenuState = table->applyPortRules(ports);
+    return table->menu();
+}
+
+std::vector<const TOrmPort*> TIFCForm::SidePorts(IfcSide side) {
+    const IfcSideList list = IfcSidePorts(m_ports->records(vstIFCPorts->selectedRows()), side);
+    if (list.mismatch)
+        ShowMessage(QString::fromUtf8(kIfcPairMismatch), this);
+    return list.ports;
+}
+
+std::vector<const TOrmPort*> TIFCForm::TailList(IfcSide side) const {
+    return IfcTailList(m_ports->records(vstIFCPorts->selectedRows()), side);
+}
+
+void TIFCForm::act_CableDeleteExecute() {
+    const std::vector<int> rows = vstIFCNodes->selectedRows();
+    const TOrmNode* cable = rows.empty() ? nullptr : m_nodes->record(rows.front());
+    if (!cable)
+        return;
+    if (IfcCableHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
+        ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
+        return;
+    }
+    // The IFC cable delete dialog opens here, with the cable editor.
+}
+
+void TIFCForm::act_RefreshExecute() {
+    m_ports->clear();
+    emit refreshSiteRequested();
+}

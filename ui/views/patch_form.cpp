@@ -1,0 +1,118 @@
+#include "ui/views/patch_form.h"
+
+#include "data/site_data.h"
+#include "ui/views/filter_bar.h"
+#include "ui/views/grid_view.h"
+#include "ui/views/layout.h"
+#include "ui/views/patch_clipboard.h"
+#include "ui/views/patch_columns.h"
+#include "ui/views/theme.h"
+#include "widgets/busy_cursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The patch tail label dialog comes with the labels; until then its entry stays disabled.
+constexpr bool kTailLabelsBuilt = false;
+
+} // namespace
+
+TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData) {
+    setObjectName(QStringLiteral("TPatchForm"));
+    pnl_Filter = new FilterBar(this);
+    vstPatch = new GridView(QStringLiteral("vstPatch"), this);
+    m_patches = new GridModel<TPatchRec>(patchGridColumns(), vstPatch);
+    vstPatch->setGridModel(m_patches);
+    vstPatch->setGridLineColour(tcolor(0xD6D6D6));
+    vstPatch->setEmptyText(QStringLiteral("Node Records"));
+    m_patches->setFilter([this](const TPatchRec& r) { return filterMatches(r.FilterKey(), m_filter); });
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnl_Filter);
+    layout->addWidget(vstPatch, 1);
+    layout->addWidget(StatusBar1);
+
+    createActions();
+    vstPatch->setPopupMenuProvider([this](const QPoint& pos) { return vstPatchGetPopupMenu(pos); });
+    connect(pnl_Filter, &FilterBar::filterChanged, this, &TPatchForm::edt_FilterChange);
+    ApplyLayout(config, *vstPatch);
+}
+
+void TPatchForm::createActions() {
+    act_PrintTailLabels = new QAction(QStringLiteral("Print Tail Labels"), this);
+    act_PrintTailLabels->setObjectName(QStringLiteral("act_PrintTailLabels"));
+    act_PrintTailLabels->setToolTip(QStringLiteral("Print labels for the selected patch records"));
+    act_PrintTailLabels->setStatusTip(act_PrintTailLabels->toolTip());
+    act_PrintTailLabels->setEnabled(kTailLabelsBuilt);
+    act_CopyToClipboard = new QAction(QStringLiteral("Copy Selected to Clipboard"), this);
+    act_CopyToClipboard->setObjectName(QStringLiteral("act_CopyToClipboard"));
+    act_CopyToClipboard->setShortcut(QKeySequence::Copy);
+    act_CopyToClipboard->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    vstPatch->addAction(act_CopyToClipboard);
+    connect(act_CopyToClipboard, &QAction::triggered, this, &TPatchForm::act_CopyToClipboardExecute);
+
+    pum_Patch = new QMenu(this);
+    pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
+    pum_Patch->addActions({act_PrintTailLabels, act_CopyToClipboard});
+}
+
+void TPatchForm::RememberSelection() {
+    const std::vector<int> rows = vstPatch->selectedRows();
+    const TPatchRec* first = rows.empty() ? nullptr : m_patches->record(rows.front());
+    FRememberedToID = first ? first->ToID : 0;
+}
+
+void TPatchForm::LoadData() {
+    // The rows belong to the view, so without a site they simply stay.
+    if (m_siteData.Site().ID <= 0)
+        return;
+    std::vector<TPatchRec> recs = BuildPatchRecs(m_siteData.PortList());
+    std::vector<const TPatchRec*> rows;
+    rows.reserve(recs.size());
+    for (const TPatchRec& rec : recs)
+        rows.push_back(&rec);
+    m_patches->setRows(std::move(rows));
+    FPatchRecs = std::move(recs); // moving keeps the records where the rows point
+    StatusBar1->showMessage(QStringLiteral("Patch Records = %1").arg(FPatchRecs.size()));
+
+    if (FRememberedToID == 0) {
+        vstPatch->selectRow(0);
+        return;
+    }
+    vstPatch->clearSelection();
+    for (int row = 0; row < m_patches->visibleRowCount(); ++row)
+        if (m_patches->record(row)->ToID == FRememberedToID) {
+            vstPatch->selectRow(row);
+            break;
+        }
+}
+
+void TPatchForm::StoreLayouts(TConfig& config) { StoreLayout(config, *vstPatch); }
+
+void TPatchForm::edt_FilterChange() {
+    m_filter = pnl_Filter->upperText();
+    m_patches->refilter();
+}
+
+QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) { return pum_Patch; }
+
+std::vector<const TOrmPort*> TPatchForm::TailList() const {
+    return PatchRecTailList(m_patches->records(vstPatch->selectedRows()), m_siteData);
+}
+
+void TPatchForm::act_CopyToClipboardExecute() {
+    const BusyCursor busy;
+    QApplication::clipboard()->setMimeData(SelectedRowsMimeData(*vstPatch).release());
+}
