@@ -225,9 +225,15 @@ void HttpApi::login(const Request& request, Response& response) {
     auto digest = body.find("UPass");
     if (name == body.end() || !name->is_string() || digest == body.end() || !digest->is_string())
         throw badRequest("the login needs UName and UPass texts");
-    auto user = m_store.login(name->get<std::string>(), digest->get<std::string>());
+    const std::string userName = name->get<std::string>();
+    if (const auto wait = m_loginThrottle.admit(userName, request.remote_addr)) {
+        response.set_header("Retry-After", std::to_string(wait->count()));
+        throw ApiError(429, "too many failed logins: try again in " + std::to_string(wait->count()) + " s");
+    }
+    auto user = m_store.login(userName, digest->get<std::string>());
     if (!user)
         throw unauthorized("invalid user name or password");
+    m_loginThrottle.succeeded(userName, request.remote_addr);
     std::string token = m_sessions.start({user->ID, user->UName, user->URole});
     answerJson(response, dumpJson(ordered_json{{"session", token}, {"user", userJson(*user)}}));
 }

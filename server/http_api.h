@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/login_throttle.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
 #include "server/text_slots.h"
@@ -42,4 +43,5 @@ private:
     RecordStore& m_store;
     Sessions& m_sessions;
     TextSlots m_textSlots;
+    LoginThrottle m_loginThrottle;
 };

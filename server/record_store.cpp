@@ -254,6 +254,8 @@ void RecordStore::update(const TableInfo& table, TID id, const FieldValues& valu
     std::lock_guard lock(m_writeMutex);
     Transaction transaction(m_writer.get());
     updateRow(table, id, values);
+    if (table.name == "Users")
+        requireAnAdminLeft();
     transaction.commit();
 }
 
@@ -261,7 +263,18 @@ void RecordStore::remove(const TableInfo& table, TID id) {
     std::lock_guard lock(m_writeMutex);
     Transaction transaction(m_writer.get());
     deleteRow(table, id);
+    if (table.name == "Users")
+        requireAnAdminLeft();
     transaction.commit();
+}
+
+void RecordStore::requireAnAdminLeft() {
+    // Without an Admin nobody can manage the users except on the server's own machine.
+    Statement& admins = cached("SELECT 1 FROM Users WHERE URole = 'Admin' LIMIT 1");
+    const bool found = admins.step();
+    admins.reset();
+    if (!found)
+        throw ApiError(409, "the last user with the role Admin cannot be deleted or given another role");
 }
 
 void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
@@ -321,13 +334,17 @@ std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::s
         std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
         try {
             Transaction transaction(m_writer.get());
+            bool touchedUsers = false;
             for (std::size_t i = applied; i < end; ++i) {
                 try {
                     applyOp(ops[i], ids);
                 } catch (const ApiError& error) {
                     throw ApiError(error.status(), "operation " + std::to_string(i + 1) + ": " + error.what());
                 }
+                touchedUsers = touchedUsers || ops[i].table->name == "Users";
             }
+            if (touchedUsers)
+                requireAnAdminLeft();
             transaction.commit();
         } catch (const ApiError& error) {
             throw error.withApplied(static_cast<std::int64_t>(applied));

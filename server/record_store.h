@@ -105,6 +105,8 @@ private:
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);
     void applyOp(const BatchOp& op, std::vector<TID>& ids);
+    /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
+    void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
     std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
                               const std::vector<SqlValue>& inlineValues,

@@ -3,6 +3,7 @@
 #include "server/password_hash.h"
 #include "server/record_rows.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -55,16 +56,24 @@ std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_v
         return std::nullopt;
 
     std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    Statement& count = cached("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = ? WHERE ID = ?");
-    count.bindInt(1, nowTimeLog());
-    count.bindInt(2, matched);
-    count.step();
-    if (sqlite3_changes(m_writer.get()) == 0)
-        return std::nullopt; // deleted meanwhile
-    auto record = readUser(matched);
-    transaction.commit();
-    return record;
+    try {
+        Transaction transaction(m_writer.get());
+        Statement& count = cached("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = ? WHERE ID = ?");
+        count.bindInt(1, nowTimeLog());
+        count.bindInt(2, matched);
+        count.step();
+        if (sqlite3_changes(m_writer.get()) == 0)
+            return std::nullopt; // deleted meanwhile
+        auto record = readUser(matched);
+        transaction.commit();
+        return record;
+    } catch (const SqliteError& error) {
+        // The count is bookkeeping: a full disk or a file locked by another program must not
+        // keep a user with the right password out.
+        std::fprintf(stderr, "tessary-server: the login of user %lld was not counted: %s\n",
+                     static_cast<long long>(matched), error.what());
+    }
+    return readUser(matched);
 }
 
 void RecordStore::storeCredentials(TID userId, std::string_view passwordDigest) {

@@ -3,6 +3,11 @@
 #include "server/api_error.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
+#include "server/sqlite_db.h"
+
+#include "model/digest.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,26 @@ TEST(RecordStoreLimits, AnAnswerPastTheRowOrSizeLimitIsRefused) {
     store.limits().maxBytes = 300;
     EXPECT_EQ(statusOf([&] { store.select("SELECT SiteSTAC FROM Site", admin); }), 400);
     EXPECT_EQ(statusOf([&] { store.select("SELECT ID FROM Site", admin); }), 200);
+}
+
+// The login count is bookkeeping: when it cannot be written (here another program holds the
+// write lock; a full disk fails the same way) the right password still logs in.
+TEST(RecordStoreLogin, AnUncountableLoginStillSucceeds) {
+    TestServer::Options options;
+    options.start = false;
+    TestServer files(options);
+    ASSERT_TRUE(files.ok()) << files.error();
+    RecordStore store(files.dbPath(), 1);
+    store.addUser("locked-out", "User", "", md5Hex("pw"));
+    store.setBusyTimeout(std::chrono::milliseconds(50));
+    DbHandle other = openDatabase(files.dbPath(), SQLITE_OPEN_READWRITE);
+    ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<TOrmUsers> user;
+    EXPECT_NO_THROW(user = store.login("locked-out", md5Hex("pw")));
+    ASSERT_TRUE(user.has_value());
+    EXPECT_EQ(user->UName, "locked-out");
+    EXPECT_FALSE(store.login("locked-out", md5Hex("wrong")).has_value());
+    sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 TEST(SessionsExpiry, AnIdleSessionEndsAndAUsedOneLives) {
