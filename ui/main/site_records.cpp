@@ -13,6 +13,7 @@
 #include "ui/views/sys_form.h"
 #include "ui/views/theme.h"
 #include "ui/views/traffic_form.h"
+#include "ui/workbook/wb_form.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -110,6 +111,8 @@ void TSiteRecords::createActions() {
     connect(act_SiteSelect, &QAction::triggered, this, &TSiteRecords::act_SiteSelectExecute);
     connect(act_SiteManager, &QAction::triggered, this, &TSiteRecords::act_SiteManagerExecute);
     connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
+    connect(act_GenerateRecords, &QAction::triggered, this, &TSiteRecords::act_GenerateRecordsExecute);
+    connect(act_ExportRecords, &QAction::triggered, this, [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
 }
 
@@ -172,7 +175,7 @@ void TSiteRecords::createTabs() {
     m_views[kSYS] = new TSYSForm(*m_siteData, m_config, PageControl1);
     m_views[kTraffic] = new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1);
     m_views[kPatch] = new TPatchForm(*m_siteData, m_config, PageControl1);
-    m_views[kWorkbook] = new EmptyRecordView(PageControl1);
+    m_views[kWorkbook] = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
     for (int view = kOSP; view <= kWorkbook; ++view) {
         auto* tab = new QWidget(PageControl1);
         auto* layout = new QVBoxLayout(tab);
@@ -184,15 +187,22 @@ void TSiteRecords::createTabs() {
     PageControl1->setCurrentIndex(kOSP);
 }
 
-int TSiteRecords::workbookSheetCount() const { return 0; }
+TWBForm& TSiteRecords::WorkbookForm() const { return static_cast<TWBForm&>(*m_views[kWorkbook]); }
+
+void TSiteRecords::act_GenerateRecordsExecute() {
+    WorkbookForm().GenerateWorkbook();
+    UpdateActions();
+    if (WorkbookForm().HasSheets())
+        PageControl1->setCurrentIndex(kWorkbook);
+}
 
 void TSiteRecords::UpdateActions() {
     const bool hasNodes = m_siteData->HasNodes();
     act_SiteRefresh->setEnabled(hasNodes);
     // The error check and the records workbook open from here once they are built.
     act_SiteErrorCheck->setEnabled(false);
-    act_GenerateRecords->setEnabled(false);
-    const bool hasSheets = workbookSheetCount() > 0;
+    act_GenerateRecords->setEnabled(hasNodes);
+    const bool hasSheets = WorkbookForm().HasSheets();
     act_ExportRecords->setEnabled(hasSheets);
     PageControl1->setTabVisible(kWorkbook, hasSheets);
 }

@@ -13,6 +13,7 @@ class QToolButton;
 class RecordView;
 class TConfig;
 class TSiteData;
+class TWBForm;
 class MessageSink;
 
 /// The main window: the site toolbar, the menus, and one tab per record view. Owns the site
@@ -32,6 +33,7 @@ public:
 
     TSiteData& SiteData() const { return *m_siteData; }
     RecordView* OSPView() const { return m_views[0]; }
+    TWBForm& WorkbookForm() const;
 
     QLabel* lbl_Site = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -51,9 +53,9 @@ private:
     QWidget* createToolBarPanel();
     void createTabs();
     QToolButton* createBigButton(QAction* action, const QString& objectName);
-    int workbookSheetCount() const;
 
     void act_SiteSelectExecute();
+    void act_GenerateRecordsExecute();
     void act_SiteManagerExecute();
     void act_UserManagerExecute();
 
