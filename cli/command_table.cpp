@@ -6,6 +6,7 @@
 std::span<const CliCommand* const> cliCommands() {
     static const CliCommand* const commands[] = {
         &kCheckCommand,
+        &kExportCommand,
     };
     return commands;
 }

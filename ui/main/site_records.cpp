@@ -199,7 +199,7 @@ void TSiteRecords::act_GenerateRecordsExecute() {
 void TSiteRecords::UpdateActions() {
     const bool hasNodes = m_siteData->HasNodes();
     act_SiteRefresh->setEnabled(hasNodes);
-    // The error check and the records workbook open from here once they are built.
+    // The error check opens from here once it is built.
     act_SiteErrorCheck->setEnabled(false);
     act_GenerateRecords->setEnabled(hasNodes);
     const bool hasSheets = WorkbookForm().HasSheets();
