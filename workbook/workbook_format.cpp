@@ -1,7 +1,5 @@
 #include "workbook/workbook_format.h"
 
-#include "workbook/csv_writer.h"
-#include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
 
 #include <algorithm>
@@ -46,24 +44,4 @@ std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName) {
         if (endsWithNoCase(fileName, std::string_view(entry.mask).substr(1)))
             return entry.format;
     return std::nullopt;
-}
-
-bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
-                       std::size_t sheetIndex, std::string& error) {
-    error.clear();
-    const WorkbookFormatEntry& entry = FormatEntry(format);
-    if (entry.singleSheet && sheetIndex >= workbook.SheetCount()) {
-        error = "The workbook has no sheet to write.";
-        return false;
-    }
-    switch (format) {
-    case WorkbookFormat::Csv:
-        return WriteCsv(workbook, sheetIndex, fileName, error);
-    case WorkbookFormat::Wiki:
-        return WriteWikiTable(workbook, sheetIndex, fileName, error);
-    default:
-        break;
-    }
-    error = std::string("Writing ") + entry.description + " is not available.";
-    return false;
 }

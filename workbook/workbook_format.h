@@ -48,6 +48,6 @@ std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName);
 /// Each format has its own writer file in workbook/ with the shape
 ///   bool WriteXxx(const Workbook&, const std::string& fileName, std::string& error);
 /// (single-sheet writers take the sheet index after the workbook), writing through
-/// `WriteFileReplacing`; this function only picks the writer (workbook/workbook_format.cpp).
+/// `WriteFileReplacing`; this function only picks the writer (workbook/write_workbook_file.cpp).
 bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
                        std::size_t sheetIndex, std::string& error);

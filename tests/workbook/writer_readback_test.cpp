@@ -1,0 +1,220 @@
+// Every workbook file we write, read back by readers we did not write: openpyxl for xlsx, xlrd
+// for the three xls versions, odfpy for ods, and the office suite converting each of them.
+
+#include "workbook/text_encoding.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_format.h"
+
+#include "writer_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+using namespace writer_test;
+
+namespace {
+
+struct FormatCase {
+    WorkbookFormat format;
+    const char* reader;
+    const char* fileName;
+    bool allSheets;
+    bool unicode;     // else Windows-1252, '?' for what it lacks
+    bool merges;      // the format has merged cells
+    bool colourFills; // else a shaded pattern without a colour
+    std::size_t maxText;
+};
+
+const FormatCase kCases[] = {
+    {WorkbookFormat::Xls, "xls", "book.xls", true, true, true, true, 32767},
+};
+
+std::string nameOf(const testing::TestParamInfo<FormatCase>& info) {
+    return FormatEntry(info.param.format).name;
+}
+
+std::string expectedText(const FormatCase& format, const std::string& text) {
+    std::string utf8 = text;
+    if (!format.unicode) {
+        utf8.clear();
+        for (const char byte : Utf8ToWindows1252(text)) {
+            const auto code = static_cast<unsigned char>(byte);
+            if (code < 0x80) {
+                utf8 += byte;
+            } else {
+                utf8 += static_cast<char>(0xC0 | (code >> 6));
+                utf8 += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        }
+    }
+    const std::u16string units = Utf8ToUtf16(utf8);
+    if (units.size() > format.maxText)
+        utf8 = utf8.substr(0, format.maxText); // the fixture's long text is ASCII
+    return utf8;
+}
+
+using Position = std::pair<std::uint32_t, std::uint32_t>;
+
+std::string sidesOf(std::uint8_t borders) {
+    std::string sides;
+    for (const auto& [bit, letter] : {std::pair{kBorderLeft, 'L'}, {kBorderTop, 'T'}, {kBorderRight, 'R'},
+                                      {kBorderBottom, 'B'}})
+        if ((borders & bit) != 0)
+            sides += letter;
+    return sides;
+}
+
+std::string hexColour(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
+    return text;
+}
+
+// Compares one sheet as read with the sheet we wrote; `looks` includes fills, bold and borders.
+void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohmann::json& read, bool looks) {
+    SCOPED_TRACE("sheet " + sheet.Name());
+    EXPECT_EQ(read["name"].get<std::string>(), sheet.Name());
+
+    std::map<Position, nlohmann::json> cells;
+    for (const auto& cell : read["cells"])
+        cells[{cell[0].get<std::uint32_t>(), cell[1].get<std::uint32_t>()}] = cell[2];
+    std::size_t valued = 0;
+    for (std::uint32_t r = 0; r < sheet.RowCount(); ++r) {
+        const std::vector<Cell>& row = sheet.Row(r);
+        for (std::uint32_t c = 0; c < row.size(); ++c) {
+            const Cell& cell = row[c];
+            if (cell.kind == CellKind::Empty)
+                continue;
+            ++valued;
+            SCOPED_TRACE("cell " + std::to_string(r) + "," + std::to_string(c));
+            const auto found = cells.find({r, c});
+            ASSERT_NE(found, cells.end());
+            if (cell.kind == CellKind::Number) {
+                ASSERT_TRUE(found->second.is_number()) << found->second.dump();
+                // The office suite keeps 15 significant digits when it saves again.
+                const double tolerance = looks ? 0 : 1e-14 * std::max(1.0, std::fabs(cell.number));
+                EXPECT_NEAR(found->second.get<double>(), cell.number, tolerance);
+            } else {
+                ASSERT_TRUE(found->second.is_string()) << found->second.dump();
+                EXPECT_EQ(found->second.get<std::string>(), expectedText(format, cell.text));
+            }
+        }
+    }
+    EXPECT_EQ(cells.size(), valued) << read["cells"].dump();
+
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>> merges, readMerges;
+    if (format.merges)
+        for (const CellRange& m : sheet.Merges())
+            merges.emplace(m.firstRow, m.firstColumn, m.lastRow, m.lastColumn);
+    for (const auto& m : read["merges"])
+        readMerges.emplace(m[0].get<std::uint32_t>(), m[1].get<std::uint32_t>(), m[2].get<std::uint32_t>(),
+                           m[3].get<std::uint32_t>());
+    EXPECT_EQ(readMerges, merges);
+
+    for (std::uint32_t c = 0; c < sheet.SizedColumnCount(); ++c) {
+        if (!sheet.HasColumnWidth(c))
+            continue;
+        const std::string key = std::to_string(c);
+        ASSERT_TRUE(read["widths"].contains(key)) << "column " << c << " " << read["widths"].dump();
+        EXPECT_NEAR(read["widths"][key].get<double>(), sheet.ColumnWidth(c), 1.0) << "column " << c;
+    }
+    for (std::uint32_t r = 0; r < sheet.SizedRowCount(); ++r) {
+        if (!sheet.HasRowHeight(r))
+            continue;
+        const std::string key = std::to_string(r);
+        ASSERT_TRUE(read["heights"].contains(key)) << "row " << r << " " << read["heights"].dump();
+        EXPECT_NEAR(read["heights"][key].get<double>(), sheet.RowHeight(r), 0.1) << "row " << r;
+    }
+    if (!looks)
+        return;
+
+    std::map<Position, std::string> fills, readFills, borders, readBorders;
+    std::set<Position> bold, readBold;
+    for (std::uint32_t r = 0; r < sheet.RowCount(); ++r) {
+        const std::vector<Cell>& row = sheet.Row(r);
+        for (std::uint32_t c = 0; c < row.size(); ++c) {
+            const CellStyle& style = sheet.Styles().At(row[c].style);
+            if (style.fill)
+                fills[{r, c}] = format.colourFills ? hexColour(*style.fill) : "shaded";
+            if (style.bold)
+                bold.insert({r, c});
+            if (style.borders != kBorderNone)
+                borders[{r, c}] = sidesOf(style.borders);
+        }
+    }
+    for (const auto& f : read["fills"])
+        readFills[{f[0].get<std::uint32_t>(), f[1].get<std::uint32_t>()}] = f[2].get<std::string>();
+    for (const auto& b : read["bold"])
+        readBold.insert({b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()});
+    for (const auto& b : read["borders"])
+        readBorders[{b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()}] = b[2].get<std::string>();
+    EXPECT_EQ(readFills, fills);
+    EXPECT_EQ(readBold, bold);
+    EXPECT_EQ(readBorders, borders);
+}
+
+void expectWorkbook(const FormatCase& format, const Workbook& book, const nlohmann::json& read, bool looks) {
+    const std::size_t sheets = format.allSheets ? book.SheetCount() : 1;
+    ASSERT_EQ(read["sheets"].size(), sheets) << read.dump();
+    for (std::size_t i = 0; i < sheets; ++i)
+        expectSheet(format, book.Sheet(i), read["sheets"][i], looks);
+}
+
+class WriterReadBack : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(WriterReadBack, ReaderFindsValuesMergesSizesAndLooks) {
+    const FormatCase& format = GetParam();
+    Workbook book;
+    BuildSample(book);
+    TempFolder folder;
+    const fs::path file = folder.path() / format.fileName;
+    std::string error;
+    ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+
+    const nlohmann::json read = ReadBack(format.reader, file, error);
+    ASSERT_FALSE(read.is_null()) << error;
+    expectWorkbook(format, book, read, true);
+}
+
+// The office suite opens each file and saves it as xlsx again, which openpyxl then reads: a
+// second, independent reader of our files.
+TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
+    Workbook book;
+    BuildSample(book);
+    TempFolder folder;
+    std::string files;
+    for (const FormatCase& format : kCases) {
+        const fs::path file = folder.path() / (std::string(FormatEntry(format.format).name) + "-" + format.fileName);
+        std::string error;
+        ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+        files += " " + Quoted(file.string());
+    }
+    const fs::path converted = folder.path() / "converted";
+    int status = 0;
+    const std::string output = RunCommand(
+        std::string(TESSARY_SOFFICE) + " -env:UserInstallation=file://" + (folder.path() / "profile").string() +
+            " --headless --norestore --convert-to xlsx --outdir " + Quoted(converted.string()) + files + " 2>&1",
+        status);
+    ASSERT_EQ(status, 0) << output;
+
+    for (const FormatCase& format : kCases) {
+        SCOPED_TRACE(FormatEntry(format.format).name);
+        const std::string stem = std::string(FormatEntry(format.format).name) + "-" +
+                                 fs::path(format.fileName).stem().string();
+        const fs::path file = converted / (stem + ".xlsx");
+        ASSERT_TRUE(fs::exists(file)) << output;
+        std::string error;
+        const nlohmann::json read = ReadBack("xlsx", file, error);
+        ASSERT_FALSE(read.is_null()) << error;
+        expectWorkbook(format, book, read, false);
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Formats, WriterReadBack, testing::ValuesIn(kCases), nameOf);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// UTF-16 code units of a UTF-8 text. Ill-formed bytes become U+FFFD; at most `maxUnits`
+/// units are kept, never splitting a surrogate pair.
+std::u16string Utf8ToUtf16(std::string_view utf8, std::size_t maxUnits = std::u16string::npos);
+
+/// The text in the Windows-1252 code page; a character the code page lacks becomes '?'. At most
+/// `maxBytes` bytes are kept.
+std::string Utf8ToWindows1252(std::string_view utf8, std::size_t maxBytes = std::string::npos);
+
+/// True when every unit is below 0x100, so the text can be stored one byte per character.
+bool FitsInLatin1(std::u16string_view text);

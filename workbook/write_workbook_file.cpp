@@ -1,0 +1,29 @@
+#include "workbook/csv_writer.h"
+#include "workbook/wiki_writer.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_format.h"
+#include "workbook/xls_biff8_writer.h"
+
+// The one place that maps a format to its writer, so the Workbook tab and the command line
+// export through the same call.
+bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
+                       std::size_t sheetIndex, std::string& error) {
+    error.clear();
+    const WorkbookFormatEntry& entry = FormatEntry(format);
+    if (entry.singleSheet && sheetIndex >= workbook.SheetCount()) {
+        error = "The workbook has no sheet to write.";
+        return false;
+    }
+    switch (format) {
+    case WorkbookFormat::Xls:
+        return WriteXls(workbook, fileName, error);
+    case WorkbookFormat::Csv:
+        return WriteCsv(workbook, sheetIndex, fileName, error);
+    case WorkbookFormat::Wiki:
+        return WriteWikiTable(workbook, sheetIndex, fileName, error);
+    default:
+        break;
+    }
+    error = std::string("Writing ") + entry.description + " is not available.";
+    return false;
+}

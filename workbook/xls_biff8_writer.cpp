@@ -1,0 +1,271 @@
+#include "workbook/xls_biff8_writer.h"
+
+#include "workbook/compound_file.h"
+#include "workbook/text_encoding.h"
+#include "workbook/xls_biff_stream.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::uint16_t kCodePage = 0x0042;
+constexpr std::uint16_t kWindow1 = 0x003D;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kSheetEntry = 0x0085;
+constexpr std::uint16_t kSharedStrings = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kStringIndex = 0x00FF;
+constexpr std::uint16_t kTextCell = 0x00FD;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kWindow2 = 0x023E;
+
+constexpr std::size_t kMaxBody = 8224;
+constexpr std::size_t kMaxCellUnits = 32767;
+
+// A short text (sheet and font names) with its one-byte length and its compression flag.
+void shortText(ByteBuffer& out, std::string_view utf8) {
+    const std::u16string text = Utf8ToUtf16(utf8, 255);
+    out.U8(static_cast<std::uint8_t>(text.size()));
+    const bool wide = !FitsInLatin1(text);
+    out.U8(wide ? 1 : 0);
+    for (const char16_t unit : text) {
+        if (wide)
+            out.U16(unit);
+        else
+            out.U8(static_cast<std::uint8_t>(unit));
+    }
+}
+
+std::uint32_t lineStyle(std::uint8_t borders, BorderSide side) { return (borders & side) != 0 ? 1 : 0; }
+std::uint32_t lineColour(std::uint8_t borders, BorderSide side) {
+    return (borders & side) != 0 ? XlsStyleSheet::kBlack : 0;
+}
+
+class Biff8Dialect final : public BiffDialect {
+public:
+    const char* FormatName() const override { return "Excel 97-2003"; }
+    std::uint32_t MaxRows() const override { return 65536; }
+    std::size_t MaxRecordBody() const override { return kMaxBody; }
+
+    void Bof(ByteBuffer& out, std::uint16_t substream) const override {
+        const std::size_t start = BeginBiffRecord(out, biff::kBof);
+        out.U16(0x0600);
+        out.U16(substream);
+        out.U16(0x0DBB); // build
+        out.U16(0x07CC); // year
+        out.U32(0);      // file history
+        out.U32(0x0006); // lowest version that can read the file
+        EndBiffRecord(out, start);
+    }
+
+    void GlobalsPrologue(ByteBuffer& out) const override {
+        std::size_t start = BeginBiffRecord(out, kCodePage);
+        out.U16(1200); // UTF-16
+        EndBiffRecord(out, start);
+        start = BeginBiffRecord(out, kWindow1);
+        out.U16(0);
+        out.U16(0);
+        out.U16(0x3A98); // window width and height, twips
+        out.U16(0x2328);
+        out.U16(0x0038); // scroll bars and sheet tabs shown
+        out.U16(0);      // active sheet
+        out.U16(0);      // first visible tab
+        out.U16(1);      // selected sheets
+        out.U16(600);    // tab strip width, per mille
+        EndBiffRecord(out, start);
+        start = BeginBiffRecord(out, kDateMode);
+        out.U16(0);
+        EndBiffRecord(out, start);
+    }
+
+    void Font(ByteBuffer& out, const XlsFont& font, const std::string& name) const override {
+        const std::size_t start = BeginBiffRecord(out, kFont);
+        out.U16(Twips(font.points));
+        out.U16(font.bold ? 0x0001 : 0); // the weight below decides; this flag repeats it
+        out.U16(0x7FFF);                 // automatic colour
+        out.U16(font.bold ? 700 : 400);
+        out.U16(0);
+        out.U8(0);
+        out.U8(2); // swiss family
+        out.U8(0);
+        out.U8(0);
+        shortText(out, name);
+        EndBiffRecord(out, start);
+    }
+
+    void Xf(ByteBuffer& out, const XlsStyleSheet&, std::uint16_t fontIndex, const CellStyle* style,
+            std::uint8_t fillColour, bool styleXf) const override {
+        const std::size_t start = BeginBiffRecord(out, kXf);
+        out.U16(fontIndex);
+        out.U16(0); // General number format
+        if (styleXf) {
+            const bool normal = m_styleXfsWritten++ == 0;
+            out.U16(0xFFF5);
+            out.U8(0x20); // bottom aligned
+            out.U8(0);
+            out.U8(0);
+            out.U8(normal ? 0x00 : 0xF4);
+            out.U32(0);
+            out.U32(0);
+            out.U16(0x20C0);
+        } else {
+            const std::uint8_t borders = style->borders;
+            out.U16(0x0001); // locked, child of the Normal style
+            out.U8(static_cast<std::uint8_t>(XlsHorizontalCode(style->horizontal) | (style->wrap ? 0x08 : 0) |
+                                             (XlsVerticalCode(style->vertical) << 4)));
+            out.U8(0);
+            out.U8(0);
+            out.U8(0xFC); // every attribute is this format's own
+            out.U32(lineStyle(borders, kBorderLeft) | lineStyle(borders, kBorderRight) << 4 |
+                    lineStyle(borders, kBorderTop) << 8 | lineStyle(borders, kBorderBottom) << 12 |
+                    lineColour(borders, kBorderLeft) << 16 | lineColour(borders, kBorderRight) << 23);
+            const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
+            out.U32(lineColour(borders, kBorderTop) | lineColour(borders, kBorderBottom) << 7 | pattern << 26);
+            const std::uint16_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
+            out.U16(static_cast<std::uint16_t>(fore | XlsStyleSheet::kWindowBackground << 7));
+        }
+        EndBiffRecord(out, start);
+    }
+
+    std::size_t SheetEntry(ByteBuffer& out, const std::string& name) const override {
+        const std::size_t start = BeginBiffRecord(out, kSheetEntry);
+        const std::size_t offset = out.Size();
+        out.U32(0);
+        out.U8(0); // visible
+        out.U8(0); // worksheet
+        shortText(out, name);
+        EndBiffRecord(out, start);
+        return offset;
+    }
+
+    void CollectTexts(const Workbook& workbook) override {
+        std::unordered_map<std::string_view, std::uint32_t> indexOf;
+        for (std::size_t s = 0; s < workbook.SheetCount(); ++s) {
+            const Worksheet& sheet = workbook.Sheet(s);
+            for (std::uint32_t row = 0; row < sheet.RowCount(); ++row) {
+                for (const Cell& cell : sheet.Row(row)) {
+                    if (cell.kind != CellKind::Text)
+                        continue;
+                    const auto [it, added] =
+                        indexOf.try_emplace(cell.text, static_cast<std::uint32_t>(m_unique.size()));
+                    if (added)
+                        m_unique.push_back(cell.text);
+                    m_cellStrings.push_back(it->second);
+                }
+            }
+        }
+    }
+
+    void Strings(ByteBuffer& out) override {
+        const std::size_t perBucket = std::max<std::size_t>(8, (m_unique.size() + 127) / 128);
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> buckets;
+        std::size_t record = BeginBiffRecord(out, kSharedStrings);
+        out.U32(static_cast<std::uint32_t>(m_cellStrings.size()));
+        out.U32(static_cast<std::uint32_t>(m_unique.size()));
+        const auto room = [&] { return kMaxBody - (out.Size() - record - 4); };
+        const auto continueRecord = [&] {
+            EndBiffRecord(out, record);
+            record = BeginBiffRecord(out, kContinue);
+        };
+        std::string bytes;
+        for (std::size_t i = 0; i < m_unique.size(); ++i) {
+            const std::u16string text = Utf8ToUtf16(m_unique[i], kMaxCellUnits);
+            const bool wide = !FitsInLatin1(text);
+            const std::size_t unit = wide ? 2 : 1;
+            // A string's length and flags never part from its first character.
+            if (room() < 3 + (text.empty() ? 0 : unit))
+                continueRecord();
+            if (i % perBucket == 0)
+                buckets.emplace_back(static_cast<std::uint32_t>(out.Size()),
+                                     static_cast<std::uint16_t>(out.Size() - record));
+            out.U16(static_cast<std::uint16_t>(text.size()));
+            out.U8(wide ? 1 : 0);
+            for (std::size_t done = 0; done < text.size();) {
+                const std::size_t fit = room() / unit;
+                if (fit == 0) {
+                    // The rest of the string goes on in the next record after a new flags byte.
+                    continueRecord();
+                    out.U8(wide ? 1 : 0);
+                    continue;
+                }
+                const std::size_t count = std::min(fit, text.size() - done);
+                bytes.clear();
+                for (std::size_t k = done; k < done + count; ++k) {
+                    bytes.push_back(static_cast<char>(text[k] & 0xFF));
+                    if (wide)
+                        bytes.push_back(static_cast<char>(text[k] >> 8));
+                }
+                out.Bytes(bytes);
+                done += count;
+            }
+        }
+        EndBiffRecord(out, record);
+
+        const std::size_t start = BeginBiffRecord(out, kStringIndex);
+        out.U16(static_cast<std::uint16_t>(perBucket));
+        for (const auto& [position, offset] : buckets) {
+            out.U32(position);
+            out.U16(offset);
+            out.U16(0);
+        }
+        EndBiffRecord(out, start);
+    }
+
+    void TextCell(ByteBuffer& out, std::uint16_t row, std::uint16_t column, std::uint16_t xf,
+                  const std::string&) override {
+        const std::size_t start = BeginBiffRecord(out, kTextCell);
+        out.U16(row);
+        out.U16(column);
+        out.U16(xf);
+        out.U32(m_cellStrings[m_nextCell++]);
+        EndBiffRecord(out, start);
+    }
+
+    void Dimensions(ByteBuffer& out, std::uint32_t firstRow, std::uint32_t rowEnd, std::uint16_t firstColumn,
+                    std::uint16_t columnEnd) const override {
+        const std::size_t start = BeginBiffRecord(out, kDimensions);
+        out.U32(firstRow);
+        out.U32(rowEnd);
+        out.U16(firstColumn);
+        out.U16(columnEnd);
+        out.U16(0);
+        EndBiffRecord(out, start);
+    }
+
+    void Window2(ByteBuffer& out, bool gridLines, bool selected) const override {
+        const std::size_t start = BeginBiffRecord(out, kWindow2);
+        // Headers, zero values and the automatic grid colour always; the first sheet is the
+        // selected and active one.
+        out.U16(static_cast<std::uint16_t>(0x0034 | (gridLines ? 0x0002 : 0) | (selected ? 0x0600 : 0)));
+        out.U16(0);
+        out.U16(0);
+        out.U32(0x40);
+        out.U16(0);
+        out.U16(0);
+        out.U32(0);
+        EndBiffRecord(out, start);
+    }
+
+private:
+    mutable int m_styleXfsWritten = 0;
+    std::vector<std::string_view> m_unique;
+    std::vector<std::uint32_t> m_cellStrings;
+    std::size_t m_nextCell = 0;
+};
+
+} // namespace
+
+bool BuildXlsBiff8(const Workbook& workbook, std::string& stream, std::string& error) {
+    Biff8Dialect dialect;
+    return BuildBiffStream(workbook, dialect, stream, error);
+}
+
+bool WriteXls(const Workbook& workbook, const std::string& fileName, std::string& error) {
+    std::string stream;
+    if (!BuildXlsBiff8(workbook, stream, error))
+        return false;
+    return WriteCompoundFileReplacing(fileName, {{"Workbook", stream}}, error);
+}

@@ -1,0 +1,331 @@
+#include "workbook/xls_biff_stream.h"
+
+#include "workbook/excel_sheet_names.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kStyle = 0x0293;
+constexpr std::uint16_t kPalette = 0x0092;
+constexpr std::uint16_t kDefaultRowHeight = 0x0225;
+constexpr std::uint16_t kDefaultColumnWidth = 0x0055;
+constexpr std::uint16_t kColumnInfo = 0x007D;
+constexpr std::uint16_t kRow = 0x0208;
+constexpr std::uint16_t kBlank = 0x0201;
+constexpr std::uint16_t kMultipleBlanks = 0x00BE;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kRkNumber = 0x027E;
+constexpr std::uint16_t kMergedCells = 0x00E5;
+
+constexpr std::uint32_t kMaxColumns = 256;
+constexpr std::size_t kMaxXfs = 4050;
+constexpr std::size_t kMergesPerRecord = 1026;
+constexpr std::uint32_t kRowsPerBlock = 32;
+constexpr std::uint16_t kDefaultCellXf = XlsStyleSheet::kStyleXfCount;
+
+void styleRecord(ByteBuffer& out) {
+    const std::size_t start = BeginBiffRecord(out, kStyle);
+    out.U16(0x8000); // built-in style on XF 0
+    out.U8(0);       // "Normal"
+    out.U8(0xFF);
+    EndBiffRecord(out, start);
+}
+
+void paletteRecord(ByteBuffer& out, const XlsStyleSheet& styles) {
+    const std::size_t start = BeginBiffRecord(out, kPalette);
+    out.U16(XlsStyleSheet::kPaletteSize);
+    for (const std::uint32_t rgb : styles.Palette()) {
+        out.U8(static_cast<std::uint8_t>(rgb >> 16));
+        out.U8(static_cast<std::uint8_t>(rgb >> 8));
+        out.U8(static_cast<std::uint8_t>(rgb));
+        out.U8(0);
+    }
+    EndBiffRecord(out, start);
+}
+
+// The compact form of a number when it has one: an integer of 30 bits, or a double whose low
+// 34 bits of mantissa are zero.
+bool rkValue(double value, std::uint32_t& rk) {
+    if (value == std::trunc(value) && value >= -536870912.0 && value < 536870912.0) {
+        rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) << 2) | 2U;
+        return true;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if ((bits & 0x3FFFFFFFFULL) == 0) {
+        rk = static_cast<std::uint32_t>(bits >> 32);
+        return true;
+    }
+    return false;
+}
+
+class SheetWriter {
+public:
+    SheetWriter(ByteBuffer& out, BiffDialect& dialect, const Worksheet& sheet, bool first)
+        : m_out(out), m_dialect(dialect), m_sheet(sheet), m_first(first) {}
+
+    void Write() {
+        m_dialect.Bof(m_out, biff::kSubstreamWorksheet);
+        sizes();
+        dimensions();
+        rows();
+        m_dialect.Window2(m_out, m_sheet.ShowGridLines(), m_first);
+        merges();
+        const std::size_t eof = BeginBiffRecord(m_out, biff::kEof);
+        EndBiffRecord(m_out, eof);
+    }
+
+private:
+    void sizes() {
+        std::size_t start = BeginBiffRecord(m_out, kDefaultRowHeight);
+        m_out.U16(0x0001); // the default height was set, not taken from the font
+        m_out.U16(Twips(m_sheet.DefaultRowHeight()));
+        EndBiffRecord(m_out, start);
+
+        const double pixels = m_sheet.DefaultColumnWidth() * 96.0 / 72.0;
+        start = BeginBiffRecord(m_out, kDefaultColumnWidth);
+        m_out.U16(static_cast<std::uint16_t>(std::max(0L, std::lround((pixels - 5) / 7))));
+        EndBiffRecord(m_out, start);
+
+        const std::uint32_t columns = std::min(m_sheet.SizedColumnCount(), kMaxColumns);
+        for (std::uint32_t first = 0; first < columns;) {
+            if (!m_sheet.HasColumnWidth(first)) {
+                ++first;
+                continue;
+            }
+            const std::uint16_t width = XlsColumnWidth(m_sheet.ColumnWidth(first));
+            std::uint32_t last = first;
+            while (last + 1 < columns && m_sheet.HasColumnWidth(last + 1) &&
+                   XlsColumnWidth(m_sheet.ColumnWidth(last + 1)) == width)
+                ++last;
+            start = BeginBiffRecord(m_out, kColumnInfo);
+            m_out.U16(static_cast<std::uint16_t>(first));
+            m_out.U16(static_cast<std::uint16_t>(last));
+            m_out.U16(width);
+            m_out.U16(kDefaultCellXf);
+            m_out.U16(0);
+            m_out.U16(0);
+            EndBiffRecord(m_out, start);
+            first = last + 1;
+        }
+    }
+
+    // The columns of a row's non-blank cells: [first, end).
+    static std::pair<std::uint16_t, std::uint16_t> usedColumns(const std::vector<Cell>& cells) {
+        std::size_t first = 0;
+        while (first < cells.size() && cells[first].IsBlank())
+            ++first;
+        std::size_t end = cells.size();
+        while (end > first && cells[end - 1].IsBlank())
+            --end;
+        if (first == end)
+            return {0, 0};
+        return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end)};
+    }
+
+    void dimensions() {
+        std::uint32_t firstRow = 0;
+        std::uint32_t rowEnd = 0;
+        std::uint16_t firstColumn = 0xFFFF;
+        std::uint16_t columnEnd = 0;
+        for (std::uint32_t row = 0; row < m_sheet.RowCount(); ++row) {
+            const auto [first, end] = usedColumns(m_sheet.Row(row));
+            if (first == end)
+                continue;
+            if (rowEnd == 0)
+                firstRow = row;
+            rowEnd = row + 1;
+            firstColumn = std::min(firstColumn, first);
+            columnEnd = std::max(columnEnd, end);
+        }
+        if (rowEnd == 0)
+            firstColumn = 0;
+        m_dialect.Dimensions(m_out, firstRow, rowEnd, firstColumn, columnEnd);
+    }
+
+    void rows() {
+        const std::uint32_t rowCount = std::max(m_sheet.RowCount(), m_sheet.SizedRowCount());
+        for (std::uint32_t block = 0; block < rowCount; block += kRowsPerBlock) {
+            const std::uint32_t blockEnd = std::min(rowCount, block + kRowsPerBlock);
+            for (std::uint32_t row = block; row < blockEnd; ++row)
+                rowRecord(row);
+            for (std::uint32_t row = block; row < blockEnd; ++row)
+                cells(row);
+        }
+    }
+
+    void rowRecord(std::uint32_t row) {
+        const auto [first, end] = usedColumns(m_sheet.Row(row));
+        if (first == end && !m_sheet.HasRowHeight(row))
+            return;
+        const std::size_t start = BeginBiffRecord(m_out, kRow);
+        m_out.U16(static_cast<std::uint16_t>(row));
+        m_out.U16(first);
+        m_out.U16(end);
+        m_out.U16(Twips(m_sheet.RowHeight(row)));
+        m_out.U32(0);
+        // Every height is the sheet's own, never to be fitted to the font by the reader.
+        m_out.U16(0x0140);
+        m_out.U16(kDefaultCellXf);
+        EndBiffRecord(m_out, start);
+    }
+
+    void cells(std::uint32_t rowIndex) {
+        const std::vector<Cell>& cells = m_sheet.Row(rowIndex);
+        const auto row = static_cast<std::uint16_t>(rowIndex);
+        const std::size_t maxBlanks = (m_dialect.MaxRecordBody() - 6) / 2;
+        for (std::size_t column = 0; column < cells.size();) {
+            const Cell& cell = cells[column];
+            if (cell.IsBlank()) {
+                ++column;
+                continue;
+            }
+            const std::uint16_t xf = XlsStyleSheet::XfIndex(cell.style);
+            const auto col = static_cast<std::uint16_t>(column);
+            if (cell.kind == CellKind::Empty) {
+                std::size_t end = column + 1;
+                while (end < cells.size() && end - column < maxBlanks && cells[end].kind == CellKind::Empty &&
+                       !cells[end].IsBlank())
+                    ++end;
+                blanks(row, cells, column, end);
+                column = end;
+                continue;
+            }
+            if (cell.kind == CellKind::Number)
+                number(row, col, xf, cell.number);
+            else
+                m_dialect.TextCell(m_out, row, col, xf, cell.text);
+            ++column;
+        }
+    }
+
+    void blanks(std::uint16_t row, const std::vector<Cell>& cells, std::size_t first, std::size_t end) {
+        if (end - first == 1) {
+            const std::size_t start = BeginBiffRecord(m_out, kBlank);
+            m_out.U16(row);
+            m_out.U16(static_cast<std::uint16_t>(first));
+            m_out.U16(XlsStyleSheet::XfIndex(cells[first].style));
+            EndBiffRecord(m_out, start);
+            return;
+        }
+        const std::size_t start = BeginBiffRecord(m_out, kMultipleBlanks);
+        m_out.U16(row);
+        m_out.U16(static_cast<std::uint16_t>(first));
+        for (std::size_t column = first; column < end; ++column)
+            m_out.U16(XlsStyleSheet::XfIndex(cells[column].style));
+        m_out.U16(static_cast<std::uint16_t>(end - 1));
+        EndBiffRecord(m_out, start);
+    }
+
+    void number(std::uint16_t row, std::uint16_t column, std::uint16_t xf, double value) {
+        std::uint32_t rk = 0;
+        const bool compact = rkValue(value, rk);
+        const std::size_t start = BeginBiffRecord(m_out, compact ? kRkNumber : kNumber);
+        m_out.U16(row);
+        m_out.U16(column);
+        m_out.U16(xf);
+        if (compact)
+            m_out.U32(rk);
+        else
+            m_out.F64(value);
+        EndBiffRecord(m_out, start);
+    }
+
+    void merges() {
+        const std::vector<CellRange>& ranges = m_sheet.Merges();
+        for (std::size_t first = 0; first < ranges.size(); first += kMergesPerRecord) {
+            const std::size_t end = std::min(ranges.size(), first + kMergesPerRecord);
+            const std::size_t start = BeginBiffRecord(m_out, kMergedCells);
+            m_out.U16(static_cast<std::uint16_t>(end - first));
+            for (std::size_t i = first; i < end; ++i) {
+                m_out.U16(static_cast<std::uint16_t>(ranges[i].firstRow));
+                m_out.U16(static_cast<std::uint16_t>(ranges[i].lastRow));
+                m_out.U16(static_cast<std::uint16_t>(ranges[i].firstColumn));
+                m_out.U16(static_cast<std::uint16_t>(ranges[i].lastColumn));
+            }
+            EndBiffRecord(m_out, start);
+        }
+    }
+
+    ByteBuffer& m_out;
+    BiffDialect& m_dialect;
+    const Worksheet& m_sheet;
+    bool m_first;
+};
+
+bool checkLimits(const Workbook& workbook, const BiffDialect& dialect, const XlsStyleSheet& styles,
+                 std::string& error) {
+    if (styles.XfCount() > kMaxXfs) {
+        error = "The workbook has " + std::to_string(styles.StyleCount()) + " cell formats; the " +
+                dialect.FormatName() + " format holds at most " + std::to_string(kMaxXfs - 16) + ".";
+        return false;
+    }
+    for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
+        const Worksheet& sheet = workbook.Sheet(i);
+        std::uint32_t rows = std::max(sheet.RowCount(), sheet.SizedRowCount());
+        std::uint32_t columns = sheet.ColumnCount();
+        for (const CellRange& merge : sheet.Merges()) {
+            rows = std::max(rows, merge.lastRow + 1);
+            columns = std::max(columns, merge.lastColumn + 1);
+        }
+        if (rows > dialect.MaxRows() || columns > kMaxColumns) {
+            error = "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " +
+                    std::to_string(columns) + " columns; the " + dialect.FormatName() + " format holds at most " +
+                    std::to_string(dialect.MaxRows()) + " rows and " + std::to_string(kMaxColumns) + " columns.";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t BeginBiffRecord(ByteBuffer& out, std::uint16_t id) {
+    const std::size_t start = out.Size();
+    out.U16(id);
+    out.U16(0);
+    return start;
+}
+
+void EndBiffRecord(ByteBuffer& out, std::size_t start) {
+    out.PatchU16(start + 2, static_cast<std::uint16_t>(out.Size() - start - 4));
+}
+
+bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string& stream, std::string& error) {
+    const XlsStyleSheet styles(workbook);
+    if (!checkLimits(workbook, dialect, styles, error))
+        return false;
+    dialect.CollectTexts(workbook);
+
+    ByteBuffer out;
+    dialect.Bof(out, biff::kSubstreamGlobals);
+    dialect.GlobalsPrologue(out);
+    for (const XlsFont& font : styles.Fonts())
+        dialect.Font(out, font, styles.FontName());
+    for (std::uint16_t i = 0; i < XlsStyleSheet::kStyleXfCount; ++i)
+        dialect.Xf(out, styles, 0, nullptr, 0, true);
+    for (std::size_t id = 0; id < styles.StyleCount(); ++id) {
+        const auto style = static_cast<StyleId>(id);
+        dialect.Xf(out, styles, XlsStyleSheet::FontIndex(styles.FontPosition(style)), &styles.Style(style),
+                   styles.FillColour(style), false);
+    }
+    styleRecord(out);
+    paletteRecord(out, styles);
+    std::vector<std::size_t> sheetOffsets;
+    for (const std::string& name : ExcelSheetNames(workbook))
+        sheetOffsets.push_back(dialect.SheetEntry(out, name));
+    dialect.Strings(out);
+    const std::size_t eof = BeginBiffRecord(out, biff::kEof);
+    EndBiffRecord(out, eof);
+
+    for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
+        out.PatchU32(sheetOffsets[i], static_cast<std::uint32_t>(out.Size()));
+        SheetWriter(out, dialect, workbook.Sheet(i), i == 0).Write();
+    }
+    stream = std::move(out.Data());
+    return true;
+}
