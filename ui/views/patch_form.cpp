@@ -50,6 +50,10 @@ TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstPatch);
 }
 
+// The grid outlives the rows it shows (it goes with the widget, after the members), and a
+// closing window still lays its rows out: empty it while the rows exist.
+TPatchForm::~TPatchForm() { m_patches->clear(); }
+
 void TPatchForm::createActions() {
     act_PrintTailLabels = new QAction(QStringLiteral("Print Tail Labels"), this);
     act_PrintTailLabels->setObjectName(QStringLiteral("act_PrintTailLabels"));

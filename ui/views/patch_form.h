@@ -18,6 +18,7 @@ class TPatchForm : public RecordView {
     Q_OBJECT
 public:
     TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+    ~TPatchForm() override;
 
     void RememberSelection() override;
     void LoadData() override;
