@@ -1,7 +1,7 @@
 // Measures the client's site refresh on a large site: the cache reload plus every view's
-// load, against sqlite3 -json reading the same four queries from the same database; the
-// fibre grid's re-filter on a cable change and its two-key sort; and the resident memory
-// with the site loaded.
+// load, against sqlite3 -json reading the same four queries from the same database, the two
+// interleaved; per view, the filter and the two-key sort of its biggest grid; and the
+// resident memory with the site loaded.
 //
 //   bench_ui_refresh HOST PORT USER PASSWORD DB SITE_ID
 #include "data/config.h"
@@ -10,7 +10,17 @@
 #include "model/digest.h"
 #include "ui/main/site_records.h"
 #include "ui/views/grid_view.h"
+#include "ui/views/filter_bar.h"
+#include "ui/views/ifc_columns.h"
+#include "ui/views/ifc_form.h"
+#include "ui/views/osp_columns.h"
 #include "ui/views/osp_form.h"
+#include "ui/views/patch_form.h"
+#include "ui/views/sys_columns.h"
+#include "ui/views/sys_form.h"
+#include "ui/views/traffic_form.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 
@@ -62,6 +72,37 @@ std::string sqliteCommand(const std::string& db, long long site) {
     return "sqlite3 -json '" + db + "' \"" + sql + "\" > /dev/null";
 }
 
+// A cable-and-port view's port grid: re-filtered on every cable change.
+template <class Form>
+double cableChangeMs(Form& form, GridView& cablesGrid, GridModelBase& cables, void (Form::*change)(int)) {
+    int row = 0;
+    return medianMs(15, [&] {
+        row = (row + 7) % std::max(1, cables.visibleRowCount());
+        cablesGrid.selectRow(row);
+        (form.*change)(row);
+    });
+}
+
+double twoKeySortMs(GridView& grid, int first, int second) {
+    return medianMs(5, [&] {
+        grid.HeaderClick(first, Qt::LeftButton, Qt::NoModifier);
+        grid.HeaderClick(second, Qt::LeftButton, Qt::ControlModifier);
+    });
+}
+
+// A single-grid view's filter: typing a text that keeps some rows, then clearing it.
+double filterTextMs(FilterBar& bar, const QString& text) {
+    return medianMs(5, [&] {
+        bar.edt_Filter->setText(text);
+        bar.edt_Filter->clear();
+    }) / 2;
+}
+
+void report(const char* view, int rows, double filter, double sort) {
+    std::printf("%-8s %7d rows   filter %6.1f ms   two-key sort %6.1f ms  (goal < 50)\n", view, rows, filter,
+                sort);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,34 +126,51 @@ int main(int argc, char* argv[]) {
     auto* window = new TSiteRecords(config, connection);
     window->SelectSite(site);
 
+    // Interleaved, so that a busy machine slows both alike.
     const int runs = 5;
-    const double refresh = medianMs(runs, [&] { window->RefreshSite(); });
+    std::vector<double> refreshes, floors;
     const std::string floorCommand = sqliteCommand(db, site);
-    const double floor = medianMs(runs, [&] {
-        if (std::system(floorCommand.c_str()) != 0)
-            std::fprintf(stderr, "sqlite3 failed\n");
-    });
+    for (int i = 0; i < runs; ++i) {
+        refreshes.push_back(medianMs(1, [&] { window->RefreshSite(); }));
+        floors.push_back(medianMs(1, [&] {
+            if (std::system(floorCommand.c_str()) != 0)
+                std::fprintf(stderr, "sqlite3 failed\n");
+        }));
+    }
+    std::sort(refreshes.begin(), refreshes.end());
+    std::sort(floors.begin(), floors.end());
+    const double refresh = refreshes[runs / 2];
+    const double floor = floors[runs / 2];
     std::printf("ports loaded            %zu\n", window->SiteData().PortList().size());
-    std::printf("RefreshSite             %8.1f ms\n", refresh);
+    std::printf("RefreshSite             %8.1f ms  (every view's LoadData included)\n", refresh);
     std::printf("sqlite3 -json floor     %8.1f ms\n", floor);
-    std::printf("ratio                   %8.2f x   (goal <= 2)\n", refresh / floor);
+    std::printf("ratio                   %8.2f x   (goal <= 1.0)\n", refresh / floor);
 
     auto* osp = static_cast<TOSPForm*>(window->OSPView());
-    auto& cables = osp->nodesModel();
-    int row = 0;
-    const double refilter = medianMs(15, [&] {
-        row = (row + 7) % std::max(1, cables.visibleRowCount());
-        osp->vstOSPNodes->selectRow(row);
-        osp->vstOSPNodesChange(row);
-    });
-    std::printf("fibre rows              %d\n", osp->portsModel().totalRowCount());
-    std::printf("re-filter on cable      %8.1f ms  (goal < 50)\n", refilter);
+    const double ospFilter = cableChangeMs(*osp, *osp->vstOSPNodes, osp->nodesModel(), &TOSPForm::vstOSPNodesChange);
+    report("OSP", osp->portsModel().totalRowCount(), ospFilter,
+           twoKeySortMs(*osp->vstOSPPorts, OSPFibreColumn::Rack, OSPFibreColumn::NodeID));
 
-    const double sort = medianMs(runs, [&] {
-        osp->vstOSPPorts->HeaderClick(3, Qt::LeftButton, Qt::NoModifier);      // Rack
-        osp->vstOSPPorts->HeaderClick(20, Qt::LeftButton, Qt::ControlModifier); // then Node ID
-    });
-    std::printf("sort by two keys        %8.1f ms  (goal < 50)\n", sort);
+    // The IFC and SYS port grids keep the cache's order: their header clicks change only the
+    // hidden keys, which is what a user's click costs there.
+    auto* ifc = static_cast<TIFCForm*>(window->IFCView());
+    const double ifcFilter = cableChangeMs(*ifc, *ifc->vstIFCNodes, ifc->nodesModel(), &TIFCForm::vstIFCNodesChange);
+    report("IFC", ifc->portsModel().totalRowCount(), ifcFilter,
+           twoKeySortMs(*ifc->vstIFCPorts, IFCPortColumn::Rack, IFCPortColumn::EquRack));
+
+    auto* sys = static_cast<TSYSForm*>(window->SYSView());
+    const double sysFilter = cableChangeMs(*sys, *sys->vstSYSNodes, sys->nodesModel(), &TSYSForm::vstSYSNodesChange);
+    report("SYS", sys->portsModel().totalRowCount(), sysFilter,
+           twoKeySortMs(*sys->vstSYSPorts, SYSPortColumn::Rack, SYSPortColumn::Port));
+
+    auto* traffic = static_cast<TTrafficForm*>(window->TrafficView());
+    report("Traffic", traffic->trafficModel().totalRowCount(), filterTextMs(*traffic->pnl_Filter, QStringLiteral("10GE 01")),
+           twoKeySortMs(*traffic->vstTraffic, 3, 1)); // Patch Count, then Traffic Name
+
+    auto* patch = static_cast<TPatchForm*>(window->PatchView());
+    report("Patch", patch->patchModel().totalRowCount(), filterTextMs(*patch->pnl_Filter, QStringLiteral("01A0")),
+           twoKeySortMs(*patch->vstPatch, 1, 0)); // From Node, then From Position
+
     std::printf("resident memory         %8.1f MB  (goal < 150)\n", residentKiB() / 1024.0);
     delete window;
     return 0;

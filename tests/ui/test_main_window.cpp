@@ -7,7 +7,11 @@
 #include "ui/main/site_records.h"
 #include "ui/main/startup.h"
 #include "ui/views/grid_view.h"
+#include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
+#include "ui/views/patch_form.h"
+#include "ui/views/sys_form.h"
+#include "ui/views/traffic_form.h"
 #include "widgets/message_box.h"
 
 #include <QAction>
@@ -223,6 +227,16 @@ void TestMainWindow::selectingSite_setsCaptionAndActions() {
     auto* osp = static_cast<TOSPForm*>(window.OSPView());
     QVERIFY(osp->nodesModel().visibleRowCount() > 0);
     QVERIFY(osp->portsModel().visibleRowCount() > 0);
+    // Every record tab is filled.
+    auto* ifc = static_cast<TIFCForm*>(window.IFCView());
+    QVERIFY(ifc->portsModel().visibleRowCount() > 0);
+    QVERIFY(ifc->portsModel().record(0)->PairPort);
+    auto* sys = static_cast<TSYSForm*>(window.SYSView());
+    QVERIFY(sys->portsModel().visibleRowCount() > 0);
+    auto* traffic = static_cast<TTrafficForm*>(window.TrafficView());
+    QVERIFY(traffic->trafficModel().visibleRowCount() > 0);
+    auto* patch = static_cast<TPatchForm*>(window.PatchView());
+    QVERIFY(patch->patchModel().visibleRowCount() > 0);
 
     // A site without nodes: its actions stay off.
     window.SelectSite(3);

@@ -33,6 +33,10 @@ public:
 
     TSiteData& SiteData() const { return *m_siteData; }
     RecordView* OSPView() const { return m_views[0]; }
+    RecordView* IFCView() const { return m_views[1]; }
+    RecordView* SYSView() const { return m_views[2]; }
+    RecordView* TrafficView() const { return m_views[3]; }
+    RecordView* PatchView() const { return m_views[4]; }
     TWBForm& WorkbookForm() const;
 
     QLabel* lbl_Site = nullptr;
