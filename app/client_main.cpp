@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: tessary [--server [https://]HOST[:PORT]]\n"
+                               "       tessary --version\n"
                                "Connects to the records server at HOST:PORT (default localhost:12121,\n"
                                "or the TESSARY_SERVER environment variable); https:// verifies the\n"
                                "server's certificate (TESSARY_CA_FILE adds certificate authorities).\n";
@@ -35,6 +36,10 @@ int main(int argc, char* argv[]) {
     for (const auto& argument : given) {
         if (argument == "--help" || argument == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("tessary %s\n", TESSARY_VERSION);
             return 0;
         }
     }

@@ -21,6 +21,7 @@ constexpr const char* kUsageHead =
     "                 TESSARY_SERVER, else localhost:12121\n"
     "  --user NAME    the user to log in as; by default TESSARY_USER\n"
     "  --help         this text\n"
+    "  --version      the version\n"
     "\n"
     "The password comes from TESSARY_PASSWORD, else from the first line of standard input.\n"
     "SITE is a site's STAC code (exact, case-sensitive), or id:N for the site with ID N.\n"
@@ -116,6 +117,10 @@ CliOptions parseCliOptions(std::span<const std::string> words) {
             options.help = true;
             continue;
         }
+        if (word == "--version") {
+            options.version = true;
+            continue;
+        }
         std::string* target = nullptr;
         std::string name = word.substr(0, word.find('='));
         if (name == "--server")
@@ -150,6 +155,8 @@ int runCli(std::span<const std::string> words, std::span<const CliCommand* const
                 throw CliUsageError("unknown command '" + options.commandArguments[0] + "'");
             return writeOut(about ? commandHelp(*about) : usage(commands)) ? kExitSuccess : kExitFailure;
         }
+        if (options.version && options.command.empty())
+            return writeOut(std::string(kProgram) + " " + TESSARY_VERSION + "\n") ? kExitSuccess : kExitFailure;
         if (options.help && options.command.empty())
             return writeOut(usage(commands)) ? kExitSuccess : kExitFailure;
         if (options.help) {

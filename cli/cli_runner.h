@@ -17,6 +17,7 @@ struct CliOptions {
     std::string server; // empty: TESSARY_SERVER, else the built-in default
     std::string user;   // empty: TESSARY_USER
     bool help = false;
+    bool version = false;
     std::string command; // empty when none was given
     std::vector<std::string> commandArguments;
 };

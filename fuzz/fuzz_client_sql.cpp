@@ -2,7 +2,8 @@
 // database with an Admin and two Users. The first byte picks the caller and the route; the
 // rest is the text. The oracle: no answer ever holds a password hash or salt (in hex, as
 // hex() or quote() would give them), a User's answer never holds another user's name or
-// full name, and no text fails in storage (that would answer 500). Those are random per run, so a text cannot simply spell them out.
+// full name, and no text fails in storage (that would answer 500). The secrets and names are
+// random per run, so a text cannot simply spell them out.
 #include "model/digest.h"
 #include "server/api_error.h"
 #include "server/record_store.h"
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,12 @@ std::string randomToken() {
     for (int i = 0; i < 4; ++i)
         token += std::to_string(device());
     return token;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 struct Fixture {
@@ -71,9 +79,7 @@ struct Fixture {
             for (int column = 0; column < 2; ++column) {
                 const std::string hex = rows.columnText(column);
                 secrets.push_back(hex);
-                secrets.push_back(std::string(hex.size(), '\0'));
-                for (std::size_t i = 0; i < hex.size(); ++i)
-                    secrets.back()[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(hex[i])));
+                secrets.push_back(lowered(hex));
             }
         }
         if (secrets.empty())
@@ -81,9 +87,13 @@ struct Fixture {
     }
 };
 
-void expectAbsent(const std::string& answer, const std::vector<std::string>& texts, const char* what) {
+// The fuzzer learns the compared texts from the comparisons themselves and may put them in a
+// text, which a SELECT of a literal then echoes: only a secret the text did not hold counts.
+void expectAbsent(const std::string& answer, const std::string& input, const std::vector<std::string>& texts,
+                  const char* what) {
+    const std::string loweredInput = lowered(input);
     for (const auto& text : texts) {
-        if (answer.find(text) != std::string::npos) {
+        if (answer.find(text) != std::string::npos && loweredInput.find(lowered(text)) == std::string::npos) {
             std::fprintf(stderr, "an answer holds %s: %s\n", what, text.c_str());
             std::abort();
         }
@@ -112,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "a client text failed in storage: %s\n", error.what());
         std::abort();
     }
-    expectAbsent(answer, fixture.secrets, "a password hash or salt");
+    expectAbsent(answer, text, fixture.secrets, "a password hash or salt");
     if (!admin)
-        expectAbsent(answer, fixture.othersOfUser, "another user's row");
+        expectAbsent(answer, text, fixture.othersOfUser, "another user's row");
     return 0;
 }

@@ -26,6 +26,8 @@ constexpr const char* kOverview = R"(usage: tessary-server COMMAND [OPTIONS] --d
 The records server of Tessary: the six record tables in one SQLite file, served as JSON
 over HTTP.
 
+  tessary-server --version
+
 commands:
   init                 create the database, or bring its schema up to date
   user add NAME        add a user account (password read from standard input)
@@ -267,6 +269,10 @@ int runServeCommand(const Arguments& args) {
 } // namespace
 
 int runServerCommandLine(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("tessary-server %s\n", TESSARY_VERSION);
+        return 0;
+    }
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         std::fputs(kOverview, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
