@@ -66,7 +66,7 @@ transaction:
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
                       [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
                       [--query-timeout MS] [--busy-timeout MS] [--reader-wait MS]
-                      [--readers N] [--max-answer BYTES] [--heap-limit BYTES]
+                      [--readers N] [--workers N] [--max-answer BYTES] [--heap-limit BYTES]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -77,7 +77,10 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
   --busy-timeout MS       how long a write waits for another process's lock (default 5000)
   --reader-wait MS        how long a read waits for a free connection before it answers
                           503 (default 2000)
-  --readers N             read-only connections for each of admins and other users (default 4)
+  --readers N             read-only connections for each of admins and other users
+                          (default: one per core, 4 to 16)
+  --workers N             threads answering requests; each keep-alive connection holds one
+                          while it is open (default: 6 x readers + 16, at least 64)
   --max-answer BYTES      largest answer to one WHERE or SELECT text (default 512 MiB)
   --heap-limit BYTES      memory all SQLite work may use together (default 1 GiB); a text
                           that needs more is refused
@@ -259,6 +262,8 @@ int runServeCommand(const Arguments& args) {
         options.readerWait = milliseconds(*n);
     if (auto n = numberOption(args, "readers", 1, 64))
         options.readers = static_cast<int>(*n);
+    if (auto n = numberOption(args, "workers", 8, 4096))
+        options.workers = static_cast<int>(*n);
     if (auto n = numberOption(args, "max-answer", 1))
         options.maxAnswerBytes = static_cast<std::size_t>(*n);
     if (auto n = numberOption(args, "heap-limit", std::int64_t{16} << 20))
@@ -287,7 +292,7 @@ int runServerCommandLine(int argc, char** argv) {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
                                         {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
                                          "tls-key", "max-body", "query-timeout", "busy-timeout", "reader-wait",
-                                         "readers", "max-answer", "heap-limit"});
+                                         "readers", "workers", "max-answer", "heap-limit"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

@@ -51,6 +51,9 @@ void answerException(const httplib::Request& request, httplib::Response& respons
     try {
         std::rethrow_exception(std::move(failure));
     } catch (const ApiError& error) {
+        // A busy server tells the client when to come back; a sooner retry would find it busy.
+        if (error.status() == 503)
+            response.set_header("Retry-After", "1");
         answerError(response, error.status(), error.what(), error.applied() ? error.applied() : applied);
     } catch (const json::exception& error) {
         answerError(response, 400, std::string("malformed request: ") + error.what(), applied);

@@ -3,6 +3,8 @@
 #include "server/api_error.h"
 #include "server/value_limits.h"
 
+#include <algorithm>
+
 namespace {
 
 ApiError serverBusy() { return ApiError(503, "the server is busy; try again"); }
@@ -25,18 +27,20 @@ ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) 
 
 ReaderPool::Lease ReaderPool::acquire() {
     std::unique_lock lock(m_mutex);
-    if (m_free.empty()) {
-        if (m_waiting >= m_readers.size())
-            throw serverBusy();
-        ++m_waiting;
-        const bool freed = m_available.wait_for(lock, m_wait, [this] { return !m_free.empty(); });
-        --m_waiting;
-        if (!freed)
-            throw serverBusy();
+    if (!m_free.empty() && m_waiters.empty()) {
+        Reader* reader = m_free.back();
+        m_free.pop_back();
+        return Lease(*this, reader);
     }
-    Reader* reader = m_free.back();
-    m_free.pop_back();
-    return Lease(*this, reader);
+    if (m_waiters.size() >= kWaitersPerReader * m_readers.size())
+        throw serverBusy();
+    Waiter waiter;
+    m_waiters.push_back(&waiter);
+    if (!m_handedOver.wait_for(lock, m_wait, [&waiter] { return waiter.reader != nullptr; })) {
+        m_waiters.erase(std::find(m_waiters.begin(), m_waiters.end(), &waiter));
+        throw serverBusy();
+    }
+    return Lease(*this, waiter.reader);
 }
 
 void ReaderPool::setWait(std::chrono::milliseconds wait) {
@@ -50,9 +54,15 @@ void ReaderPool::release(Reader* reader) {
     reader->state.caller.admin = !m_ownUserRowOnly;
     {
         std::lock_guard lock(m_mutex);
-        m_free.push_back(reader);
+        if (m_waiters.empty()) {
+            m_free.push_back(reader);
+            return;
+        }
+        // Straight to the caller that has waited longest, so a newcomer cannot take it first.
+        m_waiters.front()->reader = reader;
+        m_waiters.pop_front();
     }
-    m_available.notify_one();
+    m_handedOver.notify_all();
 }
 
 ReaderPool::Lease::~Lease() {

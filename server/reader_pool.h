@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,21 +43,29 @@ public:
     /// `ownUserRowOnly` they are fit for non-admin callers (see installReadGuard).
     ReaderPool(const std::string& path, int count, bool ownUserRowOnly);
 
-    /// A free connection. Throws ApiError 503 when none came free within the wait time, or at
-    /// once when as many requests wait as there are connections: each waiter holds one of the
-    /// server's HTTP workers, which logins and writes need too.
+    /// A free connection; callers that must wait are served in the order they came. Throws
+    /// ApiError 503 when none came free within the wait time, or at once when twice as many
+    /// requests wait as there are connections: each waiter holds one of the server's HTTP
+    /// workers, which logins and writes need too.
     Lease acquire();
     /// How long acquire() waits for a free connection.
     void setWait(std::chrono::milliseconds wait);
 
+    /// Waiting callers per connection before acquire() refuses at once.
+    static constexpr std::size_t kWaitersPerReader = 2;
+
 private:
+    struct Waiter {
+        Reader* reader = nullptr; // handed over by release()
+    };
+
     void release(Reader* reader);
 
     bool m_ownUserRowOnly;
     std::chrono::milliseconds m_wait{2'000};
-    std::size_t m_waiting = 0;
     std::vector<std::unique_ptr<Reader>> m_readers;
     std::vector<Reader*> m_free;
+    std::deque<Waiter*> m_waiters; // oldest first
     std::mutex m_mutex;
-    std::condition_variable m_available;
+    std::condition_variable m_handedOver;
 };

@@ -1,6 +1,7 @@
 #include "server/serve_command.h"
 
 #include "server/http_api.h"
+#include "server/reader_pool.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
 
@@ -9,9 +10,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -35,7 +39,22 @@ bool isLoopback(const std::string& address) {
     return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
+// The library listens with a backlog of 5; hundreds of clients connecting at once would
+// overflow it and see their connections dropped. Listening again on a bound socket only
+// resizes its queue.
+constexpr int kListenBacklog = 1024;
+
 } // namespace
+
+int ServeOptions::defaultReaders() {
+    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 4, 16);
+}
+
+int ServeOptions::defaultWorkers(int readers) {
+    // Two pools, each with its readers busy and twice as many callers waiting, and 16 more.
+    return std::max(2 * (1 + static_cast<int>(ReaderPool::kWaitersPerReader)) * readers + 16, 64);
+}
 
 std::string plainNetworkWarning(const ServeOptions& options) {
     if (!options.tlsCert.empty() || isLoopback(options.listenAddress))
@@ -73,11 +92,19 @@ int runServe(const ServeOptions& options) {
             return 1;
         }
         server->set_payload_max_length(options.maxBodyBytes);
-        // Each reader pool's texts hold at most two workers per connection (one running, one
-        // waiting); the rest stay free for logins and writes.
-        const std::size_t workers = 4 * static_cast<std::size_t>(options.readers) + 8;
+        const auto workers =
+            static_cast<std::size_t>(options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers));
         server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
         server->set_keep_alive_max_count(1000);
+        // Small answers leave at once instead of waiting for the client's delayed ACK
+        // (40 ms). Accepted sockets inherit the option from the listening one.
+        server->set_tcp_nodelay(true);
+        int listening = -1;
+        server->set_socket_options([&listening](int socket) {
+            int on = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+            listening = socket;
+        });
         api.install(*server);
 
         int port = options.port;
@@ -90,6 +117,8 @@ int runServe(const ServeOptions& options) {
                          options.port);
             return 1;
         }
+        if (listening >= 0)
+            listen(listening, kListenBacklog);
 
         std::promise<void> listenEnded;
         auto ended = listenEnded.get_future().share();

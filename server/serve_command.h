@@ -17,7 +17,15 @@ struct ServeOptions {
     std::chrono::milliseconds readerWait{2'000};
     std::size_t maxAnswerBytes = std::size_t{512} << 20;
     std::int64_t heapLimitBytes = std::int64_t{1} << 30;
-    int readers = 4;
+    int readers = defaultReaders();
+    int workers = 0; // 0: defaultWorkers(readers)
+
+    /// One reader connection per core, at least 4 and at most 16.
+    static int defaultReaders();
+    /// Enough HTTP workers that every reader of both pools can have a text running and its
+    /// callers waiting, with room left for logins and writes, and never fewer than 64: a
+    /// keep-alive connection holds its worker between requests.
+    static int defaultWorkers(int readers);
 };
 
 /// The warning `serve` prints when it would listen beyond this machine without TLS, where

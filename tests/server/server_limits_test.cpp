@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 #include <vector>
 
 using nlohmann::json;
@@ -143,6 +144,34 @@ TEST(ServerLimits, AReadWaitsBrieflyForAReaderWhileLoginsGoOn) {
     EXPECT_EQ(statuses.get(), (std::vector<int>{400, 503})) << "one ran into the time limit, one found no reader";
     auto busy = concurrentStatuses({&first}, "SELECT 1");
     EXPECT_EQ(busy, std::vector<int>{200});
+}
+
+// Reads beyond the free connections wait their turn (two per connection) instead of being
+// refused while the first still runs; past the wait the answer is 503 with Retry-After.
+TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
+    TestServer server(serving({"--readers", "1", "--reader-wait", "30000", "--query-timeout", "400"}));
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient a(server, server.loginAdmin()), b(server, server.loginAdmin()), c(server, server.loginAdmin());
+    addPorts(a, 60);
+    const std::string quick = "SELECT count(*) FROM Port";
+    auto slow = std::async(std::launch::async, [&] { return a.select(kSlowText).status; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(concurrentStatuses({&b, &c}, quick), (std::vector<int>{200, 200}));
+    EXPECT_EQ(slow.get(), 400) << "the slow text ran into its time limit";
+
+    TestServer impatient(serving({"--readers", "1", "--reader-wait", "100", "--query-timeout", "1500"}));
+    ASSERT_TRUE(impatient.ok()) << impatient.error();
+    ApiClient runner(impatient, impatient.loginAdmin());
+    addPorts(runner, 60);
+    auto running = std::async(std::launch::async, [&] { return runner.select(kSlowText).status; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    httplib::Client client(impatient.host(), impatient.port());
+    auto busy = client.Post("/root/select", {{"Authorization", "Bearer " + impatient.loginAdmin()}},
+                            json{{"sql", quick}}.dump(), "application/json");
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503);
+    EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(running.get(), 400);
 }
 
 TEST(ServerLimits, ASessionRunsAtMostTwoTextsAtOnce) {
