@@ -7,6 +7,7 @@
 #include "ui/views/filter_bar.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/patch_clipboard.h"
+#include "ui/views/patch_columns.h"
 #include "ui/views/patch_form.h"
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
@@ -47,6 +48,7 @@ private slots:
     void refresh_keepsSelectedPatchByItsToPort();
     void tailList_fromThenToPerRow();
     void copy_putsSelectedRowsAsShownOnTheClipboard();
+    void copyText_quotesCsvAndEscapesHtml();
 
 private:
     void reload();
@@ -183,6 +185,26 @@ void TestPatchView::copy_putsSelectedRowsAsShownOnTheClipboard() {
     QVERIFY(data->hasHtml());
     QVERIFY(data->html().contains(QStringLiteral("<th>To Node</th>")));
     QVERIFY(data->hasFormat(QStringLiteral("text/csv")));
+}
+
+void TestPatchView::copyText_quotesCsvAndEscapesHtml() {
+    TPatchRec rec;
+    rec.FromPosition = "P1";
+    rec.FromNode = "Jumper, temporary";
+    rec.TrafficName = "The \"A\" <circuit>";
+    rec.CircuitName = "two\tcells";
+    GridView grid(QStringLiteral("vstPatchCopy"));
+    GridModel<TPatchRec> model(patchGridColumns(), &grid);
+    grid.setGridModel(&model);
+    model.setRows({&rec});
+    grid.selectRow(0);
+    const GridCopyText text = SelectedRowsText(grid);
+    const QStringList csv = text.csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size(), 2);
+    QCOMPARE(csv[1], QStringLiteral("P1,\"Jumper, temporary\",,\"The \"\"A\"\" <circuit>\",two\tcells,,,"));
+    // A tab inside a cell must not split the plain text's columns.
+    QCOMPARE(text.plain.split(u'\n')[1].split(u'\t').size(), 8);
+    QVERIFY(text.html.contains(QStringLiteral("<td>The &quot;A&quot; &lt;circuit&gt;</td>")));
 }
 
 QTEST_MAIN(TestPatchView)
