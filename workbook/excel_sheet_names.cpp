@@ -1,5 +1,6 @@
 #include "workbook/excel_sheet_names.h"
 
+#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 
 #include <algorithm>
@@ -56,11 +57,12 @@ bool taken(const std::vector<std::string>& names, const std::string& name) {
 
 } // namespace
 
-std::vector<std::string> ExcelSheetNames(const Workbook& workbook) {
+std::vector<std::string> ExcelSheetNames(const Workbook& workbook, bool windows1252) {
     std::vector<std::string> names;
     names.reserve(workbook.SheetCount());
     for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
-        const std::string base = acceptable(workbook.Sheet(i).Name());
+        const std::string& given = workbook.Sheet(i).Name();
+        const std::string base = acceptable(windows1252 ? Windows1252ToUtf8(Utf8ToWindows1252(given)) : given);
         std::string name = base;
         for (int number = 2; taken(names, name); ++number) {
             const std::string suffix = " (" + std::to_string(number) + ")";

@@ -1,8 +1,12 @@
 #include "workbook/csv_writer.h"
+#include "workbook/ods_writer.h"
 #include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_format.h"
+#include "workbook/xls_biff2_writer.h"
+#include "workbook/xls_biff5_writer.h"
 #include "workbook/xls_biff8_writer.h"
+#include "workbook/xlsx_writer.h"
 
 // The one place that maps a format to its writer, so the Workbook tab and the command line
 // export through the same call.
@@ -15,14 +19,20 @@ bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const st
         return false;
     }
     switch (format) {
+    case WorkbookFormat::Xlsx:
+        return WriteXlsx(workbook, fileName, error);
     case WorkbookFormat::Xls:
         return WriteXls(workbook, fileName, error);
+    case WorkbookFormat::Xls5:
+        return WriteXls5(workbook, fileName, error);
+    case WorkbookFormat::Xls2:
+        return WriteXls2(workbook, sheetIndex, fileName, error);
+    case WorkbookFormat::Ods:
+        return WriteOds(workbook, fileName, error);
     case WorkbookFormat::Csv:
         return WriteCsv(workbook, sheetIndex, fileName, error);
     case WorkbookFormat::Wiki:
         return WriteWikiTable(workbook, sheetIndex, fileName, error);
-    default:
-        break;
     }
     error = std::string("Writing ") + entry.description + " is not available.";
     return false;

@@ -316,7 +316,7 @@ bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string
     styleRecord(out);
     paletteRecord(out, styles);
     std::vector<std::size_t> sheetOffsets;
-    for (const std::string& name : ExcelSheetNames(workbook))
+    for (const std::string& name : ExcelSheetNames(workbook, dialect.Windows1252Names()))
         sheetOffsets.push_back(dialect.SheetEntry(out, name));
     dialect.Strings(out);
     const std::size_t eof = BeginBiffRecord(out, biff::kEof);

@@ -31,6 +31,8 @@ public:
     virtual std::uint32_t MaxRows() const = 0;
     /// The most bytes a record's body may hold before a CONTINUE record takes over.
     virtual std::size_t MaxRecordBody() const = 0;
+    /// True when the version stores names in the Windows-1252 code page, not in UTF-16.
+    virtual bool Windows1252Names() const { return false; }
 
     virtual void Bof(ByteBuffer& out, std::uint16_t substream) const = 0;
     /// Records of the globals that come before the fonts (code page, window).

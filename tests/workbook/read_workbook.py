@@ -74,14 +74,16 @@ def read_xls(path):
                 cell = ws.cell(r, c)
                 if cell.ctype in (xlrd.XL_CELL_TEXT, xlrd.XL_CELL_NUMBER):
                     sheet["cells"].append([r, c, cell.value])
+                if not 0 <= cell.xf_index < len(book.xf_list):
+                    continue  # no cell record: xlrd's default index, which need not exist
                 xf = book.xf_list[cell.xf_index]
                 background = xf.background
-                if background.fill_pattern == 1:
+                if background.fill_pattern == 1 and book.biff_version >= 50:
                     rgb = book.colour_map.get(background.pattern_colour_index)
-                    if rgb is not None:
-                        sheet["fills"].append([r, c, "%02X%02X%02X" % rgb])
-                    else:
-                        sheet["fills"].append([r, c, "shaded"])
+                    sheet["fills"].append([r, c, "%02X%02X%02X" % rgb if rgb is not None else "no colour"])
+                elif background.fill_pattern != 0:
+                    # The oldest version knows one grey pattern and no colours.
+                    sheet["fills"].append([r, c, "shaded"])
                 if book.font_list[xf.font_index].bold:
                     sheet["bold"].append([r, c])
                 border = xf.border

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -31,7 +32,11 @@ struct FormatCase {
 };
 
 const FormatCase kCases[] = {
+    {WorkbookFormat::Xlsx, "xlsx", "book.xlsx", true, true, true, true, 32767},
     {WorkbookFormat::Xls, "xls", "book.xls", true, true, true, true, 32767},
+    {WorkbookFormat::Xls5, "xls", "book5.xls", true, false, true, true, 255},
+    {WorkbookFormat::Xls2, "xls", "book2.xls", false, false, false, false, 255},
+    {WorkbookFormat::Ods, "ods", "book.ods", true, true, true, true, std::string::npos},
 };
 
 std::string nameOf(const testing::TestParamInfo<FormatCase>& info) {
@@ -75,10 +80,13 @@ std::string hexColour(std::uint32_t rgb) {
     return text;
 }
 
-// Compares one sheet as read with the sheet we wrote; `looks` includes fills, bold and borders.
-void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohmann::json& read, bool looks) {
+// Compares one sheet as read with the sheet we wrote: values, merges, sizes, fills, bold and
+// borders. `viaOffice`: read after the office suite saved it again.
+void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohmann::json& read, bool viaOffice) {
     SCOPED_TRACE("sheet " + sheet.Name());
-    EXPECT_EQ(read["name"].get<std::string>(), sheet.Name());
+    if (format.allSheets) { // a one-sheet file has no sheet name; readers make one up
+        EXPECT_EQ(read["name"].get<std::string>(), sheet.Name());
+    }
 
     std::map<Position, nlohmann::json> cells;
     for (const auto& cell : read["cells"])
@@ -97,7 +105,7 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
             if (cell.kind == CellKind::Number) {
                 ASSERT_TRUE(found->second.is_number()) << found->second.dump();
                 // The office suite keeps 15 significant digits when it saves again.
-                const double tolerance = looks ? 0 : 1e-14 * std::max(1.0, std::fabs(cell.number));
+                const double tolerance = !viaOffice ? 0 : 1e-14 * std::max(1.0, std::fabs(cell.number));
                 EXPECT_NEAR(found->second.get<double>(), cell.number, tolerance);
             } else {
                 ASSERT_TRUE(found->second.is_string()) << found->second.dump();
@@ -116,12 +124,20 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
                            m[3].get<std::uint32_t>());
     EXPECT_EQ(readMerges, merges);
 
+    // Column widths count characters of the default font's digit, which the office suite
+    // measures in whatever face stands in for that font on this machine: after it, only the
+    // widths' proportions must hold.
+    double scale = 1;
     for (std::uint32_t c = 0; c < sheet.SizedColumnCount(); ++c) {
         if (!sheet.HasColumnWidth(c))
             continue;
         const std::string key = std::to_string(c);
         ASSERT_TRUE(read["widths"].contains(key)) << "column " << c << " " << read["widths"].dump();
-        EXPECT_NEAR(read["widths"][key].get<double>(), sheet.ColumnWidth(c), 1.0) << "column " << c;
+        const double width = read["widths"][key].get<double>();
+        if (viaOffice && scale == 1)
+            scale = width / sheet.ColumnWidth(c);
+        EXPECT_NEAR(width / scale, sheet.ColumnWidth(c), viaOffice ? 0.02 * sheet.ColumnWidth(c) : 1.0)
+            << "column " << c;
     }
     for (std::uint32_t r = 0; r < sheet.SizedRowCount(); ++r) {
         if (!sheet.HasRowHeight(r))
@@ -130,8 +146,6 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
         ASSERT_TRUE(read["heights"].contains(key)) << "row " << r << " " << read["heights"].dump();
         EXPECT_NEAR(read["heights"][key].get<double>(), sheet.RowHeight(r), 0.1) << "row " << r;
     }
-    if (!looks)
-        return;
 
     std::map<Position, std::string> fills, readFills, borders, readBorders;
     std::set<Position> bold, readBold;
@@ -147,22 +161,35 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
                 borders[{r, c}] = sidesOf(style.borders);
         }
     }
+    // A merge looks like its top-left cell; readers differ in what they keep of the cells it
+    // covers, so those are left out on both sides.
+    const auto covered = [&](std::uint32_t r, std::uint32_t c) {
+        const CellRange* merge = sheet.MergeAt(r, c);
+        return merge != nullptr && (merge->firstRow != r || merge->firstColumn != c);
+    };
+    const auto position = [](const nlohmann::json& item) {
+        return Position{item[0].get<std::uint32_t>(), item[1].get<std::uint32_t>()};
+    };
     for (const auto& f : read["fills"])
-        readFills[{f[0].get<std::uint32_t>(), f[1].get<std::uint32_t>()}] = f[2].get<std::string>();
+        readFills[position(f)] = format.colourFills ? f[2].get<std::string>() : "shaded";
     for (const auto& b : read["bold"])
-        readBold.insert({b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()});
+        readBold.insert(position(b));
     for (const auto& b : read["borders"])
-        readBorders[{b[0].get<std::uint32_t>(), b[1].get<std::uint32_t>()}] = b[2].get<std::string>();
+        readBorders[position(b)] = b[2].get<std::string>();
+    for (auto* map : {&fills, &readFills, &borders, &readBorders})
+        std::erase_if(*map, [&](const auto& item) { return covered(item.first.first, item.first.second); });
+    for (auto* set : {&bold, &readBold})
+        std::erase_if(*set, [&](const Position& item) { return covered(item.first, item.second); });
     EXPECT_EQ(readFills, fills);
     EXPECT_EQ(readBold, bold);
     EXPECT_EQ(readBorders, borders);
 }
 
-void expectWorkbook(const FormatCase& format, const Workbook& book, const nlohmann::json& read, bool looks) {
+void expectWorkbook(const FormatCase& format, const Workbook& book, const nlohmann::json& read, bool viaOffice) {
     const std::size_t sheets = format.allSheets ? book.SheetCount() : 1;
     ASSERT_EQ(read["sheets"].size(), sheets) << read.dump();
     for (std::size_t i = 0; i < sheets; ++i)
-        expectSheet(format, book.Sheet(i), read["sheets"][i], looks);
+        expectSheet(format, book.Sheet(i), read["sheets"][i], viaOffice);
 }
 
 class WriterReadBack : public testing::TestWithParam<FormatCase> {};
@@ -173,16 +200,35 @@ TEST_P(WriterReadBack, ReaderFindsValuesMergesSizesAndLooks) {
     BuildSample(book);
     TempFolder folder;
     const fs::path file = folder.path() / format.fileName;
+    // A larger file already there is replaced whole, none of it left behind.
+    std::ofstream(file, std::ios::binary) << std::string(200000, 'x');
     std::string error;
     ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     const nlohmann::json read = ReadBack(format.reader, file, error);
     ASSERT_FALSE(read.is_null()) << error;
-    expectWorkbook(format, book, read, true);
+    expectWorkbook(format, book, read, false);
+    if (format.format == WorkbookFormat::Ods) {
+        EXPECT_TRUE(read["sheets"][0]["mimetypeStoredFirst"].get<bool>());
+        EXPECT_EQ(read["sheets"][0]["mimetype"].get<std::string>(), "application/vnd.oasis.opendocument.spreadsheet");
+    }
 }
 
-// The office suite opens each file and saves it as xlsx again, which openpyxl then reads: a
-// second, independent reader of our files.
+TEST_P(WriterReadBack, MissingFolderIsAClearErrorAndWritesNothing) {
+    const FormatCase& format = GetParam();
+    Workbook book;
+    BuildSample(book);
+    TempFolder folder;
+    const fs::path file = folder.path() / "missing" / format.fileName;
+    std::string error;
+    EXPECT_FALSE(WriteWorkbookFile(book, format.format, file.string(), 0, error));
+    EXPECT_NE(error.find((folder.path() / "missing").string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder.path() / "missing"));
+}
+
+// The office suite opens each file and saves it as ods again, which odfpy then reads: a second,
+// independent reader of our files.
 TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
     Workbook book;
     BuildSample(book);
@@ -198,20 +244,21 @@ TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
     int status = 0;
     const std::string output = RunCommand(
         std::string(TESSARY_SOFFICE) + " -env:UserInstallation=file://" + (folder.path() / "profile").string() +
-            " --headless --norestore --convert-to xlsx --outdir " + Quoted(converted.string()) + files + " 2>&1",
+            " --headless --norestore --convert-to ods --outdir " + Quoted(converted.string()) + files + " 2>&1",
         status);
     ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 
     for (const FormatCase& format : kCases) {
         SCOPED_TRACE(FormatEntry(format.format).name);
         const std::string stem = std::string(FormatEntry(format.format).name) + "-" +
                                  fs::path(format.fileName).stem().string();
-        const fs::path file = converted / (stem + ".xlsx");
+        const fs::path file = converted / (stem + ".ods");
         ASSERT_TRUE(fs::exists(file)) << output;
         std::string error;
-        const nlohmann::json read = ReadBack("xlsx", file, error);
+        const nlohmann::json read = ReadBack("ods", file, error);
         ASSERT_FALSE(read.is_null()) << error;
-        expectWorkbook(format, book, read, false);
+        expectWorkbook(format, book, read, true);
     }
 }
 

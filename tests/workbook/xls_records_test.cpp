@@ -2,6 +2,8 @@
 // record order readers rely on.
 
 #include "workbook/workbook.h"
+#include "workbook/xls_biff2_writer.h"
+#include "workbook/xls_biff5_writer.h"
 #include "workbook/xls_biff8_writer.h"
 
 #include "writer_test_support.h"
@@ -138,6 +140,64 @@ TEST(XlsBiff8Records, StylesBecomeFontsPaletteAndCellFormats) {
     EXPECT_EQ(xf->body, bytes({1, 0, 0, 0, 1, 0, 0x0A, 0, 0, 0xFC, 0x01, 0x10, 0x08, 0x00, 0x00, 0x04, 0x00,
                                0x04, 0x8A, 0x20}));
     EXPECT_EQ(findRecord(records, 0x00FD)->body.substr(4, 2), bytes({16, 0}));
+}
+
+// The older versions with the same look: BIFF5 packs the XF differently and stores the text in
+// the cell; BIFF2 repeats the look in every cell's attribute bytes and knows only a shading.
+TEST(XlsOlderRecords, SameStyleInBiff5AndBiff2) {
+    Workbook book;
+    Worksheet& sheet = book.AddSheet("S");
+    CellStyle look;
+    look.bold = true;
+    look.fill = 0x123456;
+    look.borders = kBorderLeft | kBorderBottom;
+    look.horizontal = HorizontalAlignment::Center;
+    look.vertical = VerticalAlignment::Top;
+    look.wrap = true;
+    sheet.SetText(0, 0, "xé€Ж");
+    sheet.SetStyle({0, 0, 0, 0}, book.Styles().Intern(look));
+
+    std::string stream, error;
+    ASSERT_TRUE(BuildXlsBiff5(book, stream, error)) << error;
+    std::vector<Record> records = splitRecords(stream);
+    EXPECT_EQ(records.front().body, bytes({0x00, 0x05, 0x05, 0x00, 0xBB, 0x0D, 0xCC, 0x07}));
+    EXPECT_EQ(findRecord(records, 0x00E0, 16)->body,
+              bytes({1, 0, 0, 0, 1, 0, 0x0A, 0xFC, 0x8A, 0x20, 0x41, 0x10, 0x08, 0x00, 0x08, 0x00}));
+    // Windows-1252 text: é and € have bytes of their own, Ж does not.
+    EXPECT_EQ(findRecord(records, 0x0204)->body, bytes({0, 0, 0, 0, 16, 0, 4, 0, 'x', 0xE9, 0x80, '?'}));
+    EXPECT_EQ(findRecord(records, 0x00FC), nullptr);
+
+    ASSERT_TRUE(BuildXlsBiff2(book, 0, stream, error)) << error;
+    records = splitRecords(stream);
+    EXPECT_EQ(records.front().id, 0x0009);
+    EXPECT_EQ(records.front().body, bytes({0x02, 0x00, 0x10, 0x00}));
+    // XF 1, locked; font 1; centred, left and bottom lines, shaded.
+    EXPECT_EQ(findRecord(records, 0x0043, 1)->body, bytes({1, 0, 0x40, 0xCA}));
+    EXPECT_EQ(findRecord(records, 0x0004)->body, bytes({0, 0, 0, 0, 0x41, 0x40, 0xCA, 4, 'x', 0xE9, 0x80, '?'}));
+}
+
+TEST(XlsOlderRecords, Biff2CellsPastSixtyTwoFormatsGetAnIndexRecord) {
+    Workbook book;
+    Worksheet& sheet = book.AddSheet("S");
+    for (std::uint32_t c = 0; c < 70; ++c) {
+        CellStyle look;
+        look.fontSize = 8 + c * 0.5;
+        sheet.SetNumber(0, c, c);
+        sheet.SetStyle({0, c, 0, c}, book.Styles().Intern(look));
+    }
+    std::string stream, error;
+    ASSERT_TRUE(BuildXlsBiff2(book, 0, stream, error)) << error;
+    const std::vector<Record> records = splitRecords(stream);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        if (records[i].id != 0x0002 || static_cast<std::uint8_t>(records[i].body[2]) != 69)
+            continue;
+        // The number 69 in style 70: XF field 63, and the index record just before it.
+        EXPECT_EQ(static_cast<std::uint8_t>(records[i].body[4]) & 0x3F, 63);
+        EXPECT_EQ(records[i - 1].id, 0x0044);
+        EXPECT_EQ(records[i - 1].body, bytes({70, 0}));
+        return;
+    }
+    ADD_FAILURE() << "no record for the number 69";
 }
 
 TEST(XlsBiff8Records, TooManyRowsIsAClearError) {
