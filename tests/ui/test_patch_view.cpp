@@ -185,6 +185,7 @@ void TestPatchView::copy_putsSelectedRowsAsShownOnTheClipboard() {
     QVERIFY(data->hasHtml());
     QVERIFY(data->html().contains(QStringLiteral("<th>To Node</th>")));
     QVERIFY(data->hasFormat(QStringLiteral("text/csv")));
+    QVERIFY(data->hasFormat(QStringLiteral("text/rtf")));
 }
 
 void TestPatchView::copyText_quotesCsvAndEscapesHtml() {
@@ -205,6 +206,8 @@ void TestPatchView::copyText_quotesCsvAndEscapesHtml() {
     // A tab inside a cell must not split the plain text's columns.
     QCOMPARE(text.plain.split(u'\n')[1].split(u'\t').size(), 8);
     QVERIFY(text.html.contains(QStringLiteral("<td>The &quot;A&quot; &lt;circuit&gt;</td>")));
+    QVERIFY(text.rtf.startsWith("{\\rtf1"));
+    QVERIFY(text.rtf.contains("\\pard\\intbl Jumper, temporary\\cell"));
 }
 
 QTEST_MAIN(TestPatchView)

@@ -24,7 +24,38 @@ QString plainField(QString text) {
     return text;
 }
 
+QByteArray rtfField(const QString& text) {
+    QByteArray out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u == '\t' || u == '\n') {
+            out += ' ';
+        } else if (u >= 0x20 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u >= 0x80) {
+            // RTF's \u takes a signed 16-bit number, then one fallback character.
+            out += "\\u" + QByteArray::number(static_cast<qint16>(u)) + '?';
+        }
+    }
+    return out;
+}
+
+void addRtfRow(QByteArray& rtf, const QStringList& cells, bool header) {
+    rtf += "\\trowd";
+    for (qsizetype i = 1; i <= cells.size(); ++i)
+        rtf += "\\cellx" + QByteArray::number(i * 1800);
+    rtf += '\n';
+    for (const QString& cell : cells)
+        rtf += QByteArray("\\pard\\intbl ") + (header ? "\\b " : "") + rtfField(cell) + (header ? "\\b0" : "") +
+               "\\cell\n";
+    rtf += "\\row\n";
+}
+
 void addLine(GridCopyText& out, const QStringList& cells, bool header) {
+    addRtfRow(out.rtf, cells, header);
     QStringList plain, csv;
     QString html = QStringLiteral("<tr>");
     const QString cellTag = header ? QStringLiteral("th") : QStringLiteral("td");
@@ -51,6 +82,7 @@ GridCopyText SelectedRowsText(const GridView& grid) {
     }
     GridCopyText out;
     out.html = QStringLiteral("<html><body><table>");
+    out.rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs18\n";
     QStringList cells;
     for (int column : columns)
         cells << model->headerData(column, Qt::Horizontal).toString();
@@ -62,6 +94,7 @@ GridCopyText SelectedRowsText(const GridView& grid) {
         addLine(out, cells, false);
     }
     out.html += QStringLiteral("</table></body></html>");
+    out.rtf += "}";
     return out;
 }
 
@@ -71,5 +104,6 @@ std::unique_ptr<QMimeData> SelectedRowsMimeData(const GridView& grid) {
     data->setText(text.plain);
     data->setData(QStringLiteral("text/csv"), text.csv.toUtf8());
     data->setHtml(text.html);
+    data->setData(QStringLiteral("text/rtf"), text.rtf);
     return data;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -13,8 +14,9 @@ struct GridCopyText {
     QString plain; // tab-separated
     QString csv;   // comma-separated, fields quoted when they need it
     QString html;  // a table
+    QByteArray rtf; // a table, non-ASCII characters as \u escapes
 };
 GridCopyText SelectedRowsText(const GridView& grid);
 
-/// The same as clipboard data: text/plain, text/csv and text/html.
+/// The same as clipboard data: text/plain, text/csv, text/html and text/rtf.
 std::unique_ptr<QMimeData> SelectedRowsMimeData(const GridView& grid);
