@@ -61,11 +61,13 @@ bool IsPrePatchTraffic(std::string_view trafficName) {
                       [](char c, char upper) { return folded(c) == static_cast<unsigned char>(upper); });
 }
 
-std::vector<std::string> DuplicateNames(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end(), namesBefore);
-    std::vector<std::string> duplicates;
+std::vector<NamedRecord> DuplicateNames(std::vector<NamedRecord> names) {
+    // Stable, so that of equal names the later holder comes second and is the one named.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const NamedRecord& a, const NamedRecord& b) { return namesBefore(a.Name, b.Name); });
+    std::vector<NamedRecord> duplicates;
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
-        if (names[i] == names[i + 1])
-            duplicates.push_back(names[i]);
+        if (names[i].Name == names[i + 1].Name)
+            duplicates.push_back(names[i + 1]);
     return duplicates;
 }

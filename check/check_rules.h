@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +23,15 @@ std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view traf
 /// True for the traffic C10 skips: "PRE PATCH" in any mix of capitals and small letters.
 bool IsPrePatchTraffic(std::string_view trafficName);
 
+/// A name and the record that holds it.
+struct NamedRecord {
+    std::string Name;
+    std::int64_t ID = 0;
+    bool operator==(const NamedRecord&) const = default;
+};
+
 /// The names held more than once, one entry per extra occurrence (a name held n times
-/// gives n-1 entries), in alphabetical order without regard to case. Exact duplicates are
-/// compared case-sensitively: "abc" and "ABC" are different names.
-std::vector<std::string> DuplicateNames(std::vector<std::string> names);
+/// gives n-1 entries, each with the ID of a later holder in the given order), in
+/// alphabetical order without regard to case. Exact duplicates are compared
+/// case-sensitively: "abc" and "ABC" are different names.
+std::vector<NamedRecord> DuplicateNames(std::vector<NamedRecord> names);

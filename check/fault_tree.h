@@ -17,6 +17,10 @@ struct TFaultItem {
     std::string Info; // the detail
     TFaultType FaultType = ftError; // always ftError; a warning is the check's weight
     std::string Remedy;             // how to correct it
+    // The record to go and fix: the cable or system, and the port when the fault is about
+    // one (0 when none, as for a traffic name).
+    std::int64_t NodeID = 0;
+    std::int64_t PortID = 0;
 };
 
 /// One check of a section and the faults it found, in the order the walk met them.

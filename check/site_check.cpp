@@ -21,15 +21,23 @@ struct CheckInProgress {
         node.Description = text.description;
     }
 
-    void record(std::string name, std::string info) { record(std::move(name), std::move(info), text.remedy); }
-    void record(std::string name, std::string info, std::string_view remedy) {
+    TFaultItem& record(std::string name, std::string info, std::string_view remedy) {
         node.Items.push_back({std::move(name), std::move(info), ftError, std::string(remedy)});
         node.FaultType = text.weight;
+        return node.Items.back();
     }
-    void recordDuplicates(std::vector<std::string> names) {
-        for (std::string& name : DuplicateNames(std::move(names))) {
-            std::string info = moreThanOne(name);
-            record(std::move(name), std::move(info));
+    void recordNode(const TOrmNode& about, std::string info) {
+        record(about.NodeName, std::move(info), text.remedy).NodeID = about.ID;
+    }
+    void recordPort(const TOrmPort& about, std::string name, std::string info, std::string_view remedy) {
+        TFaultItem& item = record(std::move(name), std::move(info), remedy);
+        item.NodeID = about.NodeID;
+        item.PortID = about.ID;
+    }
+    void recordDuplicates(std::vector<NamedRecord> names) {
+        for (NamedRecord& duplicate : DuplicateNames(std::move(names))) {
+            std::string info = moreThanOne(duplicate.Name);
+            record(std::move(duplicate.Name), std::move(info), text.remedy).NodeID = duplicate.ID;
         }
     }
 };
@@ -68,18 +76,18 @@ void checkOspCables(const TSiteData& site, const std::unordered_map<TID, std::in
                     SiteCheckResult& result) {
     CheckInProgress portCount(kPortCount), stacOrder(kStacOrder), duplicates(kDuplicates), badStacs(kBadStacs);
     const std::string& siteStac = site.Site().SiteSTAC;
-    std::vector<std::string> names;
+    std::vector<NamedRecord> names;
     for (const TOrmNode& node : site.NodeList()) {
         if (node.Node != enOSP)
             continue;
-        names.push_back(node.NodeName);
+        names.push_back({node.NodeName, node.ID});
         const std::int64_t actual = countOf(counts, node.ID);
         if (node.NumPorts() != actual)
-            portCount.record(node.NodeName, cableCount(node.NumPorts(), actual));
+            portCount.recordNode(node, cableCount(node.NumPorts(), actual));
         if (StacSortsAfter(node.StacA(), node.StacB()))
-            stacOrder.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+            stacOrder.recordNode(node, stacPair(node.StacA(), node.StacB()));
         if (node.StacA() != siteStac && node.StacB() != siteStac)
-            badStacs.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+            badStacs.recordNode(node, stacPair(node.StacA(), node.StacB()));
     }
     duplicates.recordDuplicates(std::move(names));
     addSection(result, kOspSection, {&portCount, &stacOrder, &duplicates, &badStacs});
@@ -99,17 +107,17 @@ void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::in
         if (port.PortType == ptIFC_OSP && port.OwnerNode && port.OwnerNode->Node == enIFC)
             ospSides[port.NodeID].push_back(&port);
 
-    std::vector<std::string> names;
+    std::vector<NamedRecord> names;
     for (const TOrmNode& node : site.NodeList()) {
         if (node.Node != enIFC)
             continue;
-        names.push_back(node.NodeName);
+        names.push_back({node.NodeName, node.ID});
         // Each port number has an OSP-side and an equipment-side port.
         const std::int64_t actual = countOf(counts, node.ID) / 2;
         if (node.NumPorts() != actual)
-            portCount.record(node.NodeName, cableCount(node.NumPorts(), actual));
+            portCount.recordNode(node, cableCount(node.NumPorts(), actual));
         if (StacSortsAfter(node.StacA(), node.StacB()))
-            stacOrder.record(node.NodeName, stacPair(node.StacA(), node.StacB()));
+            stacOrder.recordNode(node, stacPair(node.StacA(), node.StacB()));
         const auto sides = ospSides.find(node.ID);
         if (sides == ospSides.end())
             continue;
@@ -118,8 +126,9 @@ void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::in
             // that ends at a missing port is a mismatch, no traffic on either is not.
             const TID partnerTraffic = port->PairPort ? port->PairPort->TrafficID : 0;
             if (port->TrafficID != partnerTraffic)
-                trafficMismatch.record(cablePort(node.NodeName, port->PortNo),
-                                       sideTraffic(trafficNameOf(port), trafficNameOf(port->PairPort)));
+                trafficMismatch.recordPort(*port, cablePort(node.NodeName, port->PortNo),
+                                           sideTraffic(trafficNameOf(port), trafficNameOf(port->PairPort)),
+                                           trafficMismatch.text.remedy);
         }
     }
     duplicates.recordDuplicates(std::move(names));
@@ -128,10 +137,10 @@ void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::in
 
 void checkSysNodes(const TSiteData& site, SiteCheckResult& result) {
     CheckInProgress duplicates(kDuplicates);
-    std::vector<std::string> names;
+    std::vector<NamedRecord> names;
     for (const TOrmNode& node : site.NodeList())
         if (node.Node == enSYS)
-            names.push_back(node.NodeName);
+            names.push_back({node.NodeName, node.ID});
     duplicates.recordDuplicates(std::move(names));
     addSection(result, kSysSection, {&duplicates});
 }
@@ -143,7 +152,7 @@ void checkTraffic(const TSiteData& site, SiteCheckResult& result) {
             continue;
         const auto [stacA, stacB] = TrafficStacs(traffic.TrafficName);
         if (StacSortsAfter(stacA, stacB))
-            stacOrder.record(traffic.TrafficName, stacPair(stacA, stacB));
+            stacOrder.record(traffic.TrafficName, stacPair(stacA, stacB), stacOrder.text.remedy);
     }
     addSection(result, kTrafficSection, {&stacOrder});
 }
@@ -159,17 +168,19 @@ void checkPatches(const TSiteData& site, SiteCheckResult& result) {
         const std::string_view row = RowOfRack(port.Rack);
         const std::string_view targetRow = RowOfRack(target->Rack);
         if (row != targetRow)
-            acrossRows.record(portToPort(PortLabel(port), PortLabel(*target)), rowToRow(row, targetRow));
+            acrossRows.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)), rowToRow(row, targetRow),
+                                  acrossRows.text.remedy);
     }
     for (const TOrmPort& port : site.PortList()) {
         if (port.PatchedToID == 0)
             continue;
         const TOrmPort* target = site.PortByID(port.PatchedToID);
         if (!target)
-            patchFaults.record(toMissing(PortLabel(port)), std::string(kTargetMissing), kTargetMissingRemedy);
+            patchFaults.recordPort(port, toMissing(PortLabel(port)), std::string(kTargetMissing),
+                                   kTargetMissingRemedy);
         else if (target->PatchedToID != port.ID)
-            patchFaults.record(portToPort(PortLabel(port), PortLabel(*target)),
-                               portToPort(PatchLabel(port), PatchLabel(*target)), kOneEndedRemedy);
+            patchFaults.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
+                                   portToPort(PatchLabel(port), PatchLabel(*target)), kOneEndedRemedy);
     }
     addSection(result, kPatchSection, {&patchFaults, &acrossRows});
 }

@@ -56,11 +56,12 @@ TEST(SiteCheckRules, TextRules) {
     EXPECT_FALSE(IsPrePatchTraffic("PRE PATCH 1"));
     EXPECT_FALSE(IsPrePatchTraffic("PREPATCH"));
 
-    // n equal names give n-1 entries; names that differ in case only are different names,
-    // and do not keep equal names apart.
-    EXPECT_EQ(DuplicateNames({"b", "a", "B", "b", "b"}), (std::vector<std::string>{"b", "b"}));
-    EXPECT_EQ(DuplicateNames({"abc", "ABC", "abc"}), (std::vector<std::string>{"abc"}));
-    EXPECT_EQ(DuplicateNames({"x", "y"}), (std::vector<std::string>{}));
+    // n equal names give n-1 entries, each naming a later holder; names that differ in case
+    // only are different names, and do not keep equal names apart.
+    using Named = std::vector<NamedRecord>;
+    EXPECT_EQ(DuplicateNames({{"b", 1}, {"a", 2}, {"B", 3}, {"b", 4}, {"b", 5}}), (Named{{"b", 4}, {"b", 5}}));
+    EXPECT_EQ(DuplicateNames({{"abc", 1}, {"ABC", 2}, {"abc", 3}}), (Named{{"abc", 3}}));
+    EXPECT_EQ(DuplicateNames({{"x", 1}, {"y", 2}}), Named{});
 }
 
 // A site of its own per test, built record by record on a real server and loaded as the
@@ -202,8 +203,8 @@ TEST_F(SiteCheckTest, OspCables_PortCountStacOrderDuplicatesAndBadStacs) {
     addNode(enOSP, "abc", "ABC", 0, "SMALL");
     addNode(enOSP, "XYZ", "abc", 0, "CASE");      // "abc" is not the site's STAC
     addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
-    addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
-    addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
+    const TOrmNode second = addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
+    const TOrmNode third = addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
     addNode(enIFC, "QQQ", "RRR", 0, "EXACT");      // another kind: neither a duplicate nor a bad STAC
 
     const SiteCheckResult result = runCheck();
@@ -224,6 +225,11 @@ TEST_F(SiteCheckTest, OspCables_PortCountStacOrderDuplicatesAndBadStacs) {
     EXPECT_EQ(osp.Checks[0].Items[0].Remedy,
               "Make sure the actual number of ports are equal to the number of ports of the cable");
     EXPECT_EQ(osp.Checks[0].Items[0].FaultType, ftError);
+    // Each fault names the record to fix: the cable, and for a duplicate its later holders.
+    EXPECT_EQ(osp.Checks[0].Items[0].NodeID, short1.ID);
+    EXPECT_EQ(osp.Checks[0].Items[0].PortID, 0);
+    EXPECT_EQ(osp.Checks[2].Items[0].NodeID, second.ID);
+    EXPECT_EQ(osp.Checks[2].Items[1].NodeID, third.ID);
     EXPECT_EQ(result[kIfc].FaultType(), ftNone);
     EXPECT_TRUE(SiteCheckFoundFaults(result));
 
@@ -268,6 +274,8 @@ TEST_F(SiteCheckTest, IfcCablesAndSystems_HalvedPortCountTrafficMismatchDuplicat
     EXPECT_EQ(faultsOf(result, kIfc, 3), (Faults{{"TWIN", "More than one TWIN found"}}));
     EXPECT_EQ(faultsOf(result, kSys, 0), (Faults{{"SYS1", "More than one SYS1 found"}}));
     EXPECT_EQ(result[kIfc].Checks[2].Items[0].Remedy, "Traffic not the same on both ends of the IFC");
+    EXPECT_EQ(result[kIfc].Checks[2].Items[0].NodeID, mixed.ID);
+    EXPECT_NE(result[kIfc].Checks[2].Items[0].PortID, 0);
     EXPECT_EQ(result[kSys].FaultType(), ftError);
     EXPECT_TRUE(faultsOf(result, kOsp, 3).empty()); // no OSP cable, no bad STAC
 }
@@ -320,6 +328,9 @@ TEST_F(SiteCheckTest, Patches_RowsCustomerPortsOneEndedAndMissingTargets) {
     EXPECT_EQ(patches.Checks[1].FaultType, ftWarning);
     EXPECT_EQ(patches.Checks[1].Items[0].FaultType, ftError); // only the check carries the warning
     EXPECT_EQ(patches.FaultType(), ftError);
+    EXPECT_EQ(patches.Checks[0].Items[0].PortID, pointing.ID);
+    EXPECT_EQ(patches.Checks[0].Items[0].NodeID, cable.ID);
+    EXPECT_EQ(patches.Checks[1].Items[1].PortID, rowTwo.ID);
 }
 
 TEST_F(SiteCheckTest, Patches_OnlyWarningsMakeAWarningSection) {

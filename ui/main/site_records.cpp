@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "data/connection.h"
 #include "data/site_data.h"
+#include "ui/dialogs/site_check_errors.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/main/user_manager.h"
@@ -110,6 +111,7 @@ void TSiteRecords::createActions() {
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_SiteSelect, &QAction::triggered, this, &TSiteRecords::act_SiteSelectExecute);
     connect(act_SiteManager, &QAction::triggered, this, &TSiteRecords::act_SiteManagerExecute);
+    connect(act_SiteErrorCheck, &QAction::triggered, this, &TSiteRecords::act_SiteErrorCheckExecute);
     connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
     connect(act_GenerateRecords, &QAction::triggered, this, &TSiteRecords::act_GenerateRecordsExecute);
     connect(act_ExportRecords, &QAction::triggered, this, [this] { WorkbookForm().ExportWorkbook(); });
@@ -199,8 +201,7 @@ void TSiteRecords::act_GenerateRecordsExecute() {
 void TSiteRecords::UpdateActions() {
     const bool hasNodes = m_siteData->HasNodes();
     act_SiteRefresh->setEnabled(hasNodes);
-    // The error check opens from here once it is built.
-    act_SiteErrorCheck->setEnabled(false);
+    act_SiteErrorCheck->setEnabled(hasNodes);
     act_GenerateRecords->setEnabled(hasNodes);
     const bool hasSheets = WorkbookForm().HasSheets();
     act_ExportRecords->setEnabled(hasSheets);
@@ -237,6 +238,21 @@ void TSiteRecords::act_SiteSelectExecute() {
 
 void TSiteRecords::act_SiteManagerExecute() {
     TSiteManager::Execute(*m_connection.Client(), m_siteData->User(), m_config);
+}
+
+void TSiteRecords::act_SiteErrorCheckExecute() {
+    // A fault's record is shown in the view of its node's kind, whose tab comes to the front.
+    const auto showRecord = [this](const TFaultItem& fault) {
+        const TOrmNode* node = m_siteData->NodeByID(fault.NodeID);
+        if (!node)
+            return false;
+        const int view = node->Node == enOSP ? kOSP : node->Node == enIFC ? kIFC : kSYS;
+        if (!m_views[view]->ShowRecord(fault.NodeID, fault.PortID))
+            return false;
+        PageControl1->setCurrentIndex(view);
+        return true;
+    };
+    Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_siteData, &m_config, showRecord, this);
 }
 
 void TSiteRecords::act_UserManagerExecute() {

@@ -61,6 +61,7 @@ private:
     void act_SiteSelectExecute();
     void act_GenerateRecordsExecute();
     void act_SiteManagerExecute();
+    void act_SiteErrorCheckExecute();
     void act_UserManagerExecute();
 
     TConfig& m_config;

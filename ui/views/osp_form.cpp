@@ -165,6 +165,16 @@ void TOSPForm::StoreLayouts(TConfig& config) {
     StoreLayout(config, *vstOSPPorts);
 }
 
+bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
+    if (!vstOSPNodes->selectId(nodeId))
+        return false;
+    vstOSPNodesChange(vstOSPNodes->focusedRow());
+    if (portId > 0 && !vstOSPPorts->selectId(portId))
+        return false;
+    (portId > 0 ? vstOSPPorts : vstOSPNodes)->setFocus();
+    return true;
+}
+
 void TOSPForm::vstOSPNodesChange(int row) {
     const TOrmNode* cable = m_nodes->record(row);
     FSelectedNodeID = cable ? cable->ID : 0;

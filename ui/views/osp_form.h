@@ -22,6 +22,7 @@ public:
     void RememberSelection() override;
     void LoadData() override;
     void StoreLayouts(TConfig& config) override;
+    bool ShowRecord(TID nodeId, TID portId) override;
 
     GridView* vstOSPNodes = nullptr;
     GridView* vstOSPPorts = nullptr;

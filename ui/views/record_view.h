@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class TConfig;
 class TSiteData;
 
@@ -18,6 +20,13 @@ public:
     virtual void LoadData() = 0;
     /// Stores the grids' column layouts into the configuration.
     virtual void StoreLayouts(TConfig& config) = 0;
+    /// Selects the node with that ID and, when `portId` is above 0, its port in the view's
+    /// grids (as the error check's double click asks); false when the view does not show it.
+    virtual bool ShowRecord(std::int64_t nodeId, std::int64_t portId) {
+        (void)nodeId;
+        (void)portId;
+        return false;
+    }
 
 signals:
     /// The view changed records (or was asked to refresh): the whole site reloads.
