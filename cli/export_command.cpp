@@ -13,11 +13,13 @@ WorkbookFormat chosenFormat(const CommandArguments& arguments, const std::string
     if (const std::optional<std::string> name = arguments.value("--format")) {
         if (const std::optional<WorkbookFormat> format = FormatFromName(*name))
             return *format;
-        throw CliUsageError("unknown format '" + *name + "' (xlsx, xls, xls5, xls2, ods, csv or wiki)");
+        throw CliUsageError("unknown format '" + *name +
+                            "' (xlsx, xls, xls5, xls2, ods, csv or wiki)");
     }
     if (const std::optional<WorkbookFormat> format = FormatFromFileName(file))
         return *format;
-    throw CliUsageError("the format of '" + file + "' cannot be told from its extension; give --format");
+    throw CliUsageError("the format of '" + file +
+                        "' cannot be told from its extension; give --format");
 }
 
 /// The workbook's messages as the one line a failure prints: each line break a blank.

@@ -34,7 +34,8 @@ Worksheet& AddCableSheet(Workbook& workbook, const std::string& name) {
     return sheet;
 }
 
-void StyleTableCells(Worksheet& sheet, std::uint32_t columns, std::uint32_t dataRows, const std::uint32_t* dataFills) {
+void StyleTableCells(Worksheet& sheet, std::uint32_t columns, std::uint32_t dataRows,
+                     const std::uint32_t* dataFills) {
     ::StyleTable& styles = sheet.Styles();
     const std::uint32_t last = columns - 1;
     sheet.SetStyle({0, 0, kFirstDataRow - 1, last}, styles.Intern(TableCell(kGrey, true)));
@@ -47,12 +48,14 @@ void StyleTableCells(Worksheet& sheet, std::uint32_t columns, std::uint32_t data
     for (std::uint32_t column = 1; column <= columns; ++column) {
         if (column < columns && dataFills[column] == dataFills[first])
             continue;
-        sheet.SetStyle({kFirstDataRow, first, lastRow, column - 1}, styles.Intern(TableCell(dataFills[first])));
+        sheet.SetStyle({kFirstDataRow, first, lastRow, column - 1},
+                       styles.Intern(TableCell(dataFills[first])));
         first = column;
     }
 }
 
-void WriteNotesBlock(Worksheet& sheet, std::uint32_t row, std::uint32_t lastColumn, const std::string& notes) {
+void WriteNotesBlock(Worksheet& sheet, std::uint32_t row, std::uint32_t lastColumn,
+                     const std::string& notes) {
     if (notes.empty())
         return;
     ::StyleTable& styles = sheet.Styles();
@@ -106,7 +109,9 @@ std::string DistanceText(double kilometres) {
     return formatDistance(rounded) + "KM";
 }
 
-std::string DateText(TTimeLog stamp) { return formatTimeStamp(stamp).substr(0, 10); }
+std::string DateText(TTimeLog stamp) {
+    return formatTimeStamp(stamp).substr(0, 10);
+}
 
 std::uint32_t TableRows(std::int64_t numPorts) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(numPorts, 0, kMaxTableRows));

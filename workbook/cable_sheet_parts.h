@@ -30,11 +30,13 @@ Worksheet& AddCableSheet(Workbook& workbook, const std::string& name);
 
 /// Fills the style of every cell of the table's three header rows (grey, bold) and of its
 /// data rows (column fills as given, `dataFills[c]` for column c), and makes A1 24 points.
-void StyleTableCells(Worksheet& sheet, std::uint32_t columns, std::uint32_t dataRows, const std::uint32_t* dataFills);
+void StyleTableCells(Worksheet& sheet, std::uint32_t columns, std::uint32_t dataRows,
+                     const std::uint32_t* dataFills);
 
 /// Writes the notes block when `notes` is not empty: "Notes" in A:B of `row`, the text in
 /// C to `lastColumn` over as many rows as it has lines.
-void WriteNotesBlock(Worksheet& sheet, std::uint32_t row, std::uint32_t lastColumn, const std::string& notes);
+void WriteNotesBlock(Worksheet& sheet, std::uint32_t row, std::uint32_t lastColumn,
+                     const std::string& notes);
 
 /// Writes a text cell, or nothing for an empty text (a cell without a value, keeping its
 /// style, reads back as empty in every format).

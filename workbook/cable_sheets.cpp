@@ -5,7 +5,9 @@
 
 namespace {
 
-long long ll(std::int64_t value) { return static_cast<long long>(value); }
+long long ll(std::int64_t value) {
+    return static_cast<long long>(value);
+}
 
 } // namespace
 
@@ -13,12 +15,14 @@ std::string CableSheetName(const TOrmNode& node, const std::string& siteStac) {
     switch (node.Node) {
     case enOSP: {
         const std::string& farStac = node.StacA() == siteStac ? node.StacB() : node.StacA();
-        const std::string type = node.NodeType().size() > 3 ? node.NodeType().substr(3) : std::string{};
+        const std::string type =
+            node.NodeType().size() > 3 ? node.NodeType().substr(3) : std::string{};
         return formatText("%s-%s-%.2lld-%.2lld", farStac.c_str(), type.c_str(), ll(node.NodeNo()),
                           ll(node.NumPorts()));
     }
     case enIFC:
-        return formatText("%s-%s TF%.2lld", node.StacA().c_str(), node.StacB().c_str(), ll(node.NodeNo()));
+        return formatText("%s-%s TF%.2lld", node.StacA().c_str(), node.StacB().c_str(),
+                          ll(node.NodeNo()));
     case enSYS:
         break;
     }
@@ -26,7 +30,8 @@ std::string CableSheetName(const TOrmNode& node, const std::string& siteStac) {
 }
 
 std::string SheetClashMessage(const std::string& sheetName) {
-    return "Error - Sheet \"" + sheetName + "\" already exists.\r\nDuplicate OSP cable or alphabetically wrong.";
+    return "Error - Sheet \"" + sheetName +
+           "\" already exists.\r\nDuplicate OSP cable or alphabetically wrong.";
 }
 
 std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteData& site) {

@@ -27,9 +27,11 @@ using SheetDone = std::function<void()>;
 /// Adds one sheet per OSP cable of the cache, in node-list order. Stops at the first cable
 /// whose sheet name is taken and returns false with `message` set to `SheetClashMessage`;
 /// the sheets made before it stay in the workbook.
-bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& message, const SheetDone& done = {});
+bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& message,
+                     const SheetDone& done = {});
 /// The same for the IFC cables.
-bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message, const SheetDone& done = {});
+bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message,
+                     const SheetDone& done = {});
 
 /// The cache's ports grouped by NodeID, each group in port-list order.
 std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteData& site);

@@ -40,7 +40,8 @@ std::string CsvText(const Worksheet& sheet) {
     return out;
 }
 
-bool WriteCsv(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName, std::string& error) {
+bool WriteCsv(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName,
+              std::string& error) {
     if (sheetIndex >= workbook.SheetCount()) {
         error = "The workbook has no sheet to write.";
         return false;

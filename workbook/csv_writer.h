@@ -12,4 +12,5 @@ class Worksheet;
 std::string CsvText(const Worksheet& sheet);
 
 /// Writes the sheet at `sheetIndex` as `CsvText`, replacing the file whole.
-bool WriteCsv(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName, std::string& error);
+bool WriteCsv(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName,
+              std::string& error);

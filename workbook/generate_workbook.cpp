@@ -18,8 +18,9 @@ bool isRouteSheetName(const std::string& name) {
 bool GenerateWorkbook(Workbook& workbook, const TSiteData& site, TRestClient* client,
                       std::vector<std::string>& messages, const GenerateProgress& progress) {
     messages.clear();
-    const std::size_t cables = static_cast<std::size_t>(std::count_if(
-        site.NodeList().begin(), site.NodeList().end(), [](const TOrmNode& n) { return n.Node != enSYS; }));
+    const std::size_t cables =
+        static_cast<std::size_t>(std::count_if(site.NodeList().begin(), site.NodeList().end(),
+                                               [](const TOrmNode& n) { return n.Node != enSYS; }));
     const std::size_t total = cables + 1;
     std::size_t done = 0;
     if (progress)

@@ -1,9 +1,8 @@
-#include "workbook/cable_sheet_parts.h"
-#include "workbook/cable_sheets.h"
-
 #include "data/site_data.h"
 #include "model/cell_text.h"
 #include "model/text_format.h"
+#include "workbook/cable_sheet_parts.h"
+#include "workbook/cable_sheets.h"
 
 using namespace cable_sheet;
 
@@ -11,8 +10,9 @@ namespace {
 
 constexpr std::uint32_t kColumns = 14; // A to N
 constexpr double kWidths[kColumns] = {50, 50, 70, 50, 50, 50, 50, 70, 50, 50, 50, 80, 200, 200};
-constexpr std::uint32_t kDataFills[kColumns] = {kGrey,  kSalmon, kSalmon, kSalmon, kGreen, kGreen, kBlue,
-                                                kBlue,  kBlue,   kBlue,   kBlue,   kBlue,  kBlue,  kBlue};
+constexpr std::uint32_t kDataFills[kColumns] = {kGrey,  kSalmon, kSalmon, kSalmon, kGreen,
+                                                kGreen, kBlue,   kBlue,   kBlue,   kBlue,
+                                                kBlue,  kBlue,   kBlue,   kBlue};
 // The first column of each side's termination block: B for the OSP side, G for the equipment.
 constexpr std::uint32_t kOspSide = 1;
 constexpr std::uint32_t kEquipmentSide = 6;
@@ -82,7 +82,8 @@ std::optional<SideHeaders> sideHeaders(TShelfType shelfType) {
     return std::nullopt;
 }
 
-void writeSideHeaders(Worksheet& sheet, std::uint32_t side, const char* sideName, TShelfType shelfType) {
+void writeSideHeaders(Worksheet& sheet, std::uint32_t side, const char* sideName,
+                      TShelfType shelfType) {
     const std::optional<SideHeaders> headers = sideHeaders(shelfType);
     if (!headers)
         return;
@@ -126,7 +127,8 @@ void writeSide(Worksheet& sheet, std::uint32_t row, std::uint32_t side, const TO
     PutText(sheet, row, side + 4, std::string(port.TermTypeText()));
 }
 
-void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmNode& cable, const TOrmPort& port) {
+void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmNode& cable,
+                  const TOrmPort& port) {
     sheet.SetNumber(row, 0, static_cast<double>(port.PortNo));
     writeSide(sheet, row, kOspSide, port);
     if (port.PairPort) {
@@ -145,7 +147,8 @@ void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmNode& cable, co
 
 } // namespace
 
-bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message, const SheetDone& done) {
+bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message,
+                     const SheetDone& done) {
     const auto portsByNode = PortsByNode(site);
     for (const TOrmNode& cable : site.NodeList()) {
         if (cable.Node != enIFC)
@@ -165,8 +168,10 @@ bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& mes
                 if (port->PortType != ptIFC_OSP)
                     continue;
                 if (row == kFirstDataRow) {
-                    sheet.SetText(0, 0, formatText("%s-%s TF%.4lld", cable.StacA().c_str(), cable.StacB().c_str(),
-                                                   static_cast<long long>(cable.NodeNo())));
+                    sheet.SetText(0, 0,
+                                  formatText("%s-%s TF%.4lld", cable.StacA().c_str(),
+                                             cable.StacB().c_str(),
+                                             static_cast<long long>(cable.NodeNo())));
                     writeSideHeaders(sheet, kOspSide, "OSP", port->ShelfType);
                     if (port->PairPort)
                         writeSideHeaders(sheet, kEquipmentSide, "EQU", port->PairPort->ShelfType);

@@ -1,10 +1,9 @@
-#include "workbook/cable_sheet_parts.h"
-#include "workbook/cable_sheets.h"
-
 #include "data/site_data.h"
 #include "model/cell_text.h"
 #include "model/naming.h"
 #include "model/text_format.h"
+#include "workbook/cable_sheet_parts.h"
+#include "workbook/cable_sheets.h"
 
 using namespace cable_sheet;
 
@@ -26,8 +25,10 @@ void layOutTable(Worksheet& sheet, std::uint32_t rows) {
         sheet.Merge({1, column, 2, column});
     sheet.Merge({1, 4, 1, 5});
 
-    const char* headers[kColumns] = {"No.",     "Term", "Row/Rack", "Pos", "Other End", nullptr, "Traffic",
-                                     "Date Modified", "TX-OPS Info Corrected", "Patched To", "Comment"};
+    const char* headers[kColumns] = {"No.",        "Term",          "Row/Rack",
+                                     "Pos",        "Other End",     nullptr,
+                                     "Traffic",    "Date Modified", "TX-OPS Info Corrected",
+                                     "Patched To", "Comment"};
     for (std::uint32_t column = 0; column < kColumns; ++column)
         if (headers[column])
             sheet.SetText(1, column, headers[column]);
@@ -74,7 +75,8 @@ void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmPort& port) {
 
 } // namespace
 
-bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& message, const SheetDone& done) {
+bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& message,
+                     const SheetDone& done) {
     const auto portsByNode = PortsByNode(site);
     for (const TOrmNode& cable : site.NodeList()) {
         if (cable.Node != enOSP)

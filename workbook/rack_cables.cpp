@@ -17,10 +17,11 @@ std::string SqlQuoted(const std::string& text) {
 }
 
 std::string RackNamesSql(TID siteId) {
-    return formatText("SELECT DISTINCT   N.Route AS NRoute,   P.Rack AS PRack FROM      Port P   LEFT JOIN       "
-                      "Node N ON N.ID=P.NodeID WHERE   P.SiteID=%lld AND   P.PortType IN (0, 1) AND   N.Route IN "
-                      "(0,1) ORDER BY   N.Route,   P.Rack  ",
-                      static_cast<long long>(siteId));
+    return formatText(
+        "SELECT DISTINCT   N.Route AS NRoute,   P.Rack AS PRack FROM      Port P   LEFT JOIN       "
+        "Node N ON N.ID=P.NodeID WHERE   P.SiteID=%lld AND   P.PortType IN (0, 1) AND   N.Route IN "
+        "(0,1) ORDER BY   N.Route,   P.Rack  ",
+        static_cast<long long>(siteId));
 }
 
 std::string RackNameList(const TOrmTable& answer) {
@@ -35,22 +36,36 @@ std::string RackNameList(const TOrmTable& answer) {
 
 std::string CablesSql(const std::string& rackNameList, TID siteId) {
     // The groups are made inside, with the lowest port number of each group that has an
-    // equipment-side partner; that partner is looked up outside.
+    // equipment-side partner; that partner is looked up outside. The partners are joined as
+    // one row per node and port number, which the database indexes on the fly; joining the
+    // Port table itself would scan a cable's ports once for each of its ports.
+    const std::string site = std::to_string(siteId);
     const std::string groups =
-        "SELECT  N.SiteID,  P.NodeID,  N.Route,  N.NodeName,  N.NodeType,  N.StacA,  N.StacB,  P.PortType,  "
-        "P.PortNo,  P.RACK,  P.SB,  P.SubShelf,  P.ShelfType,  P.CDFVR,  MIN(P.PortPos) AS FirstPos,  "
+        "SELECT  N.SiteID,  P.NodeID,  N.Route,  N.NodeName,  N.NodeType,  N.StacA,  N.StacB,  "
+        "P.PortType,  "
+        "P.PortNo,  P.RACK,  P.SB,  P.SubShelf,  P.ShelfType,  P.CDFVR,  MIN(P.PortPos) AS "
+        "FirstPos,  "
         "MAX(P.PortPos) AS LastPos,  MIN(P.PortNo) AS FirstPort,  MAX(P.PortNo) AS LastPort,  "
-        "MIN(CASE WHEN PP.ID IS NULL THEN NULL ELSE P.PortNo END) AS EQ_PORT  FROM  Port P  LEFT JOIN  Node N ON "
-        "N.ID=P.NodeID  LEFT JOIN  Port PP ON PP.NodeID=P.NodeID AND PP.PortNo=P.PortNo AND PP.PortType=2  WHERE  "
-        "P.Rack IN (" +
-        rackNameList + ") AND P.ShelfType IN (0,1,2,3,4,5,6,7,8) AND N.SiteID=" +
-        std::to_string(siteId) + "  GROUP BY  P.NodeID, P.Rack, P.SB, P.CDFVR";
-    return "SELECT  G.SiteID,  G.NodeID,  G.Route,  G.NodeName,  G.NodeType,  G.StacA,  G.StacB,  G.PortType,  "
-           "G.PortNo,  G.RACK,  G.SB,  G.SubShelf,  G.ShelfType,  G.CDFVR,  G.FirstPos,  G.LastPos,  G.FirstPort,  "
+        "MIN(CASE WHEN PP.ID IS NULL THEN NULL ELSE P.PortNo END) AS EQ_PORT  FROM  Port P  LEFT "
+        "JOIN  Node N ON "
+        "N.ID=P.NodeID  LEFT JOIN  (SELECT NodeID, PortNo, MIN(ID) AS ID FROM Port WHERE "
+        "PortType=2 AND NodeID IN "
+        "(SELECT ID FROM Node WHERE SiteID=" +
+        site +
+        ") GROUP BY NodeID, PortNo) PP ON PP.NodeID=P.NodeID AND PP.PortNo=P.PortNo  WHERE  P.Rack "
+        "IN (" +
+        rackNameList + ") AND P.ShelfType IN (0,1,2,3,4,5,6,7,8) AND N.SiteID=" + site +
+        "  GROUP BY  P.NodeID, P.Rack, P.SB, P.CDFVR";
+    return "SELECT  G.SiteID,  G.NodeID,  G.Route,  G.NodeName,  G.NodeType,  G.StacA,  G.StacB,  "
+           "G.PortType,  "
+           "G.PortNo,  G.RACK,  G.SB,  G.SubShelf,  G.ShelfType,  G.CDFVR,  G.FirstPos,  "
+           "G.LastPos,  G.FirstPort,  "
            "G.LastPort,  E.Rack AS EQ_RACK,  E.SB AS EQ_SB,  E.CDFVR AS EQ_CDFVR  FROM  (" +
            groups +
-           ") G  LEFT JOIN  Port E ON E.ID=(SELECT MIN(X.ID) FROM Port X WHERE X.NodeID=G.NodeID AND "
-           "X.PortNo=G.EQ_PORT AND X.PortType=2)  ORDER BY  G.RACK ASC,  G.SB DESC,  G.CDFVR ASC,  G.FirstPos ASC";
+           ") G  LEFT JOIN  Port E ON E.ID=(SELECT MIN(X.ID) FROM Port X WHERE X.NodeID=G.NodeID "
+           "AND "
+           "X.PortNo=G.EQ_PORT AND X.PortType=2)  ORDER BY  G.RACK ASC,  G.SB DESC,  G.CDFVR ASC,  "
+           "G.FirstPos ASC";
 }
 
 std::string LoadRackNames(TRestClient& client, TID siteId) {

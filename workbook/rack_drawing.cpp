@@ -39,14 +39,14 @@ Worksheet& RouteSheet(Workbook& workbook, const std::string& name) {
 }
 
 TCellRect TBaseShelf::Area(const TCellRect& inner) const {
-    return {inner.left, inner.top + m_rowOffset, inner.right, inner.top + m_rowOffset + m_height - 1};
+    return {inner.left, inner.top + m_rowOffset, inner.right,
+            inner.top + m_rowOffset + m_height - 1};
 }
 
 TRack::TRack(TNodeRoute route, std::string name, int column)
     : Name(std::move(name)), Route(route), m_column(column) {}
 
-template <class Shelf>
-Shelf& TRack::shelf(std::int64_t n, bool* created) {
+template <class Shelf> Shelf& TRack::shelf(std::int64_t n, bool* created) {
     for (const auto& existing : m_shelves)
         if (auto* match = dynamic_cast<Shelf*>(existing.get()); match && match->Number == n)
             return *match;
@@ -72,10 +72,18 @@ TShelf12Drawer& TRack::GetShelf12Drawer(std::int64_t n) {
     return drawers;
 }
 
-TShelfFACT& TRack::GetShelfFACT(std::int64_t n) { return shelf<TShelfFACT>(n); }
-TShelfFOMS& TRack::GetShelfFOMS(std::int64_t n) { return shelf<TShelfFOMS>(n); }
-TShelfOFTP3F& TRack::GetShelfOFTP3F(std::int64_t n) { return shelf<TShelfOFTP3F>(n); }
-TShelfOFTP4F& TRack::GetShelfOFTP4F(std::int64_t n) { return shelf<TShelfOFTP4F>(n); }
+TShelfFACT& TRack::GetShelfFACT(std::int64_t n) {
+    return shelf<TShelfFACT>(n);
+}
+TShelfFOMS& TRack::GetShelfFOMS(std::int64_t n) {
+    return shelf<TShelfFOMS>(n);
+}
+TShelfOFTP3F& TRack::GetShelfOFTP3F(std::int64_t n) {
+    return shelf<TShelfOFTP3F>(n);
+}
+TShelfOFTP4F& TRack::GetShelfOFTP4F(std::int64_t n) {
+    return shelf<TShelfOFTP4F>(n);
+}
 
 void TRack::Draw() const {
     if (!Sheet)
@@ -114,7 +122,8 @@ TRack& TRackList::AddRack(TNodeRoute route, const std::string& name) {
         return *rack;
     const auto onRoute = std::count_if(m_racks.begin(), m_racks.end(),
                                        [route](const auto& rack) { return rack->Route == route; });
-    m_racks.push_back(std::make_unique<TRack>(route, name, static_cast<int>(onRoute) * kRackPitch + kFirstColumn));
+    m_racks.push_back(std::make_unique<TRack>(
+        route, name, static_cast<int>(onRoute) * kRackPitch + kFirstColumn));
     return *m_racks.back();
 }
 

@@ -101,7 +101,8 @@ public:
     std::vector<TFacePlate> FacePlates;
     /// Replaces the three texts of face plate n; a number beyond the shelf's plates changes
     /// nothing.
-    void SetFacePlate(std::int64_t n, const std::string& name, const std::string& type, const std::string& text);
+    void SetFacePlate(std::int64_t n, const std::string& name, const std::string& type,
+                      const std::string& text);
     void Draw(Worksheet& sheet, const TCellRect& area) const override;
 };
 class TShelfOFTP3F : public TShelfOFTP {
@@ -144,8 +145,7 @@ public:
     void Draw() const;
 
 private:
-    template <class Shelf>
-    Shelf& shelf(std::int64_t n, bool* created = nullptr);
+    template <class Shelf> Shelf& shelf(std::int64_t n, bool* created = nullptr);
 
     int m_column;
     int m_nextRow = 2;

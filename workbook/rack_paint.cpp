@@ -13,17 +13,21 @@ CellRange range(const TCellRect& rect) {
 
 } // namespace
 
-void MergeRect(Worksheet& sheet, const TCellRect& rect) { sheet.Merge(range(rect)); }
+void MergeRect(Worksheet& sheet, const TCellRect& rect) {
+    sheet.Merge(range(rect));
+}
 
 void BorderCell(Worksheet& sheet, int column, int row) {
-    sheet.ChangeStyle(range({column, row, column, row}), [](CellStyle& style) { style.borders = kBorderAll; });
+    sheet.ChangeStyle(range({column, row, column, row}),
+                      [](CellStyle& style) { style.borders = kBorderAll; });
 }
 
 void FillRect(Worksheet& sheet, const TCellRect& rect, std::uint32_t colour) {
     sheet.ChangeStyle(range(rect), [colour](CellStyle& style) { style.fill = colour; });
 }
 
-void WriteText(Worksheet& sheet, const TCellRect& rect, const std::string& text, bool bold, double size) {
+void WriteText(Worksheet& sheet, const TCellRect& rect, const std::string& text, bool bold,
+               double size) {
     const auto row = static_cast<std::uint32_t>(rect.top);
     const auto column = static_cast<std::uint32_t>(rect.left);
     sheet.ChangeStyle({row, column, row, column}, [bold, size](CellStyle& style) {
@@ -37,6 +41,8 @@ void WriteText(Worksheet& sheet, const TCellRect& rect, const std::string& text,
         sheet.SetText(row, column, text);
 }
 
-bool HasNonBlank(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
+bool HasNonBlank(const std::string& text) {
+    return text.find_first_not_of(' ') != std::string::npos;
+}
 
 } // namespace rack_paint

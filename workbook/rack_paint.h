@@ -21,7 +21,8 @@ void BorderCell(Worksheet& sheet, int column, int row);
 void FillRect(Worksheet& sheet, const TCellRect& rect, std::uint32_t colour);
 /// Writes the text (nothing for an empty one) into the rectangle's top-left cell and gives it
 /// the text format: bold or regular, the size, centred across and down, wrapped.
-void WriteText(Worksheet& sheet, const TCellRect& rect, const std::string& text, bool bold, double size);
+void WriteText(Worksheet& sheet, const TCellRect& rect, const std::string& text, bool bold,
+               double size);
 /// True when the text has a character other than a blank.
 bool HasNonBlank(const std::string& text);
 

@@ -1,6 +1,5 @@
-#include "workbook/rack_cables.h"
-
 #include "model/text_format.h"
+#include "workbook/rack_cables.h"
 #include "workbook/rack_drawing.h"
 
 namespace {
@@ -26,14 +25,17 @@ std::string portRangeText(const TCable& c) {
     return formatText("%s F%d-%d", c.NodeName.c_str(), c.FirstPort, c.LastPort);
 }
 
-std::string equipmentShelfText(const TCable& c) { return formatText("%sS%d", c.EQ_RACK.c_str(), c.EQ_SB); }
+std::string equipmentShelfText(const TCable& c) {
+    return formatText("%sS%d", c.EQ_RACK.c_str(), c.EQ_SB);
+}
 
 void placeEquipmentEnd(const TCable& c, TRack& rack) {
     switch (c.ShelfType) {
     case stOFTP_3F:
     case stOFTP_4F: {
-        const std::string text = c.EQ_CDFVR < 1 ? equipmentShelfText(c)
-                                                : formatText("%sS%dF%d", c.EQ_RACK.c_str(), c.EQ_SB, c.EQ_CDFVR);
+        const std::string text =
+            c.EQ_CDFVR < 1 ? equipmentShelfText(c)
+                           : formatText("%sS%dF%d", c.EQ_RACK.c_str(), c.EQ_SB, c.EQ_CDFVR);
         if (c.ShelfType == stOFTP_3F)
             rack.GetShelfOFTP3F(c.SB).SetFacePlate(c.CDFVR, c.NodeName, c.NodeType, text);
         else

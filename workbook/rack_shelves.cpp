@@ -1,7 +1,6 @@
-#include "workbook/rack_drawing.h"
-
 #include "model/cell_text.h"
 #include "model/text_format.h"
+#include "workbook/rack_drawing.h"
 #include "workbook/rack_paint.h"
 
 using namespace rack_paint;
@@ -105,7 +104,8 @@ void TShelf12Drawer::Draw(Worksheet& sheet, const TCellRect& a) const {
                                   {a.left, a.bottom - 6, a.left + 3, a.bottom},
                                   {a.right - 3, a.top, a.right, a.top + 6},
                                   {a.right - 3, a.bottom - 6, a.right, a.bottom}};
-    const TCellRect strips[2] = {{a.left + 4, a.top, a.left + 4, a.bottom}, {a.right - 4, a.top, a.right - 4, a.bottom}};
+    const TCellRect strips[2] = {{a.left + 4, a.top, a.left + 4, a.bottom},
+                                 {a.right - 4, a.top, a.right - 4, a.bottom}};
     const TCellRect drawerArea{a.left + 5, a.top, a.right - 5, a.bottom};
 
     for (const TCellRect& part : corners)
@@ -156,7 +156,8 @@ void TShelfOFTP::Draw(Worksheet& sheet, const TCellRect& a) const {
         const TFacePlate& plate = FacePlates[i];
         const std::string* texts[3] = {&plate.CableName, &plate.CableType, &plate.EquipmentText};
         for (int band = 0; band < 3; ++band) {
-            const TCellRect rect{left, a.top + band * 2, left + plateWidth - 1, a.top + band * 2 + 1};
+            const TCellRect rect{left, a.top + band * 2, left + plateWidth - 1,
+                                 a.top + band * 2 + 1};
             MergeRect(sheet, rect);
             if (band == 0)
                 BorderCell(sheet, rect.left, rect.top);

@@ -14,20 +14,44 @@ std::string escaped(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         // Characters that start links, templates, tables, quotes-as-emphasis or signatures.
-        case '|': out += "&#124;"; break;
-        case '[': out += "&#91;"; break;
-        case ']': out += "&#93;"; break;
-        case '{': out += "&#123;"; break;
-        case '}': out += "&#125;"; break;
-        case '\'': out += "&#39;"; break;
-        case '~': out += "&#126;"; break;
-        case '\r': break;
-        case '\n': out += "<br />"; break;
-        default: out += c;
+        case '|':
+            out += "&#124;";
+            break;
+        case '[':
+            out += "&#91;";
+            break;
+        case ']':
+            out += "&#93;";
+            break;
+        case '{':
+            out += "&#123;";
+            break;
+        case '}':
+            out += "&#125;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '~':
+            out += "&#126;";
+            break;
+        case '\r':
+            break;
+        case '\n':
+            out += "<br />";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -70,9 +94,11 @@ std::string WikiTableText(const Worksheet& sheet) {
             std::string attributes;
             if (const CellRange* merge = merges.StartingAt(row, column)) {
                 if (merge->lastColumn > merge->firstColumn)
-                    attributes += formatText(" colspan=\"%u\"", merge->lastColumn - merge->firstColumn + 1);
+                    attributes +=
+                        formatText(" colspan=\"%u\"", merge->lastColumn - merge->firstColumn + 1);
                 if (merge->lastRow > merge->firstRow)
-                    attributes += formatText(" rowspan=\"%u\"", merge->lastRow - merge->firstRow + 1);
+                    attributes +=
+                        formatText(" rowspan=\"%u\"", merge->lastRow - merge->firstRow + 1);
             }
             std::string value;
             if (column < cells.size()) {

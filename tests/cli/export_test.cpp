@@ -6,10 +6,9 @@
 #include "workbook/generate_workbook.h"
 #include "workbook/workbook.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -29,9 +28,10 @@ protected:
     }
 
     static CliRun run(const std::vector<std::string>& args) {
-        return RunTessaryCli(args, {{"TESSARY_SERVER", server().host() + ":" + std::to_string(server().port())},
-                                    {"TESSARY_USER", "reader"},
-                                    {"TESSARY_PASSWORD", "reader-secret"}});
+        return RunTessaryCli(
+            args, {{"TESSARY_SERVER", server().host() + ":" + std::to_string(server().port())},
+                   {"TESSARY_USER", "reader"},
+                   {"TESSARY_PASSWORD", "reader-secret"}});
     }
 
     std::string path(const std::string& name) const { return (m_folder / name).string(); }
@@ -61,7 +61,8 @@ protected:
     static inline int s_count = 0;
 };
 
-void expectFailureWithoutFile(const CliRun& result, const std::string& part, const std::string& file) {
+void expectFailureWithoutFile(const CliRun& result, const std::string& part,
+                              const std::string& file) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
@@ -88,22 +89,27 @@ TEST_F(CliExportTest, FormatOptionAndSheetByNameWithoutCase) {
     std::string lowered = last.Name();
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const CliRun result = run({"export", "CHB", "-o", path("table.csv"), "--format", "wiki", "--sheet", lowered});
+    const CliRun result =
+        run({"export", "CHB", "-o", path("table.csv"), "--format", "wiki", "--sheet", lowered});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, last.Name() + "\n");
     EXPECT_TRUE(readAll(path("table.csv")).starts_with("{| class=\"wikitable\"\n"));
 }
 
 TEST_F(CliExportTest, FailuresExitTwoWithOneLineAndNoFile) {
-    expectFailureWithoutFile(run({"export", "CHB", "-o", path("records.txt")}), "--format", path("records.txt"));
-    expectFailureWithoutFile(run({"export", "CHB", "-o", path("a.csv"), "--format", "pdf"}), "unknown format",
-                             path("a.csv"));
-    expectFailureWithoutFile(run({"export", "CHB", "-o", path("b.csv"), "--sheet", "NO SUCH SHEET"}),
-                             "no sheet named 'NO SUCH SHEET'", path("b.csv"));
-    expectFailureWithoutFile(run({"export", "CHB", "-o", path("c.xlsx"), "--sheet", "A-Route"}), "--sheet",
-                             path("c.xlsx"));
-    expectFailureWithoutFile(run({"export", "NOSUCHSITE", "-o", path("d.csv")}), "NOSUCHSITE", path("d.csv"));
-    expectFailureWithoutFile(run({"export", "CHB", "-o", path("missing/e.csv")}), "missing", path("missing/e.csv"));
+    expectFailureWithoutFile(run({"export", "CHB", "-o", path("records.txt")}), "--format",
+                             path("records.txt"));
+    expectFailureWithoutFile(run({"export", "CHB", "-o", path("a.csv"), "--format", "pdf"}),
+                             "unknown format", path("a.csv"));
+    expectFailureWithoutFile(
+        run({"export", "CHB", "-o", path("b.csv"), "--sheet", "NO SUCH SHEET"}),
+        "no sheet named 'NO SUCH SHEET'", path("b.csv"));
+    expectFailureWithoutFile(run({"export", "CHB", "-o", path("c.xlsx"), "--sheet", "A-Route"}),
+                             "--sheet", path("c.xlsx"));
+    expectFailureWithoutFile(run({"export", "NOSUCHSITE", "-o", path("d.csv")}), "NOSUCHSITE",
+                             path("d.csv"));
+    expectFailureWithoutFile(run({"export", "CHB", "-o", path("missing/e.csv")}), "missing",
+                             path("missing/e.csv"));
 }
 
 TEST_F(CliExportTest, SheetNameClashExitsTwoWithTheWorkbookMessage) {
@@ -122,8 +128,9 @@ TEST_F(CliExportTest, SheetNameClashExitsTwoWithTheWorkbookMessage) {
         node.SetNumPorts(12);
         ASSERT_GT(client->Add(node), 0);
     }
-    expectFailureWithoutFile(run({"export", "CLASHCLI", "-o", path("clash.csv")}),
-                             "Error - Sheet \"ABC-O-01-12\" already exists. Duplicate OSP cable or alphabetically "
-                             "wrong. Error creating OSP sheets",
-                             path("clash.csv"));
+    expectFailureWithoutFile(
+        run({"export", "CLASHCLI", "-o", path("clash.csv")}),
+        "Error - Sheet \"ABC-O-01-12\" already exists. Duplicate OSP cable or alphabetically "
+        "wrong. Error creating OSP sheets",
+        path("clash.csv"));
 }

@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -84,7 +83,8 @@ std::unique_ptr<TSiteRecords> TestWorkbookTab::openDemoSite() {
     if (!m_connection->Connect({m_server->host(), m_server->port()}))
         return nullptr;
     TOrmUsers user;
-    if (!m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user))
+    if (!m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()),
+                                       user))
         return nullptr;
     m_connection->UserID = user.ID;
     auto window = std::make_unique<TSiteRecords>(m_config, *m_connection);
@@ -115,16 +115,19 @@ void TestWorkbookTab::generate_showsTheTabWithTheSheetsOfTheSite() {
     for (TEnumNode kind : {enOSP, enIFC})
         for (const TOrmNode& node : window->SiteData().NodeList())
             if (node.Node == kind)
-                cableNames << QString::fromStdString(CableSheetName(node, window->SiteData().Site().SiteSTAC));
+                cableNames << QString::fromStdString(
+                    CableSheetName(node, window->SiteData().Site().SiteSTAC));
     QVERIFY(!cableNames.isEmpty());
     QVERIFY(names.size() > cableNames.size());
     QCOMPARE(names.mid(names.size() - cableNames.size()), cableNames);
     for (const QString& route : names.mid(0, names.size() - cableNames.size()))
-        QVERIFY2(QStringList({u"A-Route"_qs, u"B-Route"_qs, u"A-B Route"_qs}).contains(route), qPrintable(route));
+        QVERIFY2(QStringList({u"A-Route"_qs, u"B-Route"_qs, u"A-B Route"_qs}).contains(route),
+                 qPrintable(route));
 
     // The sheet tabs sit below the grid.
     QVERIFY(form.sWorkbookTabControl1->isVisible());
-    QVERIFY(form.sWorkbookTabControl1->geometry().top() >= form.sWorksheetGrid1->geometry().bottom());
+    QVERIFY(form.sWorkbookTabControl1->geometry().top() >=
+            form.sWorksheetGrid1->geometry().bottom());
 
     // A cable sheet in the grid: its merges, widths, heights, fills and fonts.
     const int firstCable = static_cast<int>(names.size() - cableNames.size());
@@ -139,7 +142,8 @@ void TestWorkbookTab::generate_showsTheTabWithTheSheetsOfTheSite() {
     QVERIFY(!grid.showGrid());
     const QAbstractItemModel& model = *grid.model();
     QCOMPARE(model.data(model.index(1, 0)).toString(), u"No."_qs);
-    QCOMPARE(model.data(model.index(3, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 160, 122));
+    QCOMPARE(model.data(model.index(3, 1), Qt::BackgroundRole).value<QColor>(),
+             QColor(255, 160, 122));
     QCOMPARE(model.data(model.index(0, 0), Qt::FontRole).value<QFont>().pointSizeF(), 24.0);
     QVERIFY(model.data(model.index(2, 4), Qt::FontRole).value<QFont>().bold());
 
@@ -170,7 +174,8 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("csv named .xlsx") << 5 << u"records.xlsx"_qs << QByteArray("(");
-    QTest::newRow("wiki named .xls") << 6 << u"records.xls"_qs << QByteArray("{| class=\"wikitable\"\n");
+    QTest::newRow("wiki named .xls")
+        << 6 << u"records.xls"_qs << QByteArray("{| class=\"wikitable\"\n");
 }
 
 void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName() {
@@ -183,13 +188,16 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName() {
     TWBForm& form = window->WorkbookForm();
     // The single-sheet formats write the sheet shown: the demo's first cable sheet, whose
     // title begins with a shelf prefix in brackets.
-    const int firstCable = form.sWorkbookTabControl1->count() - static_cast<int>(std::count_if(
-        window->SiteData().NodeList().begin(), window->SiteData().NodeList().end(),
-        [](const TOrmNode& node) { return node.Node != enSYS; }));
+    const int firstCable =
+        form.sWorkbookTabControl1->count() -
+        static_cast<int>(std::count_if(window->SiteData().NodeList().begin(),
+                                       window->SiteData().NodeList().end(),
+                                       [](const TOrmNode& node) { return node.Node != enSYS; }));
     form.sWorkbookTabControl1->setCurrentIndex(firstCable);
 
     const QString path = QDir(m_folder->path()).filePath(fileName);
-    const QString filter = QString::fromLatin1(WorkbookFormats()[static_cast<std::size_t>(entry)].description);
+    const QString filter =
+        QString::fromLatin1(WorkbookFormats()[static_cast<std::size_t>(entry)].description);
     whenModal<QDialog>([&](QDialog& modal) {
         auto* files = qobject_cast<QFileDialog*>(&modal);
         QVERIFY(files);

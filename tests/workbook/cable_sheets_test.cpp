@@ -44,10 +44,23 @@ TEST_F(CableSheetsTest, OspSheet_LayoutDataColumnsAndThreeLineNotes) {
     const TID other = addCable(enOSP, "QRS", "OSPA", "OFSO", 1, 1);
     const TID far = addPort(other, ptOSP, 1, [](TOrmPort& p) { p.Rack = "9Z9"; });
     const TID first = addPort(cable, ptOSP, 1, [&](TOrmPort& p) {
-        p.Rack = "5A6"; p.SB = 3; p.CDFVR = 2; p.PortPos = 7; p.TermType = omSCAPC; p.RSST = "XYZ";
-        p.Distance = 12.345678; p.TrafficID = traffic.ID; p.PatchedToID = far; p.Notes = "spliced\r\ntwice";
+        p.Rack = "5A6";
+        p.SB = 3;
+        p.CDFVR = 2;
+        p.PortPos = 7;
+        p.TermType = omSCAPC;
+        p.RSST = "XYZ";
+        p.Distance = 12.345678;
+        p.TrafficID = traffic.ID;
+        p.PatchedToID = far;
+        p.Notes = "spliced\r\ntwice";
     });
-    addPort(cable, ptOSP, 2, [](TOrmPort& p) { p.Rack = "5A6"; p.SB = 3; p.CDFVR = 2; p.PortPos = 8; });
+    addPort(cable, ptOSP, 2, [](TOrmPort& p) {
+        p.Rack = "5A6";
+        p.SB = 3;
+        p.CDFVR = 2;
+        p.PortPos = 8;
+    });
     TOrmPort farPort;
     farPort.ID = far;
     farPort.PatchedToID = first;
@@ -59,7 +72,7 @@ TEST_F(CableSheetsTest, OspSheet_LayoutDataColumnsAndThreeLineNotes) {
     ASSERT_TRUE(CreateOSPSheets(book, *site, message)) << message;
     ASSERT_EQ(book.SheetCount(), 2u);
     const Worksheet& sheet = book.Sheet(0);
-    EXPECT_EQ(sheet.Name(), "XYZ-U-03-03");  // StacA is the site: the far end is StacB
+    EXPECT_EQ(sheet.Name(), "XYZ-U-03-03"); // StacA is the site: the far end is StacB
     EXPECT_EQ(book.Sheet(1).Name(), "QRS-O-01-01");
     EXPECT_EQ(sheet.DefaultRowHeight(), 20);
     EXPECT_FALSE(sheet.ShowGridLines());
@@ -98,9 +111,17 @@ TEST_F(CableSheetsTest, OspSheet_LayoutDataColumnsAndThreeLineNotes) {
     const DateTimeParts edited = unpackTimeLog(stored->EditedOn);
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", edited.year, edited.month, edited.day);
-    const std::vector<std::string> expected = {"",        "SC/APC",  "5A6S3D2P7",        "7", "XYZ",
-                                               "12.3457KM", "OSPA-XYZ STM1 001", date, "",
-                                               site->NodeByID(other)->NodeName + " - F1", "spliced\ntwice"};
+    const std::vector<std::string> expected = {"",
+                                               "SC/APC",
+                                               "5A6S3D2P7",
+                                               "7",
+                                               "XYZ",
+                                               "12.3457KM",
+                                               "OSPA-XYZ STM1 001",
+                                               date,
+                                               "",
+                                               site->NodeByID(other)->NodeName + " - F1",
+                                               "spliced\ntwice"};
     for (std::uint32_t column = 1; column < 11; ++column)
         EXPECT_EQ(textAt(sheet, 3, column), expected[column]) << column;
     EXPECT_EQ(textAt(sheet, 4, 5), "0KM");
@@ -124,7 +145,11 @@ TEST_F(CableSheetsTest, OspSheet_NoPortsAndMorePortsThanNumPorts) {
     addCable(enOSP, "ABC", "OSPB", "OFSO", 1, 2);
     const TID crowded = addCable(enOSP, "OSPB", "DEF", "OFSO", 2, 2, nrA, "one line");
     for (int no = 1; no <= 4; ++no)
-        addPort(crowded, ptOSP, no, [](TOrmPort& p) { p.Rack = "R1"; p.ShelfType = stFACT; p.SB = 1; });
+        addPort(crowded, ptOSP, no, [](TOrmPort& p) {
+            p.Rack = "R1";
+            p.ShelfType = stFACT;
+            p.SB = 1;
+        });
 
     auto site = loadSite();
     Workbook book;
@@ -158,20 +183,27 @@ TEST_F(CableSheetsTest, IfcSheet_SidesFollowTheirOwnShelfTypes) {
         const char *b2, *c3, *d3, *g2, *h3, *i3;
     };
     const Case cases[] = {
-        {stFACT, stOFTP_3F, "(HD Frame) OSP Side Termination", "Shelf", "NA", "EQU Side Termination", "Shelf",
-         "Face Plate"},
-        {st3M, stODF, "(3M) OSP Side Termination", "Shelf", "Draw", "(ODF) EQU Side Termination", "Block", "Row"},
-        {stBlock, stFOMS, "(OMDF) OSP Side Termination", "Block", "Vertical", "EQU Side Termination", "Shelf",
-         "NA"},
-        {stSystem, stSlack, "3M Side Termination", "Shelf", "Face Plate", "Equipment Side Termination", "Shelf",
-         "Face Plate"},
+        {stFACT, stOFTP_3F, "(HD Frame) OSP Side Termination", "Shelf", "NA",
+         "EQU Side Termination", "Shelf", "Face Plate"},
+        {st3M, stODF, "(3M) OSP Side Termination", "Shelf", "Draw", "(ODF) EQU Side Termination",
+         "Block", "Row"},
+        {stBlock, stFOMS, "(OMDF) OSP Side Termination", "Block", "Vertical",
+         "EQU Side Termination", "Shelf", "NA"},
+        {stSystem, stSlack, "3M Side Termination", "Shelf", "Face Plate",
+         "Equipment Side Termination", "Shelf", "Face Plate"},
     };
     addSite("IFCA");
     int no = 1;
     for (const Case& c : cases) {
         const TID cable = addCable(enIFC, "IFCA", "IFCA", "PATCH", no++, 2);
-        addPort(cable, ptIFC_OSP, 1, [&](TOrmPort& p) { p.ShelfType = c.osp; p.Rack = "5A6"; });
-        addPort(cable, ptIFC_EQU, 1, [&](TOrmPort& p) { p.ShelfType = c.equipment; p.Rack = "7B1"; });
+        addPort(cable, ptIFC_OSP, 1, [&](TOrmPort& p) {
+            p.ShelfType = c.osp;
+            p.Rack = "5A6";
+        });
+        addPort(cable, ptIFC_EQU, 1, [&](TOrmPort& p) {
+            p.ShelfType = c.equipment;
+            p.Rack = "7B1";
+        });
     }
     auto site = loadSite();
     Workbook book;
@@ -204,13 +236,23 @@ TEST_F(CableSheetsTest, IfcSheet_LayoutDataColumnsAndAPortWithoutPartner) {
     ASSERT_GT(client().Add(traffic), 0);
     for (int no = 1; no <= 2; ++no) {
         addPort(cable, ptIFC_OSP, no, [&](TOrmPort& p) {
-            p.Rack = "5A6"; p.SB = 3; p.CDFVR = 2; p.PortPos = no + 10; p.TermType = omLCAPC; p.Notes = "n" + std::to_string(no);
+            p.Rack = "5A6";
+            p.SB = 3;
+            p.CDFVR = 2;
+            p.PortPos = no + 10;
+            p.TermType = omLCAPC;
+            p.Notes = "n" + std::to_string(no);
             p.TrafficID = no == 1 ? traffic.ID : 0;
         });
     }
     // Only port 1 has its equipment-side partner.
     addPort(cable, ptIFC_EQU, 1, [](TOrmPort& p) {
-        p.Rack = "7B1"; p.SB = 4; p.ShelfType = stOFTP_4F; p.CDFVR = 3; p.PortPos = 21; p.TermType = omSCPC;
+        p.Rack = "7B1";
+        p.SB = 4;
+        p.ShelfType = stOFTP_4F;
+        p.CDFVR = 3;
+        p.PortPos = 21;
+        p.TermType = omSCPC;
     });
     auto site = loadSite();
     Workbook book;
@@ -226,7 +268,8 @@ TEST_F(CableSheetsTest, IfcSheet_LayoutDataColumnsAndAPortWithoutPartner) {
     EXPECT_EQ(sheet.RowHeight(1), 20);
     EXPECT_EQ(sheet.RowHeight(2), 45);
     for (CellRange merge : {CellRange{0, 0, 0, 13}, CellRange{1, 1, 1, 5}, CellRange{1, 6, 1, 11},
-                            CellRange{3, 1, 5, 1}, CellRange{3, 2, 5, 2}, CellRange{3, 6, 5, 6}, CellRange{3, 7, 5, 7}})
+                            CellRange{3, 1, 5, 1}, CellRange{3, 2, 5, 2}, CellRange{3, 6, 5, 6},
+                            CellRange{3, 7, 5, 7}})
         EXPECT_TRUE(hasMerge(sheet, merge)) << merge.firstRow << "," << merge.firstColumn;
     EXPECT_EQ(styleAt(sheet, 4, 13).fill, 0xA6CAF0u);
     EXPECT_EQ(styleAt(sheet, 4, 4).fill, 0xC0DCC0u);
@@ -273,7 +316,8 @@ TEST_F(CableSheetsTest, SheetNameClash_IgnoresCaseAndKeepsTheSheetsBefore) {
     Workbook book;
     std::string message;
     EXPECT_FALSE(CreateOSPSheets(book, *site, message));
-    EXPECT_EQ(message, "Error - Sheet \"ABC-O-01-12\" already exists.\r\nDuplicate OSP cable or alphabetically wrong.");
+    EXPECT_EQ(message, "Error - Sheet \"ABC-O-01-12\" already exists.\r\nDuplicate OSP cable or "
+                       "alphabetically wrong.");
     ASSERT_EQ(book.SheetCount(), 2u);
     EXPECT_EQ(book.Sheet(0).Name(), "abc-O-01-12");
     EXPECT_EQ(book.Sheet(1).Name(), "XYZ-O-01-12");
@@ -283,7 +327,8 @@ TEST_F(CableSheetsTest, SheetNameClash_IgnoresCaseAndKeepsTheSheetsBefore) {
     auto again = loadSite();
     Workbook ifc;
     EXPECT_FALSE(CreateIFCSheets(ifc, *again, message));
-    EXPECT_EQ(message, "Error - Sheet \"clsh-q TF01\" already exists.\r\nDuplicate OSP cable or alphabetically wrong.");
+    EXPECT_EQ(message, "Error - Sheet \"clsh-q TF01\" already exists.\r\nDuplicate OSP cable or "
+                       "alphabetically wrong.");
     EXPECT_EQ(ifc.SheetCount(), 1u);
 }
 
@@ -296,7 +341,8 @@ TEST(CableSheetName, ByNodeKind) {
     osp.SetNodeNo(3);
     osp.SetNumPorts(48);
     EXPECT_EQ(CableSheetName(osp, "CHB"), "XYZ-U-03-48");
-    EXPECT_EQ(CableSheetName(osp, "chb"), "XYZ-U-03-48"); // StacA is not the site: it is the far end
+    EXPECT_EQ(CableSheetName(osp, "chb"),
+              "XYZ-U-03-48"); // StacA is not the site: it is the far end
     osp.SetNodeType("OF");
     osp.SetNodeNo(123);
     EXPECT_EQ(CableSheetName(osp, "XYZ"), "CHB--123-48");

@@ -9,7 +9,8 @@
 namespace {
 
 std::string textAt(const Worksheet& sheet, int row, int column) {
-    const Cell* cell = sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
+    const Cell* cell =
+        sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
     return cell && cell->kind == CellKind::Text ? cell->text : std::string{};
 }
 
@@ -24,32 +25,66 @@ protected:
         addSite(stac);
         const TID first = addCable(enOSP, stac, "FAR", "OFSO", 1, 12);
         for (int no = 1; no <= 12; ++no)
-            addPort(first, ptOSP, no, [](TOrmPort& p) { p.Rack = "5A6"; p.SB = 3; p.CDFVR = 2; p.ShelfType = st3M; });
+            addPort(first, ptOSP, no, [](TOrmPort& p) {
+                p.Rack = "5A6";
+                p.SB = 3;
+                p.CDFVR = 2;
+                p.ShelfType = st3M;
+            });
         const TID second = addCable(enOSP, stac, "FAR", "OFSO", 2, 6);
         for (int no = 1; no <= 6; ++no)
-            addPort(second, ptOSP, no, [](TOrmPort& p) { p.Rack = "5A6"; p.SB = 3; p.CDFVR = 5; p.ShelfType = st3M; });
+            addPort(second, ptOSP, no, [](TOrmPort& p) {
+                p.Rack = "5A6";
+                p.SB = 3;
+                p.CDFVR = 5;
+                p.ShelfType = st3M;
+            });
 
         const TID ifc = addCable(enIFC, stac, stac, "PATCH", 1, 3, nrAB);
         for (int no = 1; no <= 3; ++no)
             addPort(ifc, ptIFC_OSP, no, [](TOrmPort& p) {
-                p.Rack = "5A6"; p.SB = 4; p.CDFVR = 1; p.SubShelf = 1; p.ShelfType = stOFTP_3F;
+                p.Rack = "5A6";
+                p.SB = 4;
+                p.CDFVR = 1;
+                p.SubShelf = 1;
+                p.ShelfType = stOFTP_3F;
             });
         // Fibre 1 has no equipment end; 2 and 3 end in different racks.
         addPort(ifc, ptIFC_EQU, 2, [](TOrmPort& p) {
-            p.Rack = "7B1"; p.SB = 4; p.CDFVR = 0; p.SubShelf = 2; p.ShelfType = stOFTP_4F;
+            p.Rack = "7B1";
+            p.SB = 4;
+            p.CDFVR = 0;
+            p.SubShelf = 2;
+            p.ShelfType = stOFTP_4F;
         });
         addPort(ifc, ptIFC_EQU, 3, [](TOrmPort& p) {
-            p.Rack = "7B9"; p.SB = 5; p.CDFVR = 1; p.SubShelf = 2; p.ShelfType = stOFTP_4F;
+            p.Rack = "7B9";
+            p.SB = 5;
+            p.CDFVR = 1;
+            p.SubShelf = 2;
+            p.ShelfType = stOFTP_4F;
         });
 
         const TID block = addCable(enOSP, "NEAR", stac, "OFSU", 3, 1, nrB);
-        addPort(block, ptOSP, 1, [](TOrmPort& p) { p.Rack = "7B1"; p.SB = 1; p.CDFVR = 1; p.ShelfType = stBlock; });
+        addPort(block, ptOSP, 1, [](TOrmPort& p) {
+            p.Rack = "7B1";
+            p.SB = 1;
+            p.CDFVR = 1;
+            p.ShelfType = stBlock;
+        });
         const TID fact = addCable(enOSP, "NEAR", stac, "OFSO", 4, 2, nrB);
         for (int no = 1; no <= 2; ++no)
-            addPort(fact, ptOSP, no, [](TOrmPort& p) { p.Rack = "O'NEIL"; p.SB = 1; p.ShelfType = stFACT; });
+            addPort(fact, ptOSP, no, [](TOrmPort& p) {
+                p.Rack = "O'NEIL";
+                p.SB = 1;
+                p.ShelfType = stFACT;
+            });
         // A rack used only by a system port is not drawn.
         const TID system = addCable(enSYS, stac, stac, "DWDM", 1, 1);
-        addPort(system, ptSYS, 1, [](TOrmPort& p) { p.Rack = "9S9"; p.ShelfType = stSystem; });
+        addPort(system, ptSYS, 1, [](TOrmPort& p) {
+            p.Rack = "9S9";
+            p.ShelfType = stSystem;
+        });
     }
 };
 
@@ -100,8 +135,8 @@ TEST_F(RackCablesTest, PlacementOnRacksShelvesDrawersAndFacePlates) {
     TRack* b = racks.FindRack("7B1");
     TRack* oneil = racks.FindRack("O'NEIL");
     ASSERT_TRUE(a && b && oneil);
-    EXPECT_EQ(a->Route, nrA);  // the OSP side of an A-B cable
-    EXPECT_EQ(b->Route, nrB);  // its equipment side
+    EXPECT_EQ(a->Route, nrA); // the OSP side of an A-B cable
+    EXPECT_EQ(b->Route, nrB); // its equipment side
     EXPECT_EQ(oneil->Route, nrB);
     EXPECT_EQ(oneil->Column(), 44);
 
@@ -147,14 +182,15 @@ TEST_F(RackCablesTest, GenerateWorkbook_RouteSheetsThenCableSheets) {
     Workbook book;
     std::vector<std::string> messages;
     std::vector<std::pair<std::size_t, std::size_t>> steps;
-    ASSERT_TRUE(GenerateWorkbook(book, *site, &client(), messages,
-                                 [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); }));
+    ASSERT_TRUE(GenerateWorkbook(
+        book, *site, &client(), messages,
+        [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); }));
     EXPECT_TRUE(messages.empty());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < book.SheetCount(); ++i)
         names.push_back(book.Sheet(i).Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"A-Route", "B-Route", "FAR-O-01-12", "FAR-O-02-06", "NEAR-U-03-01",
-                                               "NEAR-O-04-02", "RCK3-RCK3 TF01"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A-Route", "B-Route", "FAR-O-01-12", "FAR-O-02-06",
+                                               "NEAR-U-03-01", "NEAR-O-04-02", "RCK3-RCK3 TF01"}));
     EXPECT_EQ(FirstCableSheet(book), 2u);
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), std::make_pair(std::size_t{6}, std::size_t{6}));

@@ -6,12 +6,14 @@
 namespace {
 
 std::string textAt(const Worksheet& sheet, int row, int column) {
-    const Cell* cell = sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
+    const Cell* cell =
+        sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
     return cell && cell->kind == CellKind::Text ? cell->text : std::string{};
 }
 
 const CellStyle& styleAt(const Worksheet& sheet, int row, int column) {
-    const Cell* cell = sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
+    const Cell* cell =
+        sheet.CellAt(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column));
     return sheet.Styles().At(cell ? cell->style : kDefaultStyle);
 }
 
@@ -52,7 +54,7 @@ TEST(RackDrawing, RacksStandSideBySidePerRouteOnTheirOwnSheets) {
 
     second.Draw();
     EXPECT_EQ(textAt(sheet, 5, 44), "5A7");
-    EXPECT_TRUE(hasMerge(sheet, 44, 5, 82, 9));    // top bar
+    EXPECT_TRUE(hasMerge(sheet, 44, 5, 82, 9));     // top bar
     EXPECT_TRUE(hasMerge(sheet, 44, 114, 82, 118)); // bottom bar
     EXPECT_TRUE(hasMerge(sheet, 44, 10, 44, 113));  // left post
     EXPECT_TRUE(hasMerge(sheet, 82, 10, 82, 113));  // right post
@@ -75,7 +77,7 @@ TEST(RackDrawing, ThreeMShelfWithItsSlackShelfAndDrawers) {
     shelf.SetDrawerText(5, "CABLE B F1-6");
     shelf.SetDrawerText(5, "CABLE C F7-12");
     shelf.SetDrawerText(5, "CABLE D F13-18"); // a third text replaces the second
-    shelf.SetDrawerText(13, "nowhere");      // no such drawer: nothing changes, nothing fails
+    shelf.SetDrawerText(13, "nowhere");       // no such drawer: nothing changes, nothing fails
     shelf.SetDrawerText(0, "nowhere");
     EXPECT_EQ(shelf.Drawers[4].Text2, "CABLE D F13-18");
 
@@ -84,15 +86,15 @@ TEST(RackDrawing, ThreeMShelfWithItsSlackShelfAndDrawers) {
     rack.Draw();
     const Worksheet& sheet = book.Sheet(0);
     // Inner area from row 10, column 3; the shelf two rows below the top bar: rows 12 to 35.
-    EXPECT_TRUE(hasMerge(sheet, 3, 12, 6, 18));  // top-left corner box
+    EXPECT_TRUE(hasMerge(sheet, 3, 12, 6, 18));   // top-left corner box
     EXPECT_TRUE(hasMerge(sheet, 36, 12, 39, 18)); // top-right box with the number
     EXPECT_EQ(textAt(sheet, 12, 36), "3");
     EXPECT_TRUE(hasMerge(sheet, 7, 12, 7, 35)); // left strip
     // Drawer 12 at the top of the drawer area (columns 8 to 34), drawer 1 at the bottom.
     EXPECT_EQ(textAt(sheet, 12, 32), "D12");
-    EXPECT_EQ(textAt(sheet, 34, 32), "");  // drawer 1: no label
+    EXPECT_EQ(textAt(sheet, 34, 32), ""); // drawer 1: no label
     EXPECT_EQ(textAt(sheet, 20, 32), "D8");
-    EXPECT_EQ(textAt(sheet, 22, 32), "");  // drawer 7
+    EXPECT_EQ(textAt(sheet, 22, 32), ""); // drawer 7
     EXPECT_TRUE(hasMerge(sheet, 32, 22, 34, 23));
     EXPECT_EQ(styleAt(sheet, 22, 32).borders, kBorderNone);
     // Drawer 2: one text over the whole text box, filled.

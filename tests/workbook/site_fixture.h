@@ -22,7 +22,8 @@ protected:
         BlankServerTest::SetUp();
         ASSERT_TRUE(connection.Connect(address()));
         TOrmUsers user;
-        ASSERT_TRUE(connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
+        ASSERT_TRUE(connection.Client()->Login(server().adminName(),
+                                               md5Hex(server().adminPassword()), user));
         userId = user.ID;
     }
 
@@ -37,8 +38,9 @@ protected:
         return siteId;
     }
 
-    TID addCable(TEnumNode kind, const std::string& stacA, const std::string& stacB, const std::string& type,
-                 std::int64_t no, std::int64_t numPorts, TNodeRoute route = nrA, const std::string& notes = {}) {
+    TID addCable(TEnumNode kind, const std::string& stacA, const std::string& stacB,
+                 const std::string& type, std::int64_t no, std::int64_t numPorts,
+                 TNodeRoute route = nrA, const std::string& notes = {}) {
         TOrmNode node;
         node.SiteID = siteId;
         node.Node = kind;

@@ -3,11 +3,10 @@
 #include "workbook/workbook.h"
 #include "workbook/workbook_format.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -65,14 +64,17 @@ TEST(CsvWriter, ReadBackByPythonCsvModule) {
     Workbook book;
     sampleSheet(book);
     book.AddSheet("Second").SetText(0, 0, "second sheet");
-    const fs::path file = fs::temp_directory_path() / ("tessary-csv-" + std::to_string(::getpid()) + ".xlsx");
+    const fs::path file =
+        fs::temp_directory_path() / ("tessary-csv-" + std::to_string(::getpid()) + ".xlsx");
     std::string error;
     // The chosen format decides, whatever the file name says.
     ASSERT_TRUE(WriteWorkbookFile(book, WorkbookFormat::Csv, file.string(), 0, error)) << error;
-    const std::string rows = runPython(
-        "import csv,sys\nwith open(sys.argv[1], newline=\"\") as f:\n  print(repr(list(csv.reader(f))))", file);
-    EXPECT_EQ(rows, "[['plain', 'comma, inside', 'say \"hi\"', ''], ['two\\nlines', '48', '12.5', ''], "
-                    "['merged', '', '', ''], ['', '', '', \"[[link]] {{tpl}} a|b <b>&'''\"]]\n");
+    const std::string rows = runPython("import csv,sys\nwith open(sys.argv[1], newline=\"\") as "
+                                       "f:\n  print(repr(list(csv.reader(f))))",
+                                       file);
+    EXPECT_EQ(rows,
+              "[['plain', 'comma, inside', 'say \"hi\"', ''], ['two\\nlines', '48', '12.5', ''], "
+              "['merged', '', '', ''], ['', '', '', \"[[link]] {{tpl}} a|b <b>&'''\"]]\n");
     ASSERT_TRUE(WriteWorkbookFile(book, WorkbookFormat::Csv, file.string(), 1, error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -104,6 +106,7 @@ TEST(WikiWriter, MergesStylesAndEscapedMarkup) {
               "|\n"
               "|-\n"
               "|\n"
-              "| &#91;&#91;link&#93;&#93; &#123;&#123;tpl&#125;&#125; a&#124;b &lt;b&gt;&amp;&#39;&#39;&#39;\n"
+              "| &#91;&#91;link&#93;&#93; &#123;&#123;tpl&#125;&#125; a&#124;b "
+              "&lt;b&gt;&amp;&#39;&#39;&#39;\n"
               "|}\n");
 }

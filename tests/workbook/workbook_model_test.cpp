@@ -2,12 +2,10 @@
 #include "workbook/workbook.h"
 #include "workbook/workbook_format.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
-
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -24,8 +22,9 @@ std::string readAll(const fs::path& path) {
 class TempFolder {
 public:
     TempFolder() {
-        m_path = fs::temp_directory_path() / ("tessary-wb-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        m_path =
+            fs::temp_directory_path() / ("tessary-wb-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(m_path);
     }
     ~TempFolder() { fs::remove_all(m_path); }
@@ -36,7 +35,8 @@ private:
 };
 
 int filesIn(const fs::path& folder) {
-    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<int>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 } // namespace

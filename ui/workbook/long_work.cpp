@@ -6,10 +6,10 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
-
 #include <memory>
 
-void RunLongWork(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work) {
+void RunLongWork(QWidget* parent, const QString& label,
+                 const std::function<void(WorkProgress&)>& work) {
     BusyCursor busy;
     WorkProgress progress;
     std::unique_ptr<QThread> thread(QThread::create([&work, &progress] { work(progress); }));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <atomic>
 #include <functional>
 
@@ -17,4 +16,5 @@ struct WorkProgress {
 /// progress dialog with `label` once the work lasts longer than a moment. User input is held
 /// back until the work ends, so nothing can change what the work reads. Returns when it
 /// ended. `work` must not touch widgets.
-void RunLongWork(QWidget* parent, const QString& label, const std::function<void(WorkProgress&)>& work);
+void RunLongWork(QWidget* parent, const QString& label,
+                 const std::function<void(WorkProgress&)>& work);

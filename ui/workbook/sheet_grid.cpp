@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
 #include <cmath>
 
 namespace {
@@ -16,7 +15,8 @@ class BorderDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem plain = option;
         // A spreadsheet shows no selection colour over a cell's own fill.
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -60,7 +60,9 @@ SheetGrid::SheetGrid(QWidget* parent) : QTableView(parent), m_model(new SheetMod
     verticalHeader()->setDefaultSectionSize(20);
 }
 
-int SheetGrid::Pixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int SheetGrid::Pixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 void SheetGrid::ShowSheet(const Worksheet* sheet, const QFont& baseFont) {
     clearSpans();
@@ -74,7 +76,8 @@ void SheetGrid::ShowSheet(const Worksheet* sheet, const QFont& baseFont) {
     horizontalHeader()->setDefaultSectionSize(Pixels(sheet->DefaultColumnWidth()));
     verticalHeader()->setDefaultSectionSize(Pixels(sheet->DefaultRowHeight()));
     for (std::uint32_t column = 0; column < sheet->ColumnCount(); ++column)
-        horizontalHeader()->resizeSection(static_cast<int>(column), Pixels(sheet->ColumnWidth(column)));
+        horizontalHeader()->resizeSection(static_cast<int>(column),
+                                          Pixels(sheet->ColumnWidth(column)));
     for (std::uint32_t row = 0; row < sheet->RowCount(); ++row)
         verticalHeader()->resizeSection(static_cast<int>(row), Pixels(sheet->RowHeight(row)));
     for (const CellRange& merge : sheet->Merges())

@@ -8,7 +8,9 @@
 
 namespace {
 
-QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+QColor colourOf(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
 Qt::Alignment alignmentOf(const CellStyle& style, const Cell& cell) {
     Qt::Alignment alignment;
@@ -68,13 +70,15 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (!m_sheet || !index.isValid())
         return {};
-    const Cell* cell = m_sheet->CellAt(static_cast<std::uint32_t>(index.row()), static_cast<std::uint32_t>(index.column()));
+    const Cell* cell = m_sheet->CellAt(static_cast<std::uint32_t>(index.row()),
+                                       static_cast<std::uint32_t>(index.column()));
     if (!cell)
         return {};
     const CellStyle& style = m_sheet->Styles().At(cell->style);
     switch (role) {
     case Qt::DisplayRole:
-        return cell->kind == CellKind::Empty ? QVariant() : QVariant(toQString(PlainCellText(*cell)));
+        return cell->kind == CellKind::Empty ? QVariant()
+                                             : QVariant(toQString(PlainCellText(*cell)));
     case Qt::FontRole:
         return cell->style < m_fonts.size() ? QVariant(m_fonts[cell->style]) : QVariant();
     case Qt::BackgroundRole:

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
-
 #include <vector>
 
 class Worksheet;

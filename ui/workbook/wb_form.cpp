@@ -20,7 +20,8 @@ TWBForm::TWBForm(const TSiteData& siteData, TRestClient* client, QWidget* parent
     outer->setContentsMargins(0, 0, 0, 0);
 
     lbl_GenerateRecords = new QLabel(
-        QStringLiteral("After a site has been loaded \npress the Generate Record Spreadsheet."), this);
+        QStringLiteral("After a site has been loaded \npress the Generate Record Spreadsheet."),
+        this);
     lbl_GenerateRecords->setObjectName(QStringLiteral("lbl_GenerateRecords"));
     lbl_GenerateRecords->setAlignment(Qt::AlignCenter);
     QFont big = lbl_GenerateRecords->font();
@@ -45,7 +46,8 @@ TWBForm::TWBForm(const TSiteData& siteData, TRestClient* client, QWidget* parent
     outer->addWidget(pnl_Sheets, 1);
     outer->addWidget(lbl_GenerateRecords, 1);
     pnl_Sheets->setVisible(false);
-    connect(sWorkbookTabControl1, &QTabBar::currentChanged, this, &TWBForm::sWorkbookTabControl1Change);
+    connect(sWorkbookTabControl1, &QTabBar::currentChanged, this,
+            &TWBForm::sWorkbookTabControl1Change);
 }
 
 TWBForm::~TWBForm() = default;
@@ -62,13 +64,14 @@ bool TWBForm::GenerateWorkbook() {
     bool made = false;
     std::vector<std::string> messages;
     Workbook& workbook = *m_workbook;
-    RunLongWork(this, QStringLiteral("Generating the site records..."), [&](WorkProgress& progress) {
-        made = ::GenerateWorkbook(workbook, m_siteData, m_client, messages,
-                                  [&progress](std::size_t done, std::size_t total) {
-                                      progress.total = total;
-                                      progress.done = done;
-                                  });
-    });
+    RunLongWork(this, QStringLiteral("Generating the site records..."),
+                [&](WorkProgress& progress) {
+                    made = ::GenerateWorkbook(workbook, m_siteData, m_client, messages,
+                                              [&progress](std::size_t done, std::size_t total) {
+                                                  progress.total = total;
+                                                  progress.done = done;
+                                              });
+                });
     for (const std::string& message : messages)
         ShowMessage(message, this);
     if (made)
@@ -109,14 +112,16 @@ void TWBForm::ExportWorkbook() {
     if (SaveDialog.exec() != QDialog::Accepted || SaveDialog.selectedFiles().isEmpty())
         return;
     const int entry = static_cast<int>(filters.indexOf(SaveDialog.selectedNameFilter()));
-    const WorkbookFormat format = WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))].format;
+    const WorkbookFormat format =
+        WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))].format;
     WriteWorkbook(SaveDialog.selectedFiles().constFirst(), format);
 }
 
 bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
     if (!m_workbook)
         return false;
-    const std::size_t sheet = static_cast<std::size_t>(std::max(sWorkbookTabControl1->currentIndex(), 0));
+    const std::size_t sheet =
+        static_cast<std::size_t>(std::max(sWorkbookTabControl1->currentIndex(), 0));
     const std::string target = toUtf8String(fileName);
     bool written = false;
     std::string error;
