@@ -101,7 +101,7 @@ std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {
     appendJsonKey(body, "sql");
     appendJsonString(body, sql);
     body.push_back('}');
-    HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("select"), &body);
+    HttpReply reply = m_impl->transport.sendRead(wire::rootPath("select"), body);
     if (!reply.ok())
         return std::nullopt;
     auto table = std::make_shared<TOrmTable::Impl>();

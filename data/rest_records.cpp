@@ -63,8 +63,8 @@ bool TRestClient::Retrieve(std::string_view where, R& record) {
     if (!containsIgnoringCase(text, kLimitOne))
         text.append(" ").append(kLimitOne);
     const std::string body = queryBody(text, {});
-    HttpReply reply = m_impl->transport.send(
-        HttpMethod::Post, wire::rootPath(RecordSchema<R>::table(), "query"), &body);
+    HttpReply reply =
+        m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"), body);
     if (!reply.ok())
         return false;
     std::vector<R> rows;
@@ -85,8 +85,8 @@ bool TRestClient::RetrieveIList(std::vector<R>& list, std::string_view where,
                                 const std::vector<SqlValue>& params) {
     list.clear();
     const std::string body = queryBody(where, params);
-    HttpReply reply = m_impl->transport.send(
-        HttpMethod::Post, wire::rootPath(RecordSchema<R>::table(), "query"), &body);
+    HttpReply reply =
+        m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"), body);
     if (!reply.ok())
         return false;
     if (!m_impl->decoder.decode(reply.body, list)) {

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <stdexcept>
 
 namespace {
@@ -107,11 +109,15 @@ HttpReply RestTransport::send(HttpMethod method, const std::string& path, const 
             }
         }();
         if (!result) {
+            // Refused or unresolved connections fail at once; a break mid-exchange may pass.
+            reply.connectionLost = result.error() == httplib::Error::Read || result.error() == httplib::Error::Write;
             fail(0, unreachableText(result.error()));
             return reply;
         }
         reply.status = result->status;
         reply.body = std::move(result->body);
+        if (const std::string retryAfter = result->get_header_value("Retry-After"); !retryAfter.empty())
+            reply.retryAfterSeconds = std::max(0, std::atoi(retryAfter.c_str()));
         if (reply.ok())
             fail(200, {});
         else
@@ -121,4 +127,23 @@ HttpReply RestTransport::send(HttpMethod method, const std::string& path, const 
         fail(0, e.what());
     }
     return reply;
+}
+
+HttpReply RestTransport::sendRead(const std::string& path, const std::string& body) {
+    using std::chrono::milliseconds;
+    milliseconds waited{0};
+    milliseconds pause{250};
+    for (;;) {
+        HttpReply reply = send(HttpMethod::Post, path, &body);
+        const bool busy = reply.status == 503;
+        if ((!busy && !reply.connectionLost) || waited >= kReadRetryBudget)
+            return reply;
+        milliseconds wait = pause;
+        if (busy)
+            wait = std::max(wait, milliseconds(1000LL * reply.retryAfterSeconds));
+        wait = std::min(wait, kReadRetryBudget - waited);
+        std::this_thread::sleep_for(wait);
+        waited += wait;
+        pause = std::min(pause * 2, milliseconds(2'000));
+    }
 }

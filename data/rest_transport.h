@@ -2,6 +2,7 @@
 
 #include "data/rest_client.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 struct HttpReply {
     int status = 0;
     std::string body;
+    int retryAfterSeconds = 0; // the server's Retry-After, 0 when it sent none
+    bool connectionLost = false; // the connection broke after the request went out
 
     bool ok() const { return status == 200; }
 };
@@ -28,6 +31,12 @@ public:
 
     /// Sends one request (`body` a JSON text, or none) and waits for its answer.
     HttpReply send(HttpMethod method, const std::string& path, const std::string* body);
+    /// Sends a read (a query or a SELECT: repeating it changes nothing) and, while the server
+    /// answers busy (503) or the connection breaks, sends it again after a growing pause, as
+    /// long as Retry-After says and for at most kReadRetryBudget in all.
+    HttpReply sendRead(const std::string& path, const std::string& body);
+
+    static constexpr std::chrono::milliseconds kReadRetryBudget{10'000};
 
     void setSession(std::string token) { m_token = std::move(token); }
     void clearSession() { m_token.clear(); }
