@@ -58,12 +58,20 @@ void addSection(SiteCheckResult& result, const SectionText& text, std::initializ
     result.push_back(std::move(section));
 }
 
-// The number of ports each node owns, counted in one walk of the port list.
+// The number of ports each node owns (ports of any type), counted in one walk of the port list.
 std::unordered_map<TID, std::int64_t> portCounts(const TSiteData& site) {
     std::unordered_map<TID, std::int64_t> counts;
     counts.reserve(site.NodeList().size());
-    for (const TOrmPort& port : site.PortList())
-        ++counts[port.NodeID];
+    // The cache keeps a node's ports together, so they are counted by runs; a run split
+    // elsewhere in the list still adds up.
+    const auto& ports = site.PortList();
+    for (std::size_t start = 0; start < ports.size();) {
+        std::size_t end = start + 1;
+        while (end < ports.size() && ports[end].NodeID == ports[start].NodeID)
+            ++end;
+        counts[ports[start].NodeID] += static_cast<std::int64_t>(end - start);
+        start = end;
+    }
     return counts;
 }
 
@@ -159,26 +167,26 @@ void checkTraffic(const TSiteData& site, SiteCheckResult& result) {
 
 void checkPatches(const TSiteData& site, SiteCheckResult& result) {
     CheckInProgress patchFaults(kPatchFaults), acrossRows(kAcrossRows);
+    // The rows check and the patch check each walk the port list in its order; one pass
+    // serves both, since each keeps its own faults in the order the walk meets them. The
+    // patched-to port is the cache's link: the site's port with that ID, or none.
     for (const TOrmPort& port : site.PortList()) {
         if (port.PatchedToID == 0)
             continue;
-        const TOrmPort* target = site.PortByID(port.PatchedToID);
-        if (!target || !port.CustPort.empty() || !target->CustPort.empty())
-            continue;
-        const std::string_view row = RowOfRack(port.Rack);
-        const std::string_view targetRow = RowOfRack(target->Rack);
-        if (row != targetRow)
-            acrossRows.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)), rowToRow(row, targetRow),
-                                  acrossRows.text.remedy);
-    }
-    for (const TOrmPort& port : site.PortList()) {
-        if (port.PatchedToID == 0)
-            continue;
-        const TOrmPort* target = site.PortByID(port.PatchedToID);
-        if (!target)
+        const TOrmPort* target = port.PatchedPort;
+        if (!target) {
             patchFaults.recordPort(port, toMissing(PortLabel(port)), std::string(kTargetMissing),
                                    kTargetMissingRemedy);
-        else if (target->PatchedToID != port.ID)
+            continue;
+        }
+        if (port.CustPort.empty() && target->CustPort.empty()) {
+            const std::string_view row = RowOfRack(port.Rack);
+            const std::string_view targetRow = RowOfRack(target->Rack);
+            if (row != targetRow)
+                acrossRows.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
+                                      rowToRow(row, targetRow), acrossRows.text.remedy);
+        }
+        if (target->PatchedToID != port.ID)
             patchFaults.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
                                    portToPort(PatchLabel(port), PatchLabel(*target)), kOneEndedRemedy);
     }

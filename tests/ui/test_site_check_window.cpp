@@ -8,7 +8,9 @@
 #include "ui/dialogs/site_check_errors.h"
 #include "ui/main/site_records.h"
 #include "ui/views/grid_view.h"
+#include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
+#include "ui/views/sys_form.h"
 #include "ui/views/tree_grid_model.h"
 
 #include <QAbstractItemModelTester>
@@ -241,6 +243,45 @@ void TestSiteCheckWindow::doubleClick_selectsTheFaultyRecordInItsView() {
     QCOMPARE(main.PageControl1->currentIndex(), 0);
     QCOMPARE(osp->vstOSPNodes->firstSelectedId(), faultyCable);
     QCOMPARE(osp->vstOSPPorts->firstSelectedId(), faultyPort);
+
+    // A fault on a system port brings the SYS tab forward with the system and its port.
+    TID systemPort = 0;
+    whenModal<Tfrm_Site_CheckErrors>([&](Tfrm_Site_CheckErrors& window) {
+        window.btn_Ok->click();
+        QAbstractItemModel& model = *window.vstErrors->model();
+        const QModelIndex acrossRows = model.index(1, 0, model.index(4, 0));
+        const TFaultItem& item = window.Sections()[4].Checks[1].Items[1];
+        QVERIFY(QString::fromStdString(item.Name).startsWith(QStringLiteral("TXO ")));
+        systemPort = item.PortID;
+        emit window.vstErrors->doubleClicked(model.index(1, 0, acrossRows));
+        if (window.isVisible()) {
+            window.done(0);
+            QFAIL("the double click did not close the window");
+        }
+    });
+    main.act_SiteErrorCheck->trigger();
+    auto* sys = main.findChild<TSYSForm*>();
+    QVERIFY(sys);
+    QCOMPARE(main.PageControl1->currentIndex(), 2);
+    QCOMPARE(sys->vstSYSPorts->firstSelectedId(), systemPort);
+
+    // An IFC row stands for both sides of a fibre: an equipment-side port selects its row.
+    auto* ifc = main.findChild<TIFCForm*>();
+    QVERIFY(ifc);
+    const TOrmPort* equipmentSide = nullptr;
+    for (const TOrmPort& port : main.SiteData().PortList())
+        if (port.PortType == ptIFC_EQU && port.PortNo == 2) {
+            equipmentSide = &port;
+            break;
+        }
+    QVERIFY(equipmentSide);
+    QVERIFY(ifc->ShowRecord(equipmentSide->NodeID, equipmentSide->ID));
+    QCOMPARE(ifc->SelectedNodeID(), equipmentSide->NodeID);
+    const TOrmPort* row = main.SiteData().PortByID(ifc->vstIFCPorts->firstSelectedId());
+    QVERIFY(row);
+    QCOMPARE(row->PortType, ptIFC_OSP);
+    QCOMPARE(row->PortNo, 2);
+    QVERIFY(!ifc->ShowRecord(999999, 0)); // not a cable of the view
 }
 
 QTEST_MAIN(TestSiteCheckWindow)

@@ -169,6 +169,29 @@ void TIFCForm::StoreLayouts(TConfig& config) {
     StoreLayout(config, *vstIFCPorts);
 }
 
+bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
+    if (!vstIFCNodes->selectId(nodeId))
+        return false;
+    vstIFCNodesChange(vstIFCNodes->focusedRow());
+    if (portId > 0 && !vstIFCPorts->selectId(portId)) {
+        // A row shows both sides of a fibre under the OSP side's port: an equipment-side
+        // port is found through its partner, the OSP side with the same number.
+        const TOrmPort* port = m_siteData.PortByID(portId);
+        const TOrmPort* osp = nullptr;
+        if (port && port->PortType == ptIFC_EQU)
+            for (const TOrmPort& candidate : m_siteData.PortList())
+                if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
+                    candidate.PortNo == port->PortNo) {
+                    osp = &candidate;
+                    break;
+                }
+        if (!osp || !vstIFCPorts->selectId(osp->ID))
+            return false;
+    }
+    (portId > 0 ? vstIFCPorts : vstIFCNodes)->setFocus();
+    return true;
+}
+
 void TIFCForm::vstIFCNodesChange(int row) {
     const TOrmNode* cable = m_nodes->record(row);
     FSelectedNodeID = cable ? cable->ID : 0;

@@ -25,6 +25,7 @@ public:
     void RememberSelection() override;
     void LoadData() override;
     void StoreLayouts(TConfig& config) override;
+    bool ShowRecord(TID nodeId, TID portId) override;
 
     GridView* vstIFCNodes = nullptr;
     GridView* vstIFCPorts = nullptr;

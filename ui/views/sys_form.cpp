@@ -152,6 +152,16 @@ void TSYSForm::StoreLayouts(TConfig& config) {
     StoreLayout(config, *vstSYSPorts);
 }
 
+bool TSYSForm::ShowRecord(TID nodeId, TID portId) {
+    if (!vstSYSNodes->selectId(nodeId))
+        return false;
+    vstSYSNodesChange(vstSYSNodes->focusedRow());
+    if (portId > 0 && !vstSYSPorts->selectId(portId))
+        return false;
+    (portId > 0 ? vstSYSPorts : vstSYSNodes)->setFocus();
+    return true;
+}
+
 void TSYSForm::vstSYSNodesChange(int row) {
     const TOrmNode* system = m_nodes->record(row);
     FSelectedNodeID = system ? system->ID : 0;

@@ -23,6 +23,7 @@ public:
     void RememberSelection() override;
     void LoadData() override;
     void StoreLayouts(TConfig& config) override;
+    bool ShowRecord(TID nodeId, TID portId) override;
 
     GridView* vstSYSNodes = nullptr;
     GridView* vstSYSPorts = nullptr;
