@@ -33,6 +33,9 @@ public:
     const TOrmUsers& User() const { return m_user; }
     TID SiteID() const { return m_siteId; }
     const TOrmSite& Site() const { return m_site; }
+    /// The client the cache loads through (null without one); record dialogs send their
+    /// plans through it.
+    TRestClient* Client() const { return m_connection.client; }
 
     /// Selects a site and loads its record; does not reload the lists. The same ID again
     /// does nothing.

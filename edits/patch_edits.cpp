@@ -195,3 +195,35 @@ TEditPlan PatchDeletePlan(const std::vector<const TOrmPort*>& ports, const std::
     }
     return writes.plan(kPatchExpect);
 }
+
+int PortFilterOfButton(int tag) {
+    switch (tag) {
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 4;
+    case 5: return 8;
+    default: return 15;
+    }
+}
+
+bool PortFilterShows(int portFilter, TPortType type) {
+    const int bit = type >= ptOSP && type <= ptSYS ? 1 << static_cast<int>(type) : 0;
+    return (portFilter & bit) != 0;
+}
+
+std::vector<const TOrmPort*> FilterPatchPorts(const std::vector<TOrmPort>& ports, int portFilter) {
+    std::vector<const TOrmPort*> shown;
+    shown.reserve(ports.size());
+    for (const TOrmPort& port : ports)
+        if (PortFilterShows(portFilter, port.PortType))
+            shown.push_back(&port);
+    return shown;
+}
+
+std::string_view PatchSidePrefix(TPortType type) {
+    if (type == ptIFC_OSP)
+        return "OSP SIDE - ";
+    if (type == ptIFC_EQU)
+        return "SYS SIDE - ";
+    return {};
+}

@@ -4,6 +4,7 @@
 #include "model/records.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Adding, moving, swapping and deleting patches. A patch is two ports naming each other in
@@ -76,3 +77,14 @@ TEditPlan PatchSwapPlan(const std::vector<const TOrmPort*>& ports, const std::st
 /// Clears PatchedToID and TrafficID of each port and of its far end. A one-ended patch
 /// clears the port only: the port it names is patched elsewhere and keeps that patch.
 TEditPlan PatchDeletePlan(const std::vector<const TOrmPort*>& ports, const std::string& userName);
+
+/// The port-type bit set of a patch grid's filter button, tags 1 to 5 ("All", "OSP",
+/// "IFC OSP Side", "IFC SYS Side", "SYS"): 15, 1, 2, 4, 8; 15 for another tag.
+int PortFilterOfButton(int tag);
+/// True when the bit of the port's type is in `portFilter`.
+bool PortFilterShows(int portFilter, TPortType type);
+/// The ports a patch grid shows for `portFilter`, in the cache's order.
+std::vector<const TOrmPort*> FilterPatchPorts(const std::vector<TOrmPort>& ports, int portFilter);
+/// The side prefix of a port row's node text: "OSP SIDE - " and "SYS SIDE - " for the two
+/// sides of an IFC, empty otherwise.
+std::string_view PatchSidePrefix(TPortType type);

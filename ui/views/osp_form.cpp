@@ -3,6 +3,11 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
+#include "ui/dialogs/batch_port_dialog.h"
+#include "ui/dialogs/patch_add_dialog.h"
+#include "ui/dialogs/patch_delete_dialog.h"
+#include "ui/dialogs/patch_move_dialog.h"
+#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
@@ -17,7 +22,7 @@
 #include <QVBoxLayout>
 
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config) {
     setObjectName(QStringLiteral("TOSPForm"));
     vstOSPNodes = new GridView(QStringLiteral("vstOSPNodes"), this);
     m_nodes = new GridModel<TOrmNode>(cableGridColumns(), vstOSPNodes);
@@ -57,10 +62,15 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstOSPPorts);
 }
 
-// Entries whose dialogs (cable, batch, patch and label editors) do not exist yet have no
-// opener: they stay in their menus, disabled, while their rules are still worked out.
+// Entries whose dialogs (cable and label editors) do not exist yet have no opener: they stay
+// in their menus, disabled.
 void TOSPForm::createActionTables() {
     using R = ActionRule;
+    const auto batch = [this](BatchPortEdit edit) -> std::function<int()> {
+        return [this, edit] {
+            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, selectedFibres(), this);
+        };
+    };
     m_cableActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable"},
         {.ObjectName = "act_CableEdit", .Caption = "Edit Optic Cable", .Hint = "Edit the selected cable",
@@ -75,31 +85,38 @@ void TOSPForm::createActionTables() {
     });
     m_portActions = new PortActionTable(this, "pum_Ports", {
         {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
-         .Hint = "Chenge the termination type for the selected ports."},
+         .Hint = "Chenge the termination type for the selected ports.", .Open = batch(BatchPortEdit::Termination)},
         {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports."},
-        {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .CaptionRule = ActionCaption::Shelf},
-        {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer},
+         .Hint = "Chenge the rack location for the selected ports.", .Open = batch(BatchPortEdit::Rack)},
+        {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .CaptionRule = ActionCaption::Shelf,
+         .Open = batch(BatchPortEdit::SB)},
+        {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer,
+         .Open = batch(BatchPortEdit::CDFVR)},
         {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
-         .Hint = "Change the direction of the selected ports"},
+         .Hint = "Change the direction of the selected ports", .Open = batch(BatchPortEdit::Direction)},
         {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
-         .Hint = "Change the remote STAC and distance of the selected ports"},
-        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes"},
+         .Hint = "Change the remote STAC and distance of the selected ports", .Open = batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes", .Open = batch(BatchPortEdit::Notes)},
         {},
         {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd},
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd,
+         .Open = [this] { return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, selectedFibres(), m_config, this); }},
         {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
-         .Rule = R::PatchMove},
+         .Rule = R::PatchMove,
+         .Open = [this] { return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, selectedFibres(), m_config, this); }},
         {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
-         .Rule = R::PatchSwap},
+         .Rule = R::PatchSwap,
+         .Open = [this] { return TPatchSwap::SwapPatches(*m_siteData.Client(), selectedFibres(), m_siteData.User().UName, this); }},
         {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete},
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete,
+         .Open = [this] { return TPatchDelete::DeletePatches(*m_siteData.Client(), selectedFibres(), m_siteData.User().UName, this); }},
         {},
         {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels", .RefreshOnOk = false},
         {},
         // The menu's pum_Patch_Traffic entry.
         {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
-         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic},
+         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic,
+         .Open = batch(BatchPortEdit::Traffic)},
     });
     for (PortActionTable* table : {m_cableActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);
@@ -217,6 +234,10 @@ int TOSPForm::act_CableDeleteExecute() {
     // The cable delete dialog opens here, with the cable editor; it becomes the opener of
     // act_CableDelete.
     return mrCancel;
+}
+
+std::vector<const TOrmPort*> TOSPForm::selectedFibres() const {
+    return m_ports->records(vstOSPPorts->selectedRows());
 }
 
 std::vector<const TOrmPort*> TOSPForm::PatchTailList() const {

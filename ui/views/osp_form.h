@@ -73,8 +73,10 @@ private:
     void createActionTables();
     void filterFibres();
     void act_RefreshExecute();
+    std::vector<const TOrmPort*> selectedFibres() const;
 
     TSiteData& m_siteData;
+    TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;
     TID FSelectedNodeID = 0;

@@ -1,0 +1,64 @@
+#include "ui/dialogs/patch_swap_dialog.h"
+
+#include "edits/patch_edits.h"
+#include "ui/dialogs/plan_dialog_send.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/qt_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& ports, std::string userName,
+                       QWidget* parent)
+    : QDialog(parent), m_client(client), m_ports(ports), m_userName(std::move(userName)) {
+    setObjectName(QStringLiteral("PatchSwap"));
+    setWindowTitle(QStringLiteral("PatchSwap"));
+    lbl_Port3 = new QLabel(QStringLiteral("Swap the following 2 patches"), this);
+    lbl_Port3->setObjectName(QStringLiteral("lbl_Port3"));
+    QFont bold = lbl_Port3->font();
+    bold.setBold(true);
+    lbl_Port3->setFont(bold);
+    lbl_Port1 = new QLabel(this);
+    lbl_Port1->setObjectName(QStringLiteral("lbl_Port1"));
+    lbl_Port2 = new QLabel(this);
+    lbl_Port2->setObjectName(QStringLiteral("lbl_Port2"));
+    if (m_ports.size() == 2) {
+        lbl_Port1->setText(toQString(PatchPreviewText(m_ports[0], false)));
+        lbl_Port2->setText(toQString(PatchPreviewText(m_ports[1], false)));
+    }
+    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
+    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
+    btn_Ok->setDefault(true);
+    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    auto* footer = new QHBoxLayout;
+    footer->addStretch(1);
+    footer->addWidget(btn_Ok);
+    footer->addWidget(btn_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_Port3);
+    layout->addWidget(lbl_Port1);
+    layout->addWidget(lbl_Port2);
+    layout->addLayout(footer);
+    connect(btn_Ok, &QPushButton::clicked, this, &TPatchSwap::btn_OkClick);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPatchSwap::btn_OkClick() {
+    if (SendPlanOrShow(m_client, PatchSwapPlan(m_ports, m_userName), QStringLiteral("Error swapping patches"),
+                       QString::fromUtf8(kPatchesChanged), this))
+        accept();
+}
+
+int TPatchSwap::SwapPatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,
+                            const std::string& userName, QWidget* parent) {
+    if (ports.size() != 2) {
+        ShowMessage(QString::fromUtf8(kSwapNeedsTwo), parent);
+        return mrAbort;
+    }
+    TPatchSwap dialog(client, ports, userName, parent);
+    return dialog.exec();
+}
