@@ -85,10 +85,15 @@ const TOrmUsers& CliSession::user() {
 void CliSession::failRequest(const std::string& what) const {
     const TRestClient* client = m_connection.Client();
     const int status = client ? client->LastStatus() : 0;
-    const std::string reason = client ? client->LastError() : std::string{};
-    if (status == 0)
+    std::string reason = client ? client->LastError() : std::string{};
+    if (status == 0) {
+        // The transport's own words say "unreachable" already; the line keeps its cause.
+        constexpr std::string_view kUnreachable = "records server unreachable: ";
+        if (reason.starts_with(kUnreachable))
+            reason.erase(0, kUnreachable.size());
         throw CliFailure("cannot reach the records server at " + addressText(m_address) +
-                         (reason.empty() ? "" : ": " + reason));
+                         (reason.empty() ? "" : " (" + reason + ")"));
+    }
     if (status == 200) // an earlier request of the step failed, a later one did not
         throw CliFailure(what + ": a request to the server failed");
     throw CliFailure(what + ": the server answered " + std::to_string(status) +
