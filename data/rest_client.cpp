@@ -94,6 +94,22 @@ void TRestClient::Logout() {
     m_impl->transport.clearSession();
 }
 
+bool TRestClient::SetPassword(TID userId, std::string_view passwordDigest, std::string_view oldPasswordDigest) {
+    std::string body("{");
+    appendJsonKey(body, "ID");
+    body.append(std::to_string(userId));
+    body.push_back(',');
+    appendJsonKey(body, "UPass");
+    appendJsonString(body, passwordDigest);
+    if (!oldPasswordDigest.empty()) {
+        body.push_back(',');
+        appendJsonKey(body, "OldPass");
+        appendJsonString(body, oldPasswordDigest);
+    }
+    body.push_back('}');
+    return m_impl->transport.send(HttpMethod::Post, wire::rootPath("password"), &body).ok();
+}
+
 bool TRestClient::LoggedIn() const { return m_impl->transport.hasSession(); }
 
 std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {

@@ -111,6 +111,10 @@ public:
     bool Login(std::string_view userName, std::string_view passwordDigest, TOrmUsers& user);
     /// Ends the session; harmless without one.
     void Logout();
+    /// Sets the password of the user with that ID, as the login's digest. An Admin sets
+    /// anyone's; any user sets their own, giving the old password's digest. False, with
+    /// LastError saying why, when the server refuses.
+    bool SetPassword(TID userId, std::string_view passwordDigest, std::string_view oldPasswordDigest = {});
     bool LoggedIn() const;
 
     /// Fills `record` from the first row the WHERE text matches (" LIMIT 1" appended when

@@ -3,6 +3,7 @@
 #include "server/api_error.h"
 #include "server/request_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -168,6 +169,7 @@ void HttpApi::install(httplib::Server& server) {
         login(request, response);
     }));
     server.Post("/root/logout", bind(&HttpApi::logout));
+    server.Post("/root/password", bind(&HttpApi::setPassword));
     server.Post("/root/batch", bind(&HttpApi::batch));
     server.Post("/root/select", bind(&HttpApi::select));
     server.Post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
@@ -239,6 +241,47 @@ void HttpApi::login(const Request& request, Response& response) {
     m_loginThrottle.succeeded(userName, request.remote_addr);
     std::string token = m_sessions.start({user->ID, user->UName, user->URole});
     answerJson(response, dumpJson(ordered_json{{"session", token}, {"user", userJson(*user)}}));
+}
+
+namespace {
+
+// A password travels as the login's digest: 32 lowercase hex digits.
+bool isPasswordDigest(const json& value) {
+    if (!value.is_string())
+        return false;
+    const auto& text = value.get_ref<const std::string&>();
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+} // namespace
+
+void HttpApi::setPassword(const Request& request, Response& response, const SessionUser& user) {
+    json body = parseBody(request.body);
+    requireObject(body, "the password change");
+    const auto id = body.find("ID");
+    const auto digest = body.find("UPass");
+    if (id == body.end() || !id->is_number_integer() || digest == body.end() || !isPasswordDigest(*digest))
+        throw badRequest("the password change needs the user's ID and UPass as 32 lowercase hex digits");
+    const TID target = id->get<TID>();
+    if (!user.isAdmin()) {
+        if (target != user.userId)
+            throw forbidden("setting another user's password needs the Admin role");
+        const auto old = body.find("OldPass");
+        if (old == body.end() || !isPasswordDigest(*old))
+            throw badRequest("changing your own password needs OldPass, the old password's digest");
+        // Guessing the old password through a stolen session is slowed down as logins are.
+        if (const auto wait = m_loginThrottle.admit(user.name, request.remote_addr)) {
+            response.set_header("Retry-After", std::to_string(wait->count()));
+            throw ApiError(429, "too many wrong passwords: try again in " + std::to_string(wait->count()) + " s");
+        }
+        if (!m_store.passwordMatches(target, old->get<std::string>()))
+            throw forbidden("the old password is wrong");
+        m_loginThrottle.succeeded(user.name, request.remote_addr);
+    }
+    m_store.setPasswordOf(target, digest->get<std::string>());
+    answerJson(response, "{}");
 }
 
 void HttpApi::logout(const Request& request, Response& response, const SessionUser&) {

@@ -29,6 +29,7 @@ private:
 
     void login(const Request& request, Response& response);
     void logout(const Request& request, Response& response, const SessionUser& user);
+    void setPassword(const Request& request, Response& response, const SessionUser& user);
     void query(const Request& request, Response& response, const SessionUser& user);
     void add(const Request& request, Response& response, const SessionUser& user);
     void update(const Request& request, Response& response, const SessionUser& user);

@@ -87,6 +87,10 @@ public:
                 std::string_view passwordDigest);
     /// Sets the password of the one user of that name; throws std::runtime_error otherwise.
     void setPassword(std::string_view name, std::string_view passwordDigest);
+    /// Sets the password of the user of that ID; ApiError 404 when there is none.
+    void setPasswordOf(TID userId, std::string_view passwordDigest);
+    /// Whether the digest is the password of the user of that ID (false when there is none).
+    bool passwordMatches(TID userId, std::string_view passwordDigest);
     /// Inserts seed records with their IDs into empty tables, in one transaction; throws
     /// std::runtime_error when a seeded table already holds rows.
     void seed(const SeedData& data);

@@ -1,5 +1,6 @@
 #include "server/record_store.h"
 
+#include "server/api_error.h"
 #include "server/password_hash.h"
 #include "server/record_rows.h"
 
@@ -127,4 +128,32 @@ void RecordStore::setPassword(std::string_view name, std::string_view passwordDi
         throw std::runtime_error("more than one user is named " + std::string(name));
     storeCredentials(ids.front(), passwordDigest);
     transaction.commit();
+}
+
+void RecordStore::setPasswordOf(TID userId, std::string_view passwordDigest) {
+    std::lock_guard lock(m_writeMutex);
+    Transaction transaction(m_writer.get());
+    if (!readUser(userId))
+        throw notFound("no Users row with ID " + std::to_string(userId));
+    storeCredentials(userId, passwordDigest);
+    transaction.commit();
+}
+
+bool RecordStore::passwordMatches(TID userId, std::string_view passwordDigest) {
+    std::optional<PasswordHash> stored;
+    {
+        std::lock_guard lock(m_writeMutex);
+        Statement& statement = cached("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = ?");
+        statement.bindInt(1, userId);
+        if (statement.step())
+            stored = PasswordHash{statement.columnText(0), statement.columnText(1),
+                                  static_cast<int>(statement.columnInt(2))};
+        statement.reset();
+    }
+    // The slow hash runs outside the write lock, and as long for a user without a password.
+    if (!stored) {
+        burnPasswordCheck(passwordDigest);
+        return false;
+    }
+    return verifyPasswordDigest(passwordDigest, *stored);
 }
