@@ -215,9 +215,9 @@ void TestIFCView::portMenu_eachSideJudgesItsOwnPorts() {
     QCOMPARE(m_view->LastPortMenuSide(), IfcSide::Equ);
     QVERIFY(m_view->LastPortMenuState().patchDelete);
     QVERIFY(m_view->LastPortMenuState().patchMove);
-    // The entries stay disabled until the patch dialogs exist; the drawer entry follows the
-    // equipment side's 3M shelf.
-    QVERIFY(!m_view->sideAction(IfcSide::Equ, "act_EQ_Patch_Delete")->isEnabled());
+    // The patch entries follow the rules; the drawer entry follows the equipment side's 3M
+    // shelf.
+    QVERIFY(m_view->sideAction(IfcSide::Equ, "act_EQ_Patch_Delete")->isEnabled());
     QCOMPARE(m_view->sideAction(IfcSide::Equ, "act_EQ_Ports_Batch_SB")->text(), QStringLiteral("Shelf"));
     QVERIFY(m_view->sideAction(IfcSide::Equ, "act_EQ_Ports_Batch_CDFVR")->isVisible());
 }

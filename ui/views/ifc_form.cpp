@@ -3,7 +3,13 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
+#include "ui/dialogs/batch_port_dialog.h"
+#include "ui/dialogs/patch_add_dialog.h"
+#include "ui/dialogs/patch_delete_dialog.h"
+#include "ui/dialogs/patch_move_dialog.h"
+#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/views/grid_view.h"
+#include "widgets/modal_result.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
@@ -18,7 +24,7 @@
 #include <QVBoxLayout>
 
 TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config) {
     setObjectName(QStringLiteral("TIFCForm"));
     vstIFCNodes = new GridView(QStringLiteral("vstIFCNodes"), this);
     m_nodes = new GridModel<TOrmNode>(cableGridColumns(), vstIFCNodes);
@@ -67,8 +73,8 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstIFCPorts);
 }
 
-// Entries whose dialogs (cable, batch, patch and label editors) do not exist yet have no
-// opener: they stay in their menus, disabled, while their rules are still worked out.
+// Entries whose dialogs (cable and label editors) do not exist yet have no opener: they stay
+// in their menus, disabled.
 void TIFCForm::createActionTables() {
     m_cableActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable"},
@@ -94,34 +100,59 @@ void TIFCForm::createActionTables() {
 PortActionTable* TIFCForm::createSideTable(IfcSide side) {
     using R = ActionRule;
     const bool osp = side == IfcSide::Osp;
+    // Each opener gets the ports the entry acts on; an empty list opens nothing.
+    const auto open = [this, side](std::function<int(const std::vector<const TOrmPort*>&)> dialog)
+        -> std::function<int()> {
+        return [this, side, dialog] {
+            const std::vector<const TOrmPort*> ports = SidePorts(side);
+            return ports.empty() ? mrCancel : dialog(ports);
+        };
+    };
+    const auto batch = [this, &open](BatchPortEdit edit) {
+        return open([this, edit](const std::vector<const TOrmPort*>& ports) {
+            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, ports, this);
+        });
+    };
+    const auto patchAdd = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
+    });
+    const auto patchMove = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
+    });
+    const auto patchSwap = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatchSwap::SwapPatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
+    });
+    const auto patchDelete = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatchDelete::DeletePatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
+    });
     return new PortActionTable(this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports", {
         {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
         {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
-         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports."},
+         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports.", .Open = batch(BatchPortEdit::Termination)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports."},
+         .Hint = "Chenge the rack location for the selected ports.", .Open = batch(BatchPortEdit::Rack)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB", .Caption = "SB",
-         .CaptionRule = ActionCaption::Shelf},
+         .CaptionRule = ActionCaption::Shelf, .Open = batch(BatchPortEdit::SB)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR", .Caption = "CDFVR",
-         .CaptionRule = ActionCaption::Drawer},
+         .CaptionRule = ActionCaption::Drawer, .Open = batch(BatchPortEdit::CDFVR)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
-         .Caption = "Direction", .Hint = "Change the direction of the selected ports"},
+         .Caption = "Direction", .Hint = "Change the direction of the selected ports", .Open = batch(BatchPortEdit::Direction)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
-         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports"},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes"},
+         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports", .Open = batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes", .Open = batch(BatchPortEdit::Notes)},
         {},
         {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd},
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = patchAdd},
         {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move", .Caption = "Patch Move",
-         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove},
+         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove, .Open = patchMove},
         {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap", .Caption = "Patch Swap",
-         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap},
+         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap, .Open = patchSwap},
         {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete},
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = patchDelete},
         {},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
          .Caption = "Change Traffic", .Hint = "Change the traffic for the selected ports that have traffic",
-         .Rule = R::ChangeTraffic},
+         .Rule = R::ChangeTraffic, .Open = batch(BatchPortEdit::Traffic)},
         {},
         {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
          .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels", .RefreshOnOk = false},

@@ -66,6 +66,7 @@ private:
     void act_RefreshExecute();
 
     TSiteData& m_siteData;
+    TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;
     TID FSelectedNodeID = 0;

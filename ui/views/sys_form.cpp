@@ -3,7 +3,13 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
+#include "ui/dialogs/batch_port_dialog.h"
+#include "ui/dialogs/patch_add_dialog.h"
+#include "ui/dialogs/patch_delete_dialog.h"
+#include "ui/dialogs/patch_move_dialog.h"
+#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/views/grid_view.h"
+#include "widgets/modal_result.h"
 #include "ui/views/layout.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/sys_columns.h"
@@ -15,7 +21,7 @@
 #include <QVBoxLayout>
 
 TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config) {
     setObjectName(QStringLiteral("TSYSForm"));
     vstSYSNodes = new GridView(QStringLiteral("vstSYSNodes"), this);
     m_nodes = new GridModel<TOrmNode>(sysNodeGridColumns(), vstSYSNodes);
@@ -54,10 +60,38 @@ TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstSYSPorts);
 }
 
-// Entries whose dialogs (system, port, splitter, batch and patch editors) do not exist yet
-// have no opener: they stay in their menus, disabled, while their rules are still worked out.
+// Entries whose dialogs (system, port and splitter editors) do not exist yet have no opener:
+// they stay in their menus, disabled.
 void TSYSForm::createActionTables() {
     using R = ActionRule;
+    // Each opener gets the ports the entry acts on; an empty list opens nothing.
+    const auto open = [this](std::function<int(const std::vector<const TOrmPort*>&)> dialog)
+        -> std::function<int()> {
+        return [this, dialog] {
+            const std::vector<const TOrmPort*> ports = m_ports->records(vstSYSPorts->selectedRows());
+            return ports.empty() ? mrCancel : dialog(ports);
+        };
+    };
+    const auto batch = [this, &open](BatchPortEdit edit) {
+        return open([this, edit](const std::vector<const TOrmPort*>& ports) {
+            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, ports, this);
+        });
+    };
+    const auto patchAdd = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
+    });
+    const auto patchMove = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
+    });
+    const auto patchSwap = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatchSwap::SwapPatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
+    });
+    const auto patchDelete = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TPatchDelete::DeletePatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
+    });
+    const auto portDelete = open([this](const std::vector<const TOrmPort*>& ports) {
+        return TBatch_Port_Delete::EditPorts(*m_siteData.Client(), ports, m_siteData.User().UName, this);
+    });
     m_nodeActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_NodeAdd", .Caption = "Add System", .Hint = "Add a new cable"},
         {.ObjectName = "act_NodeEdit", .Caption = "Edit System", .Hint = "Edit the selected cable",
@@ -71,36 +105,36 @@ void TSYSForm::createActionTables() {
     });
     m_portActions = new PortActionTable(this, "pum_Ports", {
         {.ObjectName = "act_Ports_Add", .Caption = "Add Ports/s"},
-        {.ObjectName = "act_Ports_Delete", .Caption = "Delete Port/s", .Rule = R::AnySelected},
+        {.ObjectName = "act_Ports_Delete", .Caption = "Delete Port/s", .Rule = R::AnySelected, .Open = portDelete},
         {},
         {.ObjectName = "act_Ports_Add_Splitter", .Caption = "Add Splitter Ports"},
         {},
         {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
-         .Hint = "Chenge the termination type for the selected ports.", .Rule = R::AnySelected},
+         .Hint = "Chenge the termination type for the selected ports.", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Termination)},
         {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Rule = R::AnySelected},
+         .Hint = "Chenge the rack location for the selected ports.", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Rack)},
         {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .Rule = R::AnySelected,
-         .CaptionRule = ActionCaption::Shelf},
-        {.ObjectName = "act_Ports_Batch_SubShelf", .Caption = "Sub-Shelf", .Rule = R::AnySelected},
+         .CaptionRule = ActionCaption::Shelf, .Open = batch(BatchPortEdit::SB)},
+        {.ObjectName = "act_Ports_Batch_SubShelf", .Caption = "Sub-Shelf", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::SubShelf)},
         {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .Rule = R::AnySelected,
-         .CaptionRule = ActionCaption::Drawer},
+         .CaptionRule = ActionCaption::Drawer, .Open = batch(BatchPortEdit::CDFVR)},
         {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
-         .Hint = "Change the direction of the selected ports", .Rule = R::AnySelected},
+         .Hint = "Change the direction of the selected ports", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Direction)},
         {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
-         .Hint = "Change the remote STAC and distance of the selected ports", .Rule = R::AnySelected},
-        {.ObjectName = "act_Ports_Batch_CustPort", .Caption = "Custom Port", .Rule = R::AnySelected},
+         .Hint = "Change the remote STAC and distance of the selected ports", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = "act_Ports_Batch_CustPort", .Caption = "Custom Port", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::CustomPort)},
         {},
         {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd},
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = patchAdd},
         {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
-         .Rule = R::PatchMove},
+         .Rule = R::PatchMove, .Open = patchMove},
         {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
-         .Rule = R::PatchSwap},
+         .Rule = R::PatchSwap, .Open = patchSwap},
         {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete},
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = patchDelete},
         {},
         {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
-         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic},
+         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic, .Open = batch(BatchPortEdit::Traffic)},
     });
     for (PortActionTable* table : {m_nodeActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &RecordView::refreshSiteRequested);
