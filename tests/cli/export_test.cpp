@@ -83,6 +83,17 @@ TEST_F(CliExportTest, CsvByExtensionWritesTheFirstCableSheet) {
     EXPECT_EQ(readAll(path("chb.csv")), CsvText(book->Sheet(first)));
 }
 
+TEST_F(CliExportTest, XlsxWritesEverySheetAndPrintsTheirNames) {
+    const auto book = demoWorkbook();
+    std::string names;
+    for (std::size_t index = 0; index < book->SheetCount(); ++index)
+        names += book->Sheet(index).Name() + "\n";
+    const CliRun result = run({"export", "CHB", "-o", path("chb.xlsx")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, names);
+    EXPECT_TRUE(readAll(path("chb.xlsx")).starts_with(std::string("PK\x03\x04", 4)));
+}
+
 TEST_F(CliExportTest, FormatOptionAndSheetByNameWithoutCase) {
     const auto book = demoWorkbook();
     const Worksheet& last = book->Sheet(book->SheetCount() - 1);

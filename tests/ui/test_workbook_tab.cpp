@@ -48,6 +48,7 @@ private slots:
     void reload_hidesTheTabAndDisablesExport();
     void export_writesTheChosenFormatWhateverTheName_data();
     void export_writesTheChosenFormatWhateverTheName();
+    void export_failureIsShownAndTheCursorRestored();
 
 private:
     std::unique_ptr<TSiteRecords> openDemoSite();
@@ -174,6 +175,7 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("csv named .xlsx") << 5 << u"records.xlsx"_qs << QByteArray("(");
+    QTest::newRow("xlsx named .csv") << 0 << u"records.csv"_qs << QByteArray("PK\x03\x04", 4);
     QTest::newRow("wiki named .xls")
         << 6 << u"records.xls"_qs << QByteArray("{| class=\"wikitable\"\n");
 }
@@ -216,6 +218,20 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     QVERIFY2(content.startsWith(start), content.left(60).constData());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestWorkbookTab::export_failureIsShownAndTheCursorRestored() {
+    auto window = openDemoSite();
+    QVERIFY(window);
+    window->act_GenerateRecords->trigger();
+    const QString missing = QDir(m_folder->path()).filePath(u"no such folder/records.xlsx"_qs);
+    MessageCollector messages;
+    QVERIFY(!window->WorkbookForm().WriteWorkbook(missing, WorkbookFormat::Xlsx));
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts.first().contains(u"no such folder"_qs),
+             qPrintable(messages.Texts.first()));
+    QVERIFY(!QFile::exists(missing));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
