@@ -209,7 +209,10 @@ private:
     }
 
     void rowRecord(std::uint32_t row) {
-        const auto [first, end] = usedColumns(m_sheet.Row(row));
+        const auto [usedFirst, usedEnd] = usedColumns(m_sheet.Row(row));
+        // Plain copies: clang before 16 cannot capture structured bindings.
+        const auto first = usedFirst;
+        const auto end = usedEnd;
         if (first == end && !m_sheet.HasRowHeight(row))
             return;
         record(kRow, [&] {

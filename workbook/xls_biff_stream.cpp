@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t kFont = 0x0031;
-constexpr std::uint16_t kXf = 0x00E0;
 constexpr std::uint16_t kStyle = 0x0293;
 constexpr std::uint16_t kPalette = 0x0092;
 constexpr std::uint16_t kDefaultRowHeight = 0x0225;
