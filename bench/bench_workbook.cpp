@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     const std::string xlsxFile = options->out + "/bench-workbook.xlsx";
     const std::string xlsFile = options->out + "/bench-workbook.xls";
     const std::string floorFile = options->out + "/bench-workbook-plain.xlsx";
-    std::vector<double> generate, cableSheets, rackQueries, xlsx, xls, floor;
+    std::vector<double> generate, cableSheets, rackQueries, xlsx, xls, floor, cableXls, cableFloor;
     bool xlsxWritten = true, xlsWritten = true;
     std::string xlsxError, xlsError;
     std::size_t sheets = 0, cells = 0;
@@ -176,9 +176,21 @@ int main(int argc, char** argv) {
             return 1;
         }
         {
+            // The route sheets of a large site are wider than the 256 columns of the BIFF
+            // formats; the cable sheets alone measure BIFF8 against the same floor.
             Workbook withoutRacks;
             cableSheets.push_back(
                 seconds([&] { GenerateWorkbook(withoutRacks, site, nullptr, messages); }));
+            std::string error;
+            bool written = false;
+            const double ours = seconds([&] {
+                written = WriteWorkbookFile(withoutRacks, WorkbookFormat::Xls, xlsFile, 0, error);
+            });
+            const double plainTime = seconds([&] { writePlainXlsx(withoutRacks, floorFile); });
+            if (written) {
+                cableXls.push_back(ours);
+                cableFloor.push_back(plainTime);
+            }
         }
         std::size_t groups = 0;
         rackQueries.push_back(seconds([&] {
@@ -224,6 +236,10 @@ int main(int argc, char** argv) {
                     median(xls) * 1e3, median(xls) / floorTime);
     else
         std::printf("%-40s not measured: %s\n", "xls (BIFF8) export", xlsError.c_str());
+    if (!cableXls.empty())
+        std::printf("%-40s %8.1f ms   floor %8.1f ms   ratio %5.2f (goal 1.0)\n",
+                    "xls (BIFF8) export, cable sheets only", median(cableXls) * 1e3,
+                    median(cableFloor) * 1e3, median(cableXls) / median(cableFloor));
     std::printf("%-40s %8.0f MB (goal 400)\n", "peak memory", peakMegabytes());
     for (const std::string& file : {xlsxFile, xlsFile, floorFile})
         std::filesystem::remove(file);
