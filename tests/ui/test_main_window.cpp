@@ -260,7 +260,8 @@ void TestMainWindow::layout_storedAtExitAndRestoredAtNextStart() {
 
     TConfig config;
     QVERIFY(config.Load(kConfigFileName));
-    for (const char* grid : {"vstOSPNodes", "vstOSPPorts"})
+    for (const char* grid : {"vstOSPNodes", "vstOSPPorts", "vstIFCNodes", "vstIFCPorts", "vstSYSNodes",
+                             "vstSYSPorts", "vstTraffic", "vstPatch"})
         QVERIFY2(config.FindTree(grid), grid);
 
     bool checked = false;
