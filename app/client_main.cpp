@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    const auto address = serverAddressFrom(given, std::getenv("TESSARY_SERVER"));
+    const auto address = ServerAddress::fromCommandLine(given, std::getenv("TESSARY_SERVER"));
     if (!address) {
         std::fprintf(stderr, "tessary: the server address must be HOST or HOST:PORT\n%s", kUsage);
         return 2;

@@ -8,12 +8,18 @@ ClientConnection::~ClientConnection() { Release(); }
 
 bool ClientConnection::Connect(const ServerAddress& address) {
     Release();
+    m_setupError.clear();
     m_client = std::make_unique<TRestClient>(address);
+    if (!m_client->Ready()) {
+        m_setupError = m_client->SetupError();
+        m_client.reset();
+        return false;
+    }
     TServiceProxies proxies = createServiceProxies(*m_client);
     m_node = std::move(proxies.NodeService);
     m_site = std::move(proxies.SiteService);
     m_traffic = std::move(proxies.TrafficService);
-    return m_client != nullptr;
+    return true;
 }
 
 void ClientConnection::ReleaseServices() {

@@ -16,8 +16,12 @@ public:
     ClientConnection();
     ~ClientConnection();
 
-    /// Creates the client for the address and the three proxies. True when a client exists.
+    /// Creates the client for the address and the three proxies. True when the client could
+    /// make its connection object; false (SetupError says why) when it could not, and then
+    /// nothing is kept. Whether the server answers shows at the login.
     bool Connect(const ServerAddress& address);
+    /// Why the last Connect failed; empty after a successful one.
+    const std::string& SetupError() const { return m_setupError; }
     /// Releases the proxies, then the client. Harmless when not connected.
     void Release();
     /// Releases only the three proxies (the main window frees the cache between the
@@ -33,6 +37,7 @@ public:
     TID UserID = 0; // set by a successful login
 
 private:
+    std::string m_setupError;
     std::unique_ptr<TRestClient> m_client;
     std::unique_ptr<INodeService> m_node;
     std::unique_ptr<ISiteService> m_site;

@@ -180,6 +180,10 @@ std::optional<std::string> TRestClient::CallService(std::string_view service, st
     return std::move(reply.body);
 }
 
+bool TRestClient::Ready() const { return m_impl->transport.ready(); }
+
+const std::string& TRestClient::SetupError() const { return m_impl->transport.setupError(); }
+
 int TRestClient::LastStatus() const { return m_impl->transport.lastStatus(); }
 
 const std::string& TRestClient::LastError() const { return m_impl->transport.lastError(); }

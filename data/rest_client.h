@@ -22,6 +22,11 @@ struct ServerAddress {
     /// Parses "HOST", "HOST:PORT" or "[V6]:PORT", each optionally after "http://" (the
     /// default) or "https://"; nothing when the text is malformed.
     static std::optional<ServerAddress> parse(std::string_view text);
+    /// The address a program was told: the command line's --server TEXT or --server=TEXT,
+    /// else `environmentValue` (TESSARY_SERVER) when set and not empty, else the default.
+    /// Nothing when the text given is malformed or --server has no value.
+    static std::optional<ServerAddress> fromCommandLine(const std::vector<std::string>& arguments,
+                                                        const char* environmentValue);
 };
 
 /// A value bound to a `?` of a WHERE text.
@@ -104,6 +109,10 @@ public:
     ~TRestClient();
 
     const ServerAddress& address() const;
+    /// False when the client could not make its connection object; SetupError says why.
+    /// Says nothing of whether the server answers: the first request finds that out.
+    bool Ready() const;
+    const std::string& SetupError() const;
 
     /// Logs in with the name and the password's MD5 digest (32 lowercase hex digits).
     /// On success keeps the session and fills `user` (without UPass). The server counts

@@ -42,6 +42,11 @@ public:
     void clearSession() { m_token.clear(); }
     bool hasSession() const { return !m_token.empty(); }
 
+    /// False when no connection object could be made (an https address whose certificate
+    /// settings cannot be read); every request then fails with setupError().
+    bool ready() const { return m_http != nullptr; }
+    const std::string& setupError() const { return m_setupError; }
+
     int lastStatus() const { return m_lastStatus; }
     const std::string& lastError() const { return m_lastError; }
     /// Records a failure found before or after the exchange (a bad answer, a refused

@@ -89,3 +89,17 @@ std::optional<ServerAddress> ServerAddress::parse(std::string_view text) {
     address.host.assign(host);
     return address;
 }
+
+std::optional<ServerAddress> ServerAddress::fromCommandLine(const std::vector<std::string>& arguments,
+                                                            const char* environmentValue) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--server")
+            return i + 1 < arguments.size() ? parse(arguments[i + 1]) : std::nullopt;
+        if (argument.rfind("--server=", 0) == 0)
+            return parse(std::string_view(argument).substr(9));
+    }
+    if (environmentValue && *environmentValue)
+        return parse(environmentValue);
+    return ServerAddress{};
+}

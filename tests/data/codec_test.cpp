@@ -158,3 +158,32 @@ TEST(ServerAddress, ParsesHostAndPortForms) {
         }
     }
 }
+
+TEST(ServerAddress, CommandLineThenEnvironmentThenDefault) {
+    using Args = std::vector<std::string>;
+    const struct {
+        Args arguments;
+        const char* environment;
+        bool ok;
+        const char* host;
+        int port;
+    } cases[] = {
+        {{"--server", "records.example:8080"}, "other:1", true, "records.example", 8080},
+        {{"--server=db1"}, nullptr, true, "db1", 12121},
+        {{"-platform", "offscreen"}, "envhost:9000", true, "envhost", 9000},
+        {{}, "", true, "localhost", 12121},
+        {{}, nullptr, true, "localhost", 12121},
+        {{"--server", "host:notaport"}, nullptr, false, "", 0},
+        {{"--server"}, "envhost:9000", false, "", 0},
+        {{}, "bad:port:", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto address = ServerAddress::fromCommandLine(c.arguments, c.environment);
+        const std::string name = c.arguments.empty() ? "(none)" : c.arguments.front();
+        ASSERT_EQ(address.has_value(), c.ok) << name;
+        if (address) {
+            EXPECT_EQ(address->host, c.host) << name;
+            EXPECT_EQ(address->port, c.port) << name;
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "data/connection.h"
 #include "data/rest_client.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
@@ -82,6 +83,21 @@ TEST(RestClientTls, LogsInOverHttpsOnlyWhenTheCertificateIsTrustedAndNamesTheSer
     auto misnamed = tlsServer(elsewhere);
     ASSERT_TRUE(misnamed->ok()) << misnamed->error();
     EXPECT_FALSE(logsIn(*misnamed, elsewhere.cert(), &error)) << "a trusted certificate for another host";
+}
+
+TEST(ClientConnection, ConnectFailsWhenNoClientCanBeMade) {
+    ClientConnection connection;
+    setenv("TESSARY_CA_FILE", "/nonexistent/tessary-ca.pem", 1);
+    const bool connected = connection.Connect(ServerAddress{"127.0.0.1", 1, true});
+    unsetenv("TESSARY_CA_FILE");
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(connection.Client(), nullptr);
+    EXPECT_EQ(connection.SiteService(), nullptr);
+    EXPECT_NE(connection.SetupError().find("TESSARY_CA_FILE"), std::string::npos) << connection.SetupError();
+
+    // A client that can be made connects, whether or not anything listens yet.
+    EXPECT_TRUE(connection.Connect(ServerAddress{"127.0.0.1", 1}));
+    EXPECT_TRUE(connection.SetupError().empty());
 }
 
 } // namespace

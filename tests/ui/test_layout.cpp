@@ -120,16 +120,16 @@ private slots:
         QCOMPARE(layoutOf(*grid), u"0:2:61:1 1:0:62:0 2:1:63:1"_s);
     }
 
-    void applyWithoutAStoredTreeChangesNothing() {
+    void applyWithoutAStoredTreeKeepsTheColumnsButSetsTheSelectionColour() {
+        // A first start has no layouts; its grids must still select in the grids' colour.
         TConfig config;
         config.AddTree(std::make_unique<TTree>(TTree{"vstEmptyTree", {}}));
         for (const QString& name : {u"vstMissing"_s, u"vstEmptyTree"_s, u"VSTTRAFFIC"_s}) {
             auto grid = makeGrid(name, 3);
             const QString before = layoutOf(*grid);
-            const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
             ApplyLayout(config, *grid);
             QCOMPARE(layoutOf(*grid), before);
-            QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+            QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight), QColor(0x00, 0x00, 0xDC));
         }
     }
 

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -34,12 +35,14 @@
 namespace {
 
 // Runs `step` on the first top-level widget of type W once it shows, while a modal loop
-// (a dialog's exec or the application's) is running.
+// (a dialog's exec or the application's) is running. When none shows within the deadline
+// the test fails and every window closes, so the loop ends instead of waiting for ever.
 template <class W>
-void whenShown(std::function<void(W*)> step) {
+void whenShown(std::function<void(W*)> step, int deadlineMs = 30000) {
     auto* timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+    const QDeadlineTimer deadline(deadlineMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step, deadline] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* target = qobject_cast<W*>(widget); target && target->isVisible()) {
                 timer->stop();
@@ -48,6 +51,14 @@ void whenShown(std::function<void(W*)> step) {
                 return;
             }
         }
+        if (!deadline.hasExpired())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::qFail("the expected window did not show in time", __FILE__, __LINE__);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        QApplication::closeAllWindows();
     });
     timer->start();
 }
@@ -72,7 +83,6 @@ private slots:
 
     void login_success_countsAndRemembersUser();
     void login_failure_endsWithoutWritingConfig();
-    void serverAddress_optionThenEnvironmentThenDefault();
     void adminMenu_onlyForExactAdminRole_data();
     void adminMenu_onlyForExactAdminRole();
     void selectingSite_setsCaptionAndActions();
@@ -160,27 +170,6 @@ void TestMainWindow::login_failure_endsWithoutWritingConfig() {
     whenShown<TUsers_Login>([](TUsers_Login* login) { login->btn_Cancel->click(); });
     QCOMPARE(runTessary({m_server->host(), m_server->port()}), 0);
     QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
-}
-
-void TestMainWindow::serverAddress_optionThenEnvironmentThenDefault() {
-    auto address = serverAddressFrom({"--server", "records.example:8080"}, "other:1");
-    QVERIFY(address);
-    QCOMPARE(q(address->host), u"records.example"_qs);
-    QCOMPARE(address->port, 8080);
-    address = serverAddressFrom({"--server=db1"}, nullptr);
-    QVERIFY(address);
-    QCOMPARE(q(address->host), u"db1"_qs);
-    QCOMPARE(address->port, 12121);
-    address = serverAddressFrom({}, "envhost:9000");
-    QVERIFY(address);
-    QCOMPARE(q(address->host), u"envhost"_qs);
-    QCOMPARE(address->port, 9000);
-    address = serverAddressFrom({}, nullptr);
-    QVERIFY(address);
-    QCOMPARE(q(address->host), u"localhost"_qs);
-    QCOMPARE(address->port, 12121);
-    QVERIFY(!serverAddressFrom({"--server", "host:notaport"}, nullptr));
-    QVERIFY(!serverAddressFrom({"--server"}, "envhost:9000"));
 }
 
 void TestMainWindow::adminMenu_onlyForExactAdminRole_data() {

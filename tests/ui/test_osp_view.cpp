@@ -42,10 +42,12 @@ private slots:
     void deleteGuard_refusesPatchedCable();
     void refresh_keepsRememberedCable();
     void typeColumn_sortsById();
-    void refresh_rememberedCableDeleted_selectsNothing(); // changes the data: keep it last
+    void refresh_rememberedCableDeleted_selectsNothing();
 
 private:
     TID cableWith(bool patched) const;
+    /// Adds an unpatched OSP cable of two fibres to site 1; its ID, or 0.
+    TID addSpareCable(const char* type);
 
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<ClientConnection> m_connection;
@@ -65,21 +67,28 @@ void TestOSPView::initTestCase() {
     TOrmUsers user;
     QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
     // Every demo cable is patched: add one that is not.
+    QVERIFY(addSpareCable("SPARE") > 0);
+    m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    QVERIFY(m_cache->HasNodes());
+}
+
+TID TestOSPView::addSpareCable(const char* type) {
     TOrmNode spare;
     spare.SiteID = 1;
     spare.Node = enOSP;
-    spare.SetNodeType("SPARE");
+    spare.SetNodeType(type);
     spare.SetNumPorts(2);
-    QVERIFY(m_connection->Client()->Add(spare) > 0);
+    if (m_connection->Client()->Add(spare) < 1)
+        return 0;
     for (int fibre = 1; fibre <= 2; ++fibre) {
         TOrmPort p;
         p.SiteID = 1;
         p.NodeID = spare.ID;
         p.PortNo = fibre;
-        QVERIFY(m_connection->Client()->Add(p) > 0);
+        if (m_connection->Client()->Add(p) < 1)
+            return 0;
     }
-    m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
-    QVERIFY(m_cache->HasNodes());
+    return spare.ID;
 }
 
 void TestOSPView::init() {
@@ -256,7 +265,11 @@ void TestOSPView::typeColumn_sortsById() {
 }
 
 void TestOSPView::refresh_rememberedCableDeleted_selectsNothing() {
-    const TID cable = cableWith(false);
+    // A cable of its own, so the other cases keep theirs whatever the order.
+    const TID cable = addSpareCable("DOOMED");
+    QVERIFY(cable > 0);
+    m_cache->Reload();
+    m_view->LoadData();
     QVERIFY(m_view->vstOSPNodes->selectId(cable));
     m_view->RememberSelection();
     QVERIFY(m_connection->NodeService()->Delete(cable));

@@ -6,6 +6,7 @@
 #include "ui/main/app_picture.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ int TUsers_Login::Execute(TConfig& config, ClientConnection& connection,
                           const ServerAddress& address) {
     TUsers_Login dialog(config, connection, address);
     const int result = dialog.exec();
-    return result == QDialog::Accepted ? 1 : result == 3 ? 3 : 2;
+    return result == QDialog::Accepted ? mrOk : result == mrAbort ? mrAbort : mrCancel;
 }
 
 void TUsers_Login::showEvent(QShowEvent* event) {
@@ -81,8 +82,13 @@ void TUsers_Login::showEvent(QShowEvent* event) {
 
 void TUsers_Login::btn_OkClick() {
     const std::string digest = md5Hex(toUtf8String(edt_Password->text()));
-    if (!m_connection.Connect(m_address))
+    if (!m_connection.Connect(m_address)) {
+        // No client could be made (a TLS setting that cannot be read): say why and let the
+        // user cancel; a retry would fail the same way.
+        ShowMessage(QStringLiteral("Cannot connect to the records server: ") +
+                        toQString(m_connection.SetupError()), this);
         return;
+    }
     TOrmUsers user;
     bool loggedIn = false;
     {
@@ -98,5 +104,5 @@ void TUsers_Login::btn_OkClick() {
     }
     ShowMessage(QStringLiteral("Invalid Username or Password"), this);
     m_connection.Release();
-    done(3);
+    done(mrAbort);
 }

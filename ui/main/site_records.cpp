@@ -17,6 +17,7 @@
 #include "ui/workbook/wb_form.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAction>
@@ -30,13 +31,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
 }
-
-enum ViewIndex { kOSP, kIFC, kSYS, kTraffic, kPatch, kWorkbook };
 
 } // namespace
 
@@ -69,11 +70,16 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
 }
 
 TSiteRecords::~TSiteRecords() {
+    // The layouts are read off the grids while their rows still point into the cache; the
+    // views go before the cache, whose records they reference.
+    for (RecordView* view : m_views)
+        view->StoreLayouts(m_config);
+    delete PageControl1;
+    PageControl1 = nullptr;
+    m_views.clear();
     m_connection.ReleaseServices();
     m_siteData.reset();
     m_connection.Release();
-    for (int view = kOSP; view <= kPatch; ++view)
-        m_views[view]->StoreLayouts(m_config);
     m_config.Save(kConfigFileName);
 }
 
@@ -170,32 +176,37 @@ QWidget* TSiteRecords::createToolBarPanel() {
 void TSiteRecords::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    m_views[kOSP] = new TOSPForm(*m_siteData, m_config, PageControl1);
-    const QString captions[6] = {QStringLiteral("OSP`s"), QStringLiteral("IFC`s"), QStringLiteral("SYS`s"),
-                                 QStringLiteral("Traffic"), QStringLiteral("Patch"), QStringLiteral("Workbook")};
-    m_views[kIFC] = new TIFCForm(*m_siteData, m_config, PageControl1);
-    m_views[kSYS] = new TSYSForm(*m_siteData, m_config, PageControl1);
-    m_views[kTraffic] = new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1);
-    m_views[kPatch] = new TPatchForm(*m_siteData, m_config, PageControl1);
-    m_views[kWorkbook] = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
-    for (int view = kOSP; view <= kWorkbook; ++view) {
-        auto* tab = new QWidget(PageControl1);
-        auto* layout = new QVBoxLayout(tab);
-        layout->setContentsMargins(6, 6, 6, 6);
-        layout->addWidget(m_views[view]);
-        PageControl1->addTab(tab, captions[view]);
-        connect(m_views[view], &RecordView::refreshSiteRequested, this, &TSiteRecords::RefreshSite);
-    }
-    PageControl1->setCurrentIndex(kOSP);
+    addView(new TOSPForm(*m_siteData, m_config, PageControl1), QStringLiteral("OSP`s"));
+    addView(new TIFCForm(*m_siteData, m_config, PageControl1), QStringLiteral("IFC`s"));
+    addView(new TSYSForm(*m_siteData, m_config, PageControl1), QStringLiteral("SYS`s"));
+    addView(new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1),
+            QStringLiteral("Traffic"));
+    addView(new TPatchForm(*m_siteData, m_config, PageControl1), QStringLiteral("Patch"));
+    m_workbookForm = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
+    addView(m_workbookForm, QStringLiteral("Workbook"));
+    PageControl1->setCurrentIndex(0);
 }
 
-TWBForm& TSiteRecords::WorkbookForm() const { return static_cast<TWBForm&>(*m_views[kWorkbook]); }
+void TSiteRecords::addView(RecordView* view, const QString& caption) {
+    auto* tab = new QWidget(PageControl1);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(view);
+    PageControl1->addTab(tab, caption);
+    m_views.push_back(view);
+    connect(view, &RecordView::refreshSiteRequested, this, &TSiteRecords::RefreshSite);
+}
+
+int TSiteRecords::tabOf(const RecordView* view) const {
+    const auto found = std::find(m_views.begin(), m_views.end(), view);
+    return found == m_views.end() ? -1 : static_cast<int>(found - m_views.begin());
+}
 
 void TSiteRecords::act_GenerateRecordsExecute() {
-    WorkbookForm().GenerateWorkbook();
+    m_workbookForm->GenerateWorkbook();
     UpdateActions();
-    if (WorkbookForm().HasSheets())
-        PageControl1->setCurrentIndex(kWorkbook);
+    if (m_workbookForm->HasSheets())
+        PageControl1->setCurrentIndex(tabOf(m_workbookForm));
 }
 
 void TSiteRecords::UpdateActions() {
@@ -203,18 +214,18 @@ void TSiteRecords::UpdateActions() {
     act_SiteRefresh->setEnabled(hasNodes);
     act_SiteErrorCheck->setEnabled(hasNodes);
     act_GenerateRecords->setEnabled(hasNodes);
-    const bool hasSheets = WorkbookForm().HasSheets();
-    act_ExportRecords->setEnabled(hasSheets);
-    PageControl1->setTabVisible(kWorkbook, hasSheets);
+    act_ExportRecords->setEnabled(m_workbookForm->HasSheets());
+    for (std::size_t tab = 0; tab < m_views.size(); ++tab)
+        PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }
 
 void TSiteRecords::RefreshSite() {
     BusyCursor busy;
-    for (int view = kOSP; view <= kPatch; ++view)
-        m_views[view]->RememberSelection();
+    for (RecordView* view : m_views)
+        view->RememberSelection();
     m_siteData->Reload();
-    for (int view = kOSP; view <= kWorkbook; ++view)
-        m_views[view]->LoadData();
+    for (RecordView* view : m_views)
+        view->LoadData();
     UpdateActions();
 }
 
@@ -232,7 +243,7 @@ void TSiteRecords::act_SiteSelectExecute() {
     TID siteId = 0;
     if (!m_connection.SiteService())
         return;
-    if (TSite_Select_VST::Execute(*m_connection.SiteService(), m_config, siteId) == 1)
+    if (TSite_Select_VST::Execute(*m_connection.SiteService(), m_config, siteId) == mrOk)
         SelectSite(siteId);
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class ClientConnection;
 class QAction;
@@ -32,12 +33,13 @@ public:
     void SelectSite(std::int64_t siteId);
 
     TSiteData& SiteData() const { return *m_siteData; }
+    // The record views in tab order.
     RecordView* OSPView() const { return m_views[0]; }
     RecordView* IFCView() const { return m_views[1]; }
     RecordView* SYSView() const { return m_views[2]; }
     RecordView* TrafficView() const { return m_views[3]; }
     RecordView* PatchView() const { return m_views[4]; }
-    TWBForm& WorkbookForm() const;
+    TWBForm& WorkbookForm() const { return *m_workbookForm; }
 
     QLabel* lbl_Site = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -56,6 +58,10 @@ private:
     void createMenus();
     QWidget* createToolBarPanel();
     void createTabs();
+    /// Adds `view` as the next tab: it joins every refresh and layout store from here on.
+    void addView(RecordView* view, const QString& caption);
+    /// The tab index of a view, -1 when it has none.
+    int tabOf(const RecordView* view) const;
     QToolButton* createBigButton(QAction* action, const QString& objectName);
 
     void act_SiteSelectExecute();
@@ -68,5 +74,6 @@ private:
     ClientConnection& m_connection;
     std::unique_ptr<MessageSink> m_sink;
     std::unique_ptr<TSiteData> m_siteData;
-    RecordView* m_views[6] = {};
+    std::vector<RecordView*> m_views; // in tab order; tab i shows m_views[i]
+    TWBForm* m_workbookForm = nullptr;
 };

@@ -5,24 +5,11 @@
 #include "ui/main/login_dialog.h"
 #include "ui/main/site_records.h"
 #include "ui/views/theme.h"
+#include "widgets/modal_result.h"
 #include "widgets/screen_fill.h"
 
 #include <QApplication>
 #include <QFile>
-
-std::optional<ServerAddress> serverAddressFrom(const std::vector<std::string>& arguments,
-                                               const char* environmentValue) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--server")
-            return i + 1 < arguments.size() ? ServerAddress::parse(arguments[i + 1]) : std::nullopt;
-        if (argument.rfind("--server=", 0) == 0)
-            return ServerAddress::parse(std::string_view(argument).substr(9));
-    }
-    if (environmentValue && *environmentValue)
-        return ServerAddress::parse(environmentValue);
-    return ServerAddress{};
-}
 
 int runTessary(const ServerAddress& address) {
     TConfig config;
@@ -35,9 +22,9 @@ int runTessary(const ServerAddress& address) {
     }
     ClientConnection connection;
     const int login = TUsers_Login::Execute(config, connection, address);
-    if (login != 1) {
+    if (login != mrOk) {
         connection.Release();
-        return login == 3 ? 1 : 0; // a refused login is a failure, a cancelled one is not
+        return login == mrAbort ? 1 : 0; // a refused login is a failure, a cancelled one is not
     }
     PickThemeColours();
     int exitCode = 0;

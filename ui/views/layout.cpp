@@ -28,6 +28,11 @@ void StoreLayout(TConfig& config, const GridView& grid) {
 }
 
 void ApplyLayout(TConfig& config, GridView& grid) {
+    // Every grid that takes a layout gets the selection colour, stored layout or not.
+    QPalette palette = grid.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, tcolor(0xDC0000));
+    grid.setPalette(palette);
+
     const TTree* tree = config.FindTree(toUtf8String(grid.objectName()));
     if (!tree || tree->ColumnCount() == 0)
         return;
@@ -56,8 +61,4 @@ void ApplyLayout(TConfig& config, GridView& grid) {
             header->setSectionHidden(col.Index, true);
         }
     }
-
-    QPalette palette = grid.palette();
-    palette.setColor(QPalette::Active, QPalette::Highlight, tcolor(0xDC0000));
-    grid.setPalette(palette);
 }

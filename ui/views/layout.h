@@ -8,7 +8,7 @@ class TConfig;
 /// before hiding for a hidden column) and Visible. A grid without columns is not stored.
 void StoreLayout(TConfig& config, const GridView& grid);
 
-/// Applies the stored layout of the grid (by its object name), if any: positions, widths
-/// and visibility by column index; entries naming no column are skipped. Then sets the
-/// grid's selection colour. Call after the grid has its model.
+/// Sets the grid's selection colour, then applies the stored layout of the grid (by its
+/// object name), if any: positions, widths and visibility by column index; entries naming
+/// no column are skipped. Call after the grid has its model.
 void ApplyLayout(TConfig& config, GridView& grid);

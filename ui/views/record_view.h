@@ -27,6 +27,9 @@ public:
         (void)portId;
         return false;
     }
+    /// Whether the view's tab shows. Every view's does, but the workbook panel's, which
+    /// shows only while it holds a sheet.
+    virtual bool TabShown() const { return true; }
 
 signals:
     /// The view changed records (or was asked to refresh): the whole site reloads.
@@ -34,12 +37,17 @@ signals:
 };
 
 /// A tab whose records come with a later release: it keeps the view contract and shows
-/// nothing.
+/// nothing; its tab shows when `tabShown` says so.
 class EmptyRecordView : public RecordView {
     Q_OBJECT
 public:
-    using RecordView::RecordView;
+    explicit EmptyRecordView(QWidget* parent, bool tabShown = true)
+        : RecordView(parent), m_tabShown(tabShown) {}
     void RememberSelection() override {}
     void LoadData() override {}
     void StoreLayouts(TConfig&) override {}
+    bool TabShown() const override { return m_tabShown; }
+
+private:
+    bool m_tabShown;
 };

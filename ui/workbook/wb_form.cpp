@@ -146,6 +146,8 @@ void TWBForm::ClearWorkbook() {
     HasSheets();
 }
 
+bool TWBForm::TabShown() const { return m_workbook && m_workbook->SheetCount() > 0; }
+
 bool TWBForm::HasSheets() {
     const bool has = m_workbook && m_workbook->SheetCount() > 0;
     pnl_Sheets->setVisible(has);

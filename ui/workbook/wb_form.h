@@ -45,6 +45,8 @@ public:
     /// The site was reloaded: the workbook no longer matches it.
     void LoadData() override { ClearWorkbook(); }
     void StoreLayouts(TConfig&) override {}
+    /// The tab shows while the workbook holds a sheet.
+    bool TabShown() const override;
 
     QWidget* pnl_Sheets = nullptr; // the grid above the tab strip
     QTabBar* sWorkbookTabControl1 = nullptr;
