@@ -1,7 +1,10 @@
 #include "ui/main/record_dialog.h"
 
+#include "edits/plan_sender.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
+#include "widgets/qt_text.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -62,22 +65,37 @@ void TRecordDialog::enableFields(std::initializer_list<QWidget*> fields) {
         field->setEnabled(editable());
 }
 
-bool TRecordDialog::requireText(QLineEdit* edit, const QString& message) {
-    if (!edit->text().isEmpty())
-        return true;
-    ShowMessage(message, this);
-    edit->setFocus();
-    return false;
-}
-
-bool TRecordDialog::failed(const QString& message) {
-    ShowMessage(message, this);
-    return false;
-}
-
 void TRecordDialog::btn_OKClick() {
-    if (validate() && store())
-        done(mrOk);
+    const TEditPlan plan = makePlan();
+    if (plan.isRefused()) {
+        ShowMessage(toQString(plan.refusal()), this);
+        if (QWidget* field = refusedField())
+            field->setFocus();
+        return;
+    }
+    TPlanOutcome outcome;
+    {
+        const BusyCursor busy;
+        outcome = SendPlan(m_client, plan);
+    }
+    if (!outcome.ok) {
+        // The server's reason is in the client's last error, for the log; the user gets the
+        // mode's message and the dialog stays open with what was typed.
+        switch (m_mode) {
+        case Mode::Add:
+            ShowMessage(QStringLiteral("Error adding record"), this);
+            break;
+        case Mode::Edit:
+            ShowMessage(QStringLiteral("Error updating record"), this);
+            break;
+        case Mode::Delete:
+            ShowMessage(QStringLiteral("Error deleting record"), this);
+            break;
+        }
+        return;
+    }
+    planApplied(plan, outcome.ids.empty() ? TID{0} : outcome.ids.front());
+    done(mrOk);
 }
 
 void TRecordDialog::reject() {

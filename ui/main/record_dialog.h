@@ -1,8 +1,9 @@
 #pragma once
 
 #include "data/rest_client.h"
+#include "edits/edit_plan.h"
+#include "edits/record_edits.h"
 #include "model/records.h"
-#include "widgets/busy_cursor.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,14 +18,16 @@ class QPushButton;
 
 /// What the site and user dialogs share: the three modes, shown in the caption and on the
 /// OK button; the OK and Cancel buttons under the fields; fields disabled in delete mode;
-/// the write of each mode with its error message; the modal results (1 when the record was
-/// stored, 2 when nothing was).
+/// OK asks the dialog for its plan (edits/record_edits.h), sends it as one batch and shows
+/// the mode's error message when it fails; the modal results (mrOk when the record was
+/// stored, mrCancel when nothing was).
 class TRecordDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Add, Edit, Delete };
+    using Mode = TRecordEdit;
 
-    /// Validates, writes the record and closes with OK; on failure shows why and stays open.
+    /// Makes the plan and sends it, then closes with OK; when the plan is refused or the
+    /// server fails it, says why and stays open.
     void btn_OKClick();
     void reject() override;
 
@@ -60,20 +63,16 @@ protected:
     bool editable() const { return m_mode != Mode::Delete; }
     /// Enables the fields in add and edit mode, disables them in delete mode.
     void enableFields(std::initializer_list<QWidget*> fields);
-    /// False, after saying `message` and focusing `edit`, when `edit` is empty.
-    bool requireText(QLineEdit* edit, const QString& message);
 
-    /// Writes `record` as the mode says: an add (stamped with the current user as creator
-    /// and editor) or an update (as editor) of what copyControlsToRecord() copied, only
-    /// `editedFields` when given; or a delete of the row with its ID. On failure shows the
-    /// mode's error message and returns false.
-    template <class R>
-    bool storeRecord(R& record, const char* editedFields = nullptr);
-
-    /// Checks the fields before the write; says what is wrong and returns false.
-    virtual bool validate() = 0;
-    virtual void copyControlsToRecord() = 0;
-    virtual bool store() = 0;
+    /// The plan of the OK button for what the fields hold now (in delete mode: for the
+    /// record as it was opened). Reads the fields without keeping them.
+    virtual TEditPlan makePlan() const = 0;
+    /// Where the focus goes when the plan is refused (the field its check names).
+    virtual QWidget* refusedField() const = 0;
+    /// The plan went through: keep the record as written (`newId` is the ID of an add).
+    virtual void planApplied(const TEditPlan& plan, TID newId) = 0;
+    Mode mode() const { return m_mode; }
+    const std::string& userName() const { return m_currentUser.UName; }
 
     TRestClient& m_client;
     const TOrmUsers& m_currentUser;
@@ -82,32 +81,35 @@ protected:
     QPushButton* btn_OK = nullptr;
     QPushButton* btn_Cancel = nullptr;
 
-private:
-    bool failed(const QString& message);
 };
 
+/// A record dialog over one record of type R: it keeps the record as opened (empty in add
+/// mode), makes its plan with `planFor` (an operation of edits/record_edits.h) from what the
+/// fields hold, or from the record as opened in delete mode, and keeps the record as written.
 template <class R>
-bool TRecordDialog::storeRecord(R& record, const char* editedFields) {
-    const BusyCursor busy;
-    switch (m_mode) {
-    case Mode::Add:
-        copyControlsToRecord();
-        record.CreatedBy = m_currentUser.UName;
-        record.EditedBy = m_currentUser.UName;
-        if (m_client.Add(record) >= 1)
-            return true;
-        record.ID = 0;
-        return failed(QStringLiteral("Error adding record"));
-    case Mode::Edit:
-        copyControlsToRecord();
-        record.EditedBy = m_currentUser.UName;
-        if (editedFields ? m_client.Update(record, editedFields) : m_client.Update(record))
-            return true;
-        return failed(QStringLiteral("Error updating record"));
-    case Mode::Delete:
-        if (m_client.Delete<R>(record.ID))
-            return true;
-        return failed(QStringLiteral("Error deleting record"));
+class TRecordDialogOf : public TRecordDialog {
+protected:
+    using PlanMaker = TEditPlan (*)(TRecordEdit, const R&, std::string_view);
+
+    TRecordDialogOf(TRestClient& client, const TOrmUsers& currentUser, Mode mode, const R& record,
+                    PlanMaker planFor, QWidget* parent)
+        : TRecordDialog(client, currentUser, mode, parent),
+          m_record(mode == Mode::Add ? R{} : record), m_planFor(planFor) {}
+
+    /// The record as opened with what the fields hold.
+    virtual R recordFromControls() const = 0;
+
+    TEditPlan makePlan() const override {
+        return m_planFor(mode(), mode() == Mode::Delete ? m_record : recordFromControls(), userName());
     }
-    return false;
-}
+    void planApplied(const TEditPlan& plan, TID newId) override {
+        m_record = std::get<R>(plan.writes().front().record);
+        if (mode() == Mode::Add)
+            m_record.ID = newId;
+    }
+
+    R m_record;
+
+private:
+    PlanMaker m_planFor;
+};

@@ -26,11 +26,10 @@ public:
 Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client,
                                                  const TOrmUsers& currentUser, Mode mode,
                                                  const TOrmSite& site, QWidget* parent)
-    : TRecordDialog(client, currentUser, mode, parent),
-      m_site(mode == Mode::Add ? TOrmSite{} : site) {
+    : TRecordDialogOf(client, currentUser, mode, site, siteEditPlan, parent) {
     setObjectName(QStringLiteral("frm_Site_AddEditDelete"));
     buildControls();
-    showMode(QStringLiteral("Site"), m_site.ID);
+    showMode(QStringLiteral("Site"), m_record.ID);
     fillControls();
 }
 
@@ -52,28 +51,23 @@ void Tfrm_Site_AddEditDelete::buildControls() {
 }
 
 void Tfrm_Site_AddEditDelete::fillControls() {
-    edt_SiteStac->setText(toQString(m_site.SiteSTAC));
-    edt_SiteName->setText(toQString(m_site.SiteName));
-    mmo_Notes->setPlainText(toQString(m_site.Notes));
+    edt_SiteStac->setText(toQString(m_record.SiteSTAC));
+    edt_SiteName->setText(toQString(m_record.SiteName));
+    mmo_Notes->setPlainText(toQString(m_record.Notes));
     enableFields({edt_SiteStac, edt_SiteName, mmo_Notes});
     if (!editable())
         btn_OK->setFocus();
 }
 
-bool Tfrm_Site_AddEditDelete::validate() {
-    return requireText(edt_SiteStac, QStringLiteral("Site STAC must have a value"));
+TOrmSite Tfrm_Site_AddEditDelete::recordFromControls() const {
+    TOrmSite record = m_record;
+    record.SiteSTAC = toUtf8String(edt_SiteStac->text());
+    record.SiteName = toUtf8String(edt_SiteName->text());
+    record.Notes = toUtf8String(mmo_Notes->toPlainText());
+    return record;
 }
 
-void Tfrm_Site_AddEditDelete::copyControlsToRecord() {
-    m_site.SiteSTAC = toUtf8String(edt_SiteStac->text());
-    m_site.SiteName = toUtf8String(edt_SiteName->text());
-    m_site.Notes = toUtf8String(mmo_Notes->toPlainText());
-}
-
-bool Tfrm_Site_AddEditDelete::store() {
-    // A delete takes only the site row; its nodes, ports and traffic are left as they are.
-    return storeRecord(m_site);
-}
+QWidget* Tfrm_Site_AddEditDelete::refusedField() const { return edt_SiteStac; }
 
 int Tfrm_Site_AddEditDelete::NewSite(TRestClient& client, const TOrmUsers& currentUser,
                                      QWidget* parent) {

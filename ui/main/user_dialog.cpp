@@ -8,21 +8,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-
-// An update names only what the dialog edits: the server never hands out UPass, and the
-// login count and app revision belong to the login.
-constexpr const char* kEditedFields = "UName,UFullName,URole,Notes,EditedBy";
-
-} // namespace
-
 TUsers_AddEditDelete::TUsers_AddEditDelete(TRestClient& client, const TOrmUsers& currentUser,
                                            Mode mode, const TOrmUsers& user, QWidget* parent)
-    : TRecordDialog(client, currentUser, mode, parent),
-      m_user(mode == Mode::Add ? TOrmUsers{} : user) {
+    : TRecordDialogOf(client, currentUser, mode, user, userEditPlan, parent) {
     setObjectName(QStringLiteral("Users_AddEditDelete"));
     buildControls();
-    showMode(QStringLiteral("Users"), m_user.ID);
+    showMode(QStringLiteral("Users"), m_record.ID);
     fillControls();
 }
 
@@ -48,28 +39,24 @@ void TUsers_AddEditDelete::buildControls() {
 }
 
 void TUsers_AddEditDelete::fillControls() {
-    edt_UserName->setText(toQString(m_user.UName));
-    edt_FullName->setText(toQString(m_user.UFullName));
+    edt_UserName->setText(toQString(m_record.UName));
+    edt_FullName->setText(toQString(m_record.UFullName));
     // A role outside the three items leaves the list without a choice.
-    cb_Role->setCurrentIndex(cb_Role->findText(toQString(m_user.URole), Qt::MatchExactly));
-    mmo_Notes->setPlainText(toQString(m_user.Notes));
+    cb_Role->setCurrentIndex(cb_Role->findText(toQString(m_record.URole), Qt::MatchExactly));
+    mmo_Notes->setPlainText(toQString(m_record.Notes));
     enableFields({edt_UserName, edt_FullName, cb_Role, mmo_Notes});
 }
 
-bool TUsers_AddEditDelete::validate() {
-    return requireText(edt_UserName, QStringLiteral("Must have a Users name"));
+TOrmUsers TUsers_AddEditDelete::recordFromControls() const {
+    TOrmUsers record = m_record;
+    record.UName = toUtf8String(edt_UserName->text());
+    record.UFullName = toUtf8String(edt_FullName->text());
+    record.URole = toUtf8String(cb_Role->currentText());
+    record.Notes = toUtf8String(mmo_Notes->toPlainText());
+    return record;
 }
 
-void TUsers_AddEditDelete::copyControlsToRecord() {
-    m_user.UName = toUtf8String(edt_UserName->text());
-    m_user.UFullName = toUtf8String(edt_FullName->text());
-    m_user.URole = toUtf8String(cb_Role->currentText());
-    m_user.Notes = toUtf8String(mmo_Notes->toPlainText());
-}
-
-bool TUsers_AddEditDelete::store() {
-    return storeRecord(m_user, kEditedFields);
-}
+QWidget* TUsers_AddEditDelete::refusedField() const { return edt_UserName; }
 
 int TUsers_AddEditDelete::NewUser(TRestClient& client, const TOrmUsers& currentUser,
                                   QWidget* parent) {
