@@ -1,9 +1,7 @@
 #include "ui/dialogs/traffic_dialog.h"
 
 #include "data/site_data.h"
-#include "edits/plan_sender.h"
 #include "edits/traffic_edits.h"
-#include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "widgets/upper_case_validator.h"
 
@@ -56,44 +54,28 @@ void Tfrm_Traffic_AddEditDelete::buildControls() {
     layOut(fields);
 }
 
-bool Tfrm_Traffic_AddEditDelete::store() {
+TEditPlan Tfrm_Traffic_AddEditDelete::makePlan() const {
     const TTrafficInput input{toUtf8String(edt_TrafficName->text()), toUtf8String(edt_CircuitName->text()),
                               toUtf8String(mmo_Notes->toPlainText())};
     const std::string& user = m_siteData.User().UName;
-    TEditPlan plan;
-    const char* failure = "";
-    switch (m_mode) {
+    switch (mode()) {
     case Mode::Add:
-        plan = AddTrafficPlan(m_siteData.Site().ID, input, user);
-        failure = "Error adding record";
-        break;
+        return AddTrafficPlan(m_siteData.Site().ID, input, user);
     case Mode::Edit:
-        plan = EditTrafficPlan(m_traffic, input, user);
-        failure = "Error updating record";
-        break;
+        return EditTrafficPlan(m_traffic, input, user);
     case Mode::Delete:
-        plan = DeleteTrafficPlan(m_traffic, m_siteData.PortList());
-        failure = "Error deleting record";
-        break;
+        return DeleteTrafficPlan(m_traffic, m_siteData.PortList());
     }
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        if (plan.refusal() == kTrafficNameMissing && editable())
-            edt_TrafficName->setFocus();
-        return false;
-    }
-    TPlanOutcome outcome;
-    {
-        const BusyCursor busy;
-        outcome = SendPlan(m_client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QString::fromUtf8(failure), this);
-        return false;
-    }
-    if (!outcome.ids.empty())
-        m_addedId = outcome.ids.front();
-    return true;
+    return {};
+}
+
+QWidget* Tfrm_Traffic_AddEditDelete::refusedField(const std::string& refusal) const {
+    return refusal == kTrafficNameMissing && editable() ? edt_TrafficName : nullptr;
+}
+
+void Tfrm_Traffic_AddEditDelete::planApplied(const TEditPlan&, TID newId) {
+    if (mode() == Mode::Add)
+        m_addedId = newId;
 }
 
 int Tfrm_Traffic_AddEditDelete::NewTraffic(TRestClient& client, const TSiteData& siteData, QWidget* parent,

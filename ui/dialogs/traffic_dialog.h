@@ -17,7 +17,7 @@ public:
     Tfrm_Traffic_AddEditDelete(TRestClient& client, const TSiteData& siteData, Mode mode,
                                const TOrmTraffic& traffic = {}, QWidget* parent = nullptr);
 
-    /// Openers: the modal result, 1 when the traffic was stored, 2 when nothing was. A new
+    /// Openers: the modal result, mrOk when the traffic was stored, mrCancel when nothing was. A new
     /// traffic's ID goes to `newId` when given.
     static int NewTraffic(TRestClient& client, const TSiteData& siteData, QWidget* parent = nullptr,
                           TID* newId = nullptr);
@@ -35,9 +35,9 @@ public:
 
 private:
     void buildControls();
-    bool validate() override { return true; } // the plan checks the input
-    void copyControlsToRecord() override {}
-    bool store() override;
+    TEditPlan makePlan() const override;
+    QWidget* refusedField(const std::string& refusal) const override;
+    void planApplied(const TEditPlan& plan, TID newId) override;
 
     const TSiteData& m_siteData;
     const TOrmTraffic& m_traffic;

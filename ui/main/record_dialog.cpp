@@ -69,7 +69,7 @@ void TRecordDialog::btn_OKClick() {
     const TEditPlan plan = makePlan();
     if (plan.isRefused()) {
         ShowMessage(toQString(plan.refusal()), this);
-        if (QWidget* field = refusedField())
+        if (QWidget* field = refusedField(plan.refusal()))
             field->setFocus();
         return;
     }

@@ -67,8 +67,9 @@ protected:
     /// The plan of the OK button for what the fields hold now (in delete mode: for the
     /// record as it was opened). Reads the fields without keeping them.
     virtual TEditPlan makePlan() const = 0;
-    /// Where the focus goes when the plan is refused (the field its check names).
-    virtual QWidget* refusedField() const = 0;
+    /// Where the focus goes when the plan is refused for `refusal` (the field its check
+    /// names); null leaves the focus where it is.
+    virtual QWidget* refusedField(const std::string& refusal) const = 0;
     /// The plan went through: keep the record as written (`newId` is the ID of an add).
     virtual void planApplied(const TEditPlan& plan, TID newId) = 0;
     Mode mode() const { return m_mode; }

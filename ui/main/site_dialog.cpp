@@ -1,27 +1,13 @@
 #include "ui/main/site_dialog.h"
 
 #include "widgets/qt_text.h"
+#include "widgets/upper_case_validator.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
-
-namespace {
-
-// STAC codes are upper case; the box raises every letter as it is typed or pasted.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client,
                                                  const TOrmUsers& currentUser, Mode mode,
@@ -35,6 +21,7 @@ Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client,
 
 void Tfrm_Site_AddEditDelete::buildControls() {
     edt_SiteStac = labelled<QLineEdit>(lbl_STAC, QStringLiteral("STAC"), "lbl_STAC", "edt_SiteStac");
+    // STAC codes are upper case.
     edt_SiteStac->setValidator(new UpperCaseValidator(edt_SiteStac));
     edt_SiteName = labelled<QLineEdit>(lbl_SiteName, QStringLiteral("Site Name"), "lbl_SiteName",
                                        "edt_SiteName");
@@ -67,7 +54,7 @@ TOrmSite Tfrm_Site_AddEditDelete::recordFromControls() const {
     return record;
 }
 
-QWidget* Tfrm_Site_AddEditDelete::refusedField() const { return edt_SiteStac; }
+QWidget* Tfrm_Site_AddEditDelete::refusedField(const std::string&) const { return edt_SiteStac; }
 
 int Tfrm_Site_AddEditDelete::NewSite(TRestClient& client, const TOrmUsers& currentUser,
                                      QWidget* parent) {

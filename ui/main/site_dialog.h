@@ -30,7 +30,7 @@ private:
     void buildControls();
     void fillControls();
     TOrmSite recordFromControls() const override;
-    QWidget* refusedField() const override;
+    QWidget* refusedField(const std::string& refusal) const override;
 
     QLabel* lbl_STAC = nullptr;
     QLineEdit* edt_SiteStac = nullptr;

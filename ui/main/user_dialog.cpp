@@ -56,7 +56,7 @@ TOrmUsers TUsers_AddEditDelete::recordFromControls() const {
     return record;
 }
 
-QWidget* TUsers_AddEditDelete::refusedField() const { return edt_UserName; }
+QWidget* TUsers_AddEditDelete::refusedField(const std::string&) const { return edt_UserName; }
 
 int TUsers_AddEditDelete::NewUser(TRestClient& client, const TOrmUsers& currentUser,
                                   QWidget* parent) {

@@ -32,7 +32,7 @@ private:
     void buildControls();
     void fillControls();
     TOrmUsers recordFromControls() const override;
-    QWidget* refusedField() const override;
+    QWidget* refusedField(const std::string& refusal) const override;
 
     QLabel* lbl_UsersName = nullptr;
     QLineEdit* edt_UserName = nullptr;
