@@ -257,10 +257,10 @@ void TSiteRecords::act_SiteErrorCheckExecute() {
         const TOrmNode* node = m_siteData->NodeByID(fault.NodeID);
         if (!node)
             return false;
-        const int view = node->Node == enOSP ? kOSP : node->Node == enIFC ? kIFC : kSYS;
-        if (!m_views[view]->ShowRecord(fault.NodeID, fault.PortID))
+        RecordView* view = node->Node == enOSP ? OSPView() : node->Node == enIFC ? IFCView() : SYSView();
+        if (!view->ShowRecord(fault.NodeID, fault.PortID))
             return false;
-        PageControl1->setCurrentIndex(view);
+        PageControl1->setCurrentIndex(tabOf(view));
         return true;
     };
     Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_siteData, &m_config, showRecord, this);
