@@ -75,12 +75,35 @@ bool TRestBatch::Atomic() const { return m_impl->atomic; }
 
 template <class R>
 int TRestBatch::Add(const R& record) {
+    return Add(record, {});
+}
+
+template <class R>
+int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
+    for (const TBatchRef& ref : refs) {
+        const auto* field = RecordSchema<R>::field(ref.field);
+        if (!field || ref.field == "ID" || !isIntegerKind(field->kind))
+            return refuse(*m_impl, "the field \"" + ref.field + "\" cannot take the ID of an add");
+        if (ref.addIndex < 0 || ref.addIndex >= m_impl->adds)
+            return refuse(*m_impl, "a reference must name an earlier add of the batch");
+    }
     R stamped = record;
     wire::stampAdd(stamped);
     openOperation(*m_impl, "add", RecordSchema<R>::table(), 0);
     m_impl->ops.append(",\"values\":");
     wire::appendRecord(m_impl->ops, stamped);
+    if (!refs.empty()) {
+        m_impl->ops.append(",\"refs\":{");
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            if (i > 0)
+                m_impl->ops.push_back(',');
+            appendJsonKey(m_impl->ops, refs[i].field);
+            appendJsonInt(m_impl->ops, refs[i].addIndex);
+        }
+        m_impl->ops.push_back('}');
+    }
     m_impl->ops.push_back('}');
+    ++m_impl->adds;
     return m_impl->count++;
 }
 
@@ -159,6 +182,7 @@ int TRestBatch::Delete(std::string_view table, TID id) {
 
 #define TESSARY_BATCH_OPERATIONS(R)                                                               \
     template int TRestBatch::Add<R>(const R&);                                                    \
+    template int TRestBatch::Add<R>(const R&, const std::vector<TBatchRef>&);                     \
     template int TRestBatch::Update<R>(const R&, std::string_view);                               \
     template int TRestBatch::UpdateAll<R>(const R&);                                              \
     template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view); \

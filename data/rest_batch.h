@@ -10,6 +10,7 @@ struct TRestBatch::Impl {
     std::string ops;   // the queued operation objects, comma-separated
     int count = 0;
     bool atomic = false;
+    int adds = 0;
     // Set when an operation could not be queued; such a batch is never sent.
     std::string refusal;
 

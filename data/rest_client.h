@@ -53,6 +53,13 @@ private:
     std::shared_ptr<const Impl> m_impl;
 };
 
+/// A field of a queued add that takes the ID the server gives an earlier add of the same
+/// batch: `addIndex` counts the batch's adds from 0 (the position of that ID in the answer).
+struct TBatchRef {
+    std::string field;
+    int addIndex = 0;
+};
+
 /// An ordered list of pending adds, updates and deletes, sent in one request by BatchSend.
 /// A batch names its table, or none when every queued operation names its own.
 class TRestBatch {
@@ -66,6 +73,10 @@ public:
     /// Queues an add of every stored field but ID; stamps CreatedOn and EditedOn.
     template <class R>
     int Add(const R& record);
+    /// Queues an add whose `refs` fields take the IDs of earlier adds of this batch. The
+    /// server applies a batch with such adds in one transaction: all of it or nothing.
+    template <class R>
+    int Add(const R& record, const std::vector<TBatchRef>& refs);
     /// Queues an update of the listed fields (comma-separated) and EditedOn, which it stamps;
     /// an empty list updates every stored field.
     template <class R>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/rest_client.h"
 #include "model/records.h"
 
 #include <optional>
@@ -24,6 +25,8 @@ struct TPlanWrite {
     /// server applies the write (comma-separated; empty: no condition).
     std::string expectFields;
     std::optional<TAnyRecord> seen;
+    /// Add only: fields that take the IDs of earlier adds of the plan (see addReferring).
+    std::vector<TBatchRef> refs;
 };
 
 /// What an edit operation decided: the record writes in the order they must be applied, or
@@ -40,18 +43,26 @@ public:
     /// the outcome's ids).
     template <class R>
     int add(const R& record) {
-        m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt});
+        m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt, {}});
+        return m_adds++;
+    }
+    /// Queues an add whose `field` (NodeID, say) takes the ID the server gives the plan's
+    /// add number `addIndex`, which must come earlier: a cable and its ports in one plan.
+    template <class R>
+    int addReferring(const R& record, std::string_view field, int addIndex) {
+        m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt,
+                            {TBatchRef{std::string(field), addIndex}}});
         return m_adds++;
     }
     /// Queues an update of `fields` (comma-separated; empty: every stored field).
     template <class R>
     void update(const R& record, std::string_view fields = {}) {
-        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields), {}, std::nullopt});
+        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields), {}, std::nullopt, {}});
     }
     /// Queues a delete of the row with the record's ID.
     template <class R>
     void remove(const R& record) {
-        m_writes.push_back({TPlanWrite::Kind::Delete, record, {}, {}, std::nullopt});
+        m_writes.push_back({TPlanWrite::Kind::Delete, record, {}, {}, std::nullopt, {}});
     }
     /// Queues an update that the server applies only while the row still holds the values
     /// `seen` (the record as the cache read it) has in `expectFields`; otherwise the whole
@@ -59,12 +70,12 @@ public:
     template <class R>
     void updateIf(const R& record, std::string_view fields, const R& seen, std::string_view expectFields) {
         m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields),
-                            std::string(expectFields), TAnyRecord(seen)});
+                            std::string(expectFields), TAnyRecord(seen), {}});
     }
     /// Queues a delete of `seen`'s row under the same condition as updateIf.
     template <class R>
     void removeIf(const R& seen, std::string_view expectFields) {
-        m_writes.push_back({TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen)});
+        m_writes.push_back({TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen), {}});
     }
     /// Refuses the plan after the fact: drops every write and keeps `reason`.
     void refuse(std::string reason);

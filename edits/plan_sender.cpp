@@ -33,7 +33,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
             [&](const auto& record) {
                 switch (write.kind) {
                 case TPlanWrite::Kind::Add:
-                    batch.Add(record);
+                    batch.Add(record, write.refs);
                     break;
                 case TPlanWrite::Kind::Update:
                     if (write.seen)

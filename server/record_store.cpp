@@ -315,6 +315,8 @@ void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValue
 }
 
 void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+    if (!op.refs.empty())
+        return applyReferringOp(op, ids);
     if (!op.expect.empty())
         checkExpected(*op.table, op.id, op.expect);
     switch (op.kind) {
@@ -324,7 +326,24 @@ void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
     }
 }
 
+void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
+    BatchOp resolved = op;
+    resolved.refs.clear();
+    for (const BatchRef& ref : op.refs) {
+        const SqlValue id{ids.at(ref.addIndex)}; // the parser let only earlier adds be named
+        auto given = std::find_if(resolved.values.begin(), resolved.values.end(),
+                                  [&](const FieldValue& value) { return value.column == ref.column; });
+        if (given == resolved.values.end())
+            resolved.values.push_back({ref.column, id});
+        else
+            given->value = id;
+    }
+    applyOp(resolved, ids);
+}
+
 std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+    if (std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
+        chunk = ops.size();
     std::vector<TID> ids;
     std::lock_guard lock(m_writeMutex);
     std::size_t applied = 0;

@@ -18,6 +18,12 @@
 
 struct SeedData;
 
+/// A field of a batch operation that takes the ID of an add made earlier in the batch.
+struct BatchRef {
+    std::size_t column = 0;
+    std::size_t addIndex = 0; // among the batch's adds, counted from 0
+};
+
 /// One queued operation of a batch, already checked against the schema.
 struct BatchOp {
     enum class Kind { Add, Update, Delete };
@@ -28,6 +34,7 @@ struct BatchOp {
     /// Update and delete: the values the row must hold when the operation runs, checked in
     /// its transaction; a row that holds others refuses the batch with 409.
     FieldValues expect;
+    std::vector<BatchRef> refs;
 };
 
 /// A site as the site selection lists it.
@@ -63,9 +70,10 @@ public:
     /// Deletes a row; ApiError 404 when there is no such row.
     void remove(const TableInfo& table, TID id);
     /// Applies the operations in order, in transactions of at most `chunk` operations (0:
-    /// all of them in one).
-    /// Returns the IDs of the adds. On failure the failing transaction is rolled back and
-    /// the ApiError thrown carries the count of operations committed before it.
+    /// all of them in one); a batch whose operations refer to its own adds is applied in one
+    /// transaction, so a reference never outlives a rolled-back add. Returns the IDs of the
+    /// adds. On failure the failing transaction is rolled back and the ApiError thrown
+    /// carries the count of operations committed before it.
     std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000);
 
     /// Every site's STAC once, ascending.
@@ -112,6 +120,7 @@ private:
     /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
     void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
+    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
     std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
                               const std::vector<SqlValue>& inlineValues,
                               const std::vector<std::string_view>& fields, const QueryCaller& caller);

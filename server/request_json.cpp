@@ -87,6 +87,27 @@ TID requireId(const json& op) {
     return asInteger(*it, "id");
 }
 
+// The refs of an add or update: {"Field": <index of an earlier add>, ...}. Each field must
+// be an integer column of the operation's table (not ID), each index name an add that
+// comes before this operation.
+std::vector<BatchRef> parseRefs(const TableInfo& table, const json& refs, std::size_t addsBefore) {
+    requireObject(refs, "the refs of an operation");
+    std::vector<BatchRef> parsed;
+    for (auto it = refs.begin(); it != refs.end(); ++it) {
+        const ColumnInfo* column = findColumn(table, it.key());
+        if (!column)
+            throw badRequest("unknown field " + it.key() + " in table " + std::string(table.name));
+        if (column->name == "ID" || !isIntegerKind(column->kind))
+            throw badRequest("the field " + it.key() + " cannot take the ID of an add");
+        const std::int64_t index = asInteger(it.value(), "a ref");
+        if (index < 0 || static_cast<std::uint64_t>(index) >= addsBefore)
+            throw badRequest("a ref must name an add that comes before it in the batch");
+        parsed.push_back({static_cast<std::size_t>(column - table.columns.data()),
+                          static_cast<std::size_t>(index)});
+    }
+    return parsed;
+}
+
 } // namespace
 
 FieldValues parseFieldValues(const TableInfo& table, const json& object) {
@@ -139,6 +160,7 @@ std::vector<BatchOp> parseBatch(const json& body) {
         throw badRequest("the batch needs an ops array");
     std::vector<BatchOp> ops;
     ops.reserve(opsIt->size());
+    std::size_t adds = 0;
     for (const auto& op : *opsIt) {
         requireObject(op, "a batch operation");
         BatchOp parsed;
@@ -166,12 +188,16 @@ std::vector<BatchOp> parseBatch(const json& body) {
             auto values = op.find("values");
             static const json kNoValues = json::object();
             parsed.values = parseFieldValues(*parsed.table, values == op.end() ? kNoValues : *values);
+            if (auto refs = op.find("refs"); refs != op.end() && !refs->is_null())
+                parsed.refs = parseRefs(*parsed.table, *refs, adds);
         }
         if (auto expect = op.find("expect"); expect != op.end() && !expect->is_null()) {
             if (parsed.kind == BatchOp::Kind::Add)
                 throw badRequest("an add operation cannot expect values");
             parsed.expect = parseFieldValues(*parsed.table, *expect);
         }
+        if (parsed.kind == BatchOp::Kind::Add)
+            ++adds;
         ops.push_back(std::move(parsed));
     }
     return ops;
