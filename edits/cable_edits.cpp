@@ -1,12 +1,22 @@
 #include "edits/cable_edits.h"
 
 #include "data/services.h"
-#include "edits/integer_text.h"
 #include "edits/plan_sender.h"
+#include "model/integer_text.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace {
+
+// The layout settings and fibre counts are 32-bit: a text outside that range is no integer,
+// as it would be for any 32-bit conversion.
+std::optional<std::int32_t> int32FromText(std::string_view text) {
+    const std::optional<std::int64_t> value = parseWholeInteger(text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
 
 // A route text that is none of the three leaves the cable without a route (stored as -1,
 // shown empty), which is what an empty Route choice means.
@@ -33,9 +43,9 @@ struct NewCable {
 
 NewCable newCable(TEnumNode kind, const TCableInput& input, const TEditContext& context) {
     NewCable cable;
-    const std::optional<std::int32_t> fibres = IntegerFromText(input.fibres);
+    const std::optional<std::int32_t> fibres = int32FromText(input.fibres);
     if (!fibres) {
-        cable.refusal = InvalidIntegerMessage(input.fibres);
+        cable.refusal = invalidIntegerMessage(input.fibres);
         return cable;
     }
     cable.fibres = *fibres;
@@ -67,12 +77,12 @@ TEditPlan planOf(const TOrmNode& node, const std::vector<TOrmPort>& ports) {
 } // namespace
 
 std::string CreateRecFromInput(const TLayoutInput& layout, TCreateRec& rec) {
-    const std::optional<std::int32_t> positions = IntegerFromText(layout.positions);
+    const std::optional<std::int32_t> positions = int32FromText(layout.positions);
     if (!positions)
-        return InvalidIntegerMessage(layout.positions);
-    const std::optional<std::int32_t> interval = IntegerFromText(layout.interval);
+        return invalidIntegerMessage(layout.positions);
+    const std::optional<std::int32_t> interval = int32FromText(layout.interval);
     if (!interval)
-        return InvalidIntegerMessage(layout.interval);
+        return invalidIntegerMessage(layout.interval);
     rec.ShelfType = static_cast<TShelfType>(enumIndex(kShelfTypeTexts, layout.shelfType));
     rec.TermType = static_cast<TTermType>(enumIndex(kTermTypeTexts, layout.term));
     rec.Rack = layout.rack;
@@ -126,9 +136,9 @@ TEditPlan PlanNewIFCCable(const TCableInput& input, const TLayoutInput& ospSide,
 }
 
 TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input, const TEditContext& context) {
-    const std::optional<std::int32_t> fibres = IntegerFromText(input.fibres);
+    const std::optional<std::int32_t> fibres = int32FromText(input.fibres);
     if (!fibres)
-        return TEditPlan::refused(InvalidIntegerMessage(input.fibres));
+        return TEditPlan::refused(invalidIntegerMessage(input.fibres));
     TOrmNode edited = cable;
     copyCableInput(input, *fibres, edited);
     edited.EditedBy = context.userName;

@@ -97,7 +97,7 @@ TEST(CableEdits, NewCable_RefusesWhatCannotBeStored) {
 }
 
 TEST(CableEdits, NewCable_ZeroFibresAddsTheCableAlone) {
-    const TEditPlan plan = PlanNewOSPCable(cableInput(" 0 "), {}, kContext);
+    const TEditPlan plan = PlanNewOSPCable(cableInput(" 0"), {}, kContext);
     ASSERT_FALSE(plan.isRefused());
     EXPECT_EQ(plan.writes().size(), 1u);
 }

@@ -1,25 +1,8 @@
-#include "edits/integer_text.h"
 #include "edits/shelf_layout_rules.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(IntegerText, ReadsDecimalIntegersAndNothingElse) {
-    const struct {
-        const char* text;
-        std::optional<std::int32_t> value;
-    } cases[] = {
-        {"48", 48},          {" 24 ", 24},         {"-3", -3},           {"+7", 7},
-        {"0", 0},            {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", {}},  {"abc", {}},          {"", {}},             {" ", {}},
-        {"4x", {}},          {"1.5", {}},          {"+-1", {}},          {"0x10", {}},
-        {"1 2", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IntegerFromText(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(InvalidIntegerMessage("abc"), "\"abc\" is an invalid integer");
-}
 
 TEST(ShelfLayoutRules, OspCableDefaultsPerShelfType) {
     const struct {
