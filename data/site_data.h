@@ -30,6 +30,9 @@ public:
     TSiteData(TID userId, TID siteId, SiteDataConnection connection, MessageSink& sink);
 
     TID UserID() const { return m_userId; }
+    /// The connection the cache reads through; the record dialogs write through it too.
+    TRestClient* Client() const { return m_connection.client; }
+    INodeService* NodeService() const { return m_connection.nodeService; }
     const TOrmUsers& User() const { return m_user; }
     TID SiteID() const { return m_siteId; }
     const TOrmSite& Site() const { return m_site; }

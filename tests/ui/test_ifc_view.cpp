@@ -252,7 +252,7 @@ void TestIFCView::tailLists_perSide() {
 void TestIFCView::cableMenu_andDeleteGuard() {
     QCOMPARE(m_view->vstIFCNodesGetPopupMenu({}), m_view->pum_Cable);
     QVERIFY(m_view->LastCableMenuOneSelected());
-    QVERIFY(!m_view->cableAction("act_CableEdit")->isEnabled()); // until the cable dialog exists
+    QVERIFY(m_view->cableAction("act_CableEdit")->isEnabled());
     QVERIFY(m_view->cableAction("act_Refresh")->isEnabled());
     m_view->vstIFCNodes->selectAll();
     m_view->vstIFCNodesGetPopupMenu({});

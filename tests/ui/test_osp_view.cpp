@@ -5,7 +5,10 @@
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 #include "ui/views/grid_view.h"
+#include "tests/ui/ui_test_helpers.h"
+#include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/views/osp_form.h"
+#include "widgets/modal_result.h"
 #include "widgets/message_box.h"
 
 #include <QAbstractItemModelTester>
@@ -215,7 +218,6 @@ void TestOSPView::cableMenu_editAndDeleteNeedOneCable() {
     m_view->vstOSPNodesGetPopupMenu({});
     QVERIFY(!m_view->LastCableMenuState().edit);
     QVERIFY(!m_view->LastCableMenuState().remove);
-    // Entries whose editors are not built yet stay disabled; Refresh always works.
     QVERIFY(!m_view->act_CableDelete->isEnabled());
     QVERIFY(m_view->act_Refresh->isEnabled());
 }
@@ -234,7 +236,9 @@ void TestOSPView::deleteGuard_refusesPatchedCable() {
     messages.Texts.clear();
     QVERIFY(m_view->vstOSPNodes->selectId(unpatched));
     m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(unpatched));
-    m_view->act_CableDeleteExecute();
+    // An unpatched cable gets its delete dialog.
+    whenModal<TCableEditDelete>([](TCableEditDelete& dialog) { dialog.reject(); });
+    QCOMPARE(m_view->act_CableDeleteExecute(), mrCancel);
     QVERIFY(messages.Texts.isEmpty());
 }
 

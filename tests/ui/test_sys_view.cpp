@@ -143,10 +143,11 @@ void TestSYSView::portMenu_opensWithoutSelection() {
     const PortMenuState& state = m_view->LastPortMenuState();
     QVERIFY(!state.anySelected);
     QVERIFY(!state.patchAdd && !state.patchMove && !state.patchSwap && !state.patchDelete && !state.changeTraffic);
-    // The add entries keep their state: disabled until the port dialogs exist, like the rest.
+    // The add entries keep their state: usable without a selected system, whose dialogs
+    // then say "Record not assigned".
     QVERIFY(!m_view->action("act_Ports_Delete")->isEnabled());
-    QVERIFY(!m_view->action("act_Ports_Add")->isEnabled());
-    QVERIFY(m_view->action("act_Ports_Add_Splitter"));
+    QVERIFY(m_view->action("act_Ports_Add")->isEnabled());
+    QVERIFY(m_view->action("act_Ports_Add_Splitter")->isEnabled());
 }
 
 void TestSYSView::portMenu_moveAndSwapNeedNoPatch() {

@@ -4,17 +4,19 @@
 #include "data/site_data.h"
 #include "model/naming.h"
 #include "ui/dialogs/batch_port_dialog.h"
+#include "ui/dialogs/cable_edit_dialog.h"
+#include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/patch_add_dialog.h"
 #include "ui/dialogs/patch_delete_dialog.h"
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/views/grid_view.h"
-#include "widgets/modal_result.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAction>
@@ -73,15 +75,17 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstIFCPorts);
 }
 
-// Entries whose dialogs (cable and label editors) do not exist yet have no opener: they stay
-// in their menus, disabled.
+// Entries whose dialogs (label editors) do not exist yet have no opener: they stay in their
+// menus, disabled.
 void TIFCForm::createActionTables() {
     m_cableActions = new PortActionTable(this, "pum_Cable", {
-        {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable"},
+        {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable",
+         .Open = [this] { return TIFCCableAdd::NewCable(m_siteData, this); }},
         {.ObjectName = "act_CableEdit", .Caption = "Edit IFC Cable", .Hint = "Edit the selected cable",
-         .Rule = ActionRule::OneSelected},
+         .Rule = ActionRule::OneSelected,
+         .Open = [this] { return TCableEditDelete::EditIFCCable(m_siteData, selectedCable(), this); }},
         {.ObjectName = "act_CableDelete", .Caption = "Delete IFC Cable", .Hint = "Delete the selected cable",
-         .Rule = ActionRule::OneSelected},
+         .Rule = ActionRule::OneSelected, .Open = [this] { return act_CableDeleteExecute(); }},
         {},
         {.ObjectName = "act_IFCLabelsSelect", .Caption = "Print IFC Cable Labels", .RefreshOnOk = false},
         {},
@@ -280,16 +284,20 @@ std::vector<const TOrmPort*> TIFCForm::TailList(IfcSide side) const {
     return IfcTailList(m_ports->records(vstIFCPorts->selectedRows()), side);
 }
 
-void TIFCForm::act_CableDeleteExecute() {
+const TOrmNode* TIFCForm::selectedCable() const {
     const std::vector<int> rows = vstIFCNodes->selectedRows();
-    const TOrmNode* cable = rows.empty() ? nullptr : m_nodes->record(rows.front());
+    return rows.empty() ? nullptr : m_nodes->record(rows.front());
+}
+
+int TIFCForm::act_CableDeleteExecute() {
+    const TOrmNode* cable = selectedCable();
     if (!cable)
-        return;
+        return mrCancel;
     if (IfcCableHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
         ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
-        return;
+        return mrCancel;
     }
-    // The IFC cable delete dialog opens here, with the cable editor.
+    return TCableEditDelete::DeleteIFCCable(m_siteData, cable, this);
 }
 
 void TIFCForm::act_RefreshExecute() {

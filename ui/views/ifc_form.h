@@ -53,7 +53,10 @@ public:
     /// The menu for a right click in port-grid column `column` (a logical index).
     QMenu* portMenuForColumn(int column);
     void vstIFCNodesChange(int row);
-    void act_CableDeleteExecute();
+    /// The patch guard, then the delete dialog; its modal result.
+    int act_CableDeleteExecute();
+    /// The first selected cable, or null.
+    const TOrmNode* selectedCable() const;
     /// The ports a side's actions get (the equipment side says why when it is empty).
     std::vector<const TOrmPort*> SidePorts(IfcSide side);
     /// The ports a side's tail labels are printed for.

@@ -4,6 +4,8 @@
 #include "data/site_data.h"
 #include "model/naming.h"
 #include "ui/dialogs/batch_port_dialog.h"
+#include "ui/dialogs/cable_edit_dialog.h"
+#include "ui/dialogs/osp_cable_add_dialog.h"
 #include "ui/dialogs/patch_add_dialog.h"
 #include "ui/dialogs/patch_delete_dialog.h"
 #include "ui/dialogs/patch_move_dialog.h"
@@ -62,8 +64,8 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstOSPPorts);
 }
 
-// Entries whose dialogs (cable and label editors) do not exist yet have no opener: they stay
-// in their menus, disabled.
+// Entries whose dialogs (label editors) do not exist yet have no opener: they stay in their
+// menus, disabled.
 void TOSPForm::createActionTables() {
     using R = ActionRule;
     const auto batch = [this](BatchPortEdit edit) -> std::function<int()> {
@@ -72,11 +74,14 @@ void TOSPForm::createActionTables() {
         };
     };
     m_cableActions = new PortActionTable(this, "pum_Cable", {
-        {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable"},
+        {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable",
+         .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
         {.ObjectName = "act_CableEdit", .Caption = "Edit Optic Cable", .Hint = "Edit the selected cable",
-         .Rule = R::OneSelected},
+         .Rule = R::OneSelected,
+         .Open = [this] { return TCableEditDelete::EditOSPCable(m_siteData, selectedCable(), this); }},
         {.ObjectName = "act_CableDelete", .Caption = "Delete Optic Cable",
-         .Hint = "Delete the selected cable", .Rule = R::OneSelected},
+         .Hint = "Delete the selected cable", .Rule = R::OneSelected,
+         .Open = [this] { return act_CableDeleteExecute(); }},
         {},
         {.ObjectName = "act_CableLabels", .Caption = "Print OSP Cable Labels"},
         {},
@@ -222,18 +227,20 @@ QMenu* TOSPForm::vstOSPPortsGetPopupMenu(const QPoint&) {
     return pum_Ports;
 }
 
-int TOSPForm::act_CableDeleteExecute() {
+const TOrmNode* TOSPForm::selectedCable() const {
     const std::vector<int> rows = vstOSPNodes->selectedRows();
-    const TOrmNode* cable = m_nodes->record(rows.empty() ? -1 : rows.front());
+    return m_nodes->record(rows.empty() ? -1 : rows.front());
+}
+
+int TOSPForm::act_CableDeleteExecute() {
+    const TOrmNode* cable = selectedCable();
     if (!cable)
         return mrCancel;
     if (nodeHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
         ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
         return mrCancel;
     }
-    // The cable delete dialog opens here, with the cable editor; it becomes the opener of
-    // act_CableDelete.
-    return mrCancel;
+    return TCableEditDelete::DeleteOSPCable(m_siteData, cable, this);
 }
 
 std::vector<const TOrmPort*> TOSPForm::selectedFibres() const {

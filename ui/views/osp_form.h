@@ -66,6 +66,8 @@ public:
     /// Shows the patch guard's message for a patched cable; otherwise opens the delete.
     /// Returns the modal result (mrCancel when the guard refused).
     int act_CableDeleteExecute();
+    /// The first selected cable, or null.
+    const TOrmNode* selectedCable() const;
     /// The ports the patch-tail labels are printed for.
     std::vector<const TOrmPort*> PatchTailList() const;
 

@@ -8,11 +8,14 @@
 #include "ui/dialogs/patch_delete_dialog.h"
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_swap_dialog.h"
+#include "ui/dialogs/splitter_ports_dialog.h"
+#include "ui/dialogs/system_dialog.h"
+#include "ui/dialogs/system_ports_dialog.h"
 #include "ui/views/grid_view.h"
-#include "widgets/modal_result.h"
 #include "ui/views/layout.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/sys_columns.h"
+#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAction>
@@ -60,8 +63,6 @@ TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstSYSPorts);
 }
 
-// Entries whose dialogs (system, port and splitter editors) do not exist yet have no opener:
-// they stay in their menus, disabled.
 void TSYSForm::createActionTables() {
     using R = ActionRule;
     // Each opener gets the ports the entry acts on; an empty list opens nothing.
@@ -93,21 +94,26 @@ void TSYSForm::createActionTables() {
         return TBatch_Port_Delete::EditPorts(*m_siteData.Client(), ports, m_siteData.User().UName, this);
     });
     m_nodeActions = new PortActionTable(this, "pum_Cable", {
-        {.ObjectName = "act_NodeAdd", .Caption = "Add System", .Hint = "Add a new cable"},
+        {.ObjectName = "act_NodeAdd", .Caption = "Add System", .Hint = "Add a new cable",
+         .Open = [this] { return TSYSNodeAddEditDelete::NewSystem(m_siteData, this); }},
         {.ObjectName = "act_NodeEdit", .Caption = "Edit System", .Hint = "Edit the selected cable",
-         .Rule = R::OneSelected},
+         .Rule = R::OneSelected,
+         .Open = [this] { return TSYSNodeAddEditDelete::EditSystem(m_siteData, SelectedSystem(), this); }},
         {.ObjectName = "act_NodeDelete", .Caption = "Delete System", .Hint = "Delete the selected cable",
-         .Rule = R::OneSelected},
+         .Rule = R::OneSelected,
+         .Open = [this] { return TSYSNodeAddEditDelete::DeleteSystem(m_siteData, SelectedSystem(), this); }},
         {},
         // Unlike the cable views, the port grid is not emptied first.
         {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
          .Run = [this] { emit refreshSiteRequested(); }},
     });
     m_portActions = new PortActionTable(this, "pum_Ports", {
-        {.ObjectName = "act_Ports_Add", .Caption = "Add Ports/s"},
+        {.ObjectName = "act_Ports_Add", .Caption = "Add Ports/s",
+         .Open = [this] { return TSYSPortsAdd::AddSystemPorts(m_siteData, SelectedSystem(), this); }},
         {.ObjectName = "act_Ports_Delete", .Caption = "Delete Port/s", .Rule = R::AnySelected, .Open = portDelete},
         {},
-        {.ObjectName = "act_Ports_Add_Splitter", .Caption = "Add Splitter Ports"},
+        {.ObjectName = "act_Ports_Add_Splitter", .Caption = "Add Splitter Ports",
+         .Open = [this] { return TSYSPortsAdd_Splitter::AddSplitterPorts(m_siteData, SelectedSystem(), this); }},
         {},
         {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
          .Hint = "Chenge the termination type for the selected ports.", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Termination)},

@@ -1,0 +1,147 @@
+#include "ui/dialogs/cable_edit_dialog.h"
+
+#include "data/site_data.h"
+#include "edits/cable_edits.h"
+#include "edits/plan_sender.h"
+#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/layout_side_controls.h"
+#include "widgets/busy_cursor.h"
+#include "widgets/kiv_combo_box.h"
+#include "widgets/message_box.h"
+#include "widgets/modal_result.h"
+#include "widgets/qt_text.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode& cable,
+                                   QWidget* parent)
+    : TModalDialog(parent), m_siteData(siteData), m_cable(cable), m_mode(mode) {
+    const bool osp = kind == Kind::OSP;
+    setObjectName(osp ? QStringLiteral("OSPCableEditDelete") : QStringLiteral("IFCCableEditDelete"));
+    auto* top = new QVBoxLayout(this);
+
+    QGridLayout* info = nullptr;
+    grp_CableInfo = fieldGroup(this, "grp_CableInfo", QStringLiteral("  Cable Info  "), info);
+    top->addWidget(grp_CableInfo);
+    cb_STACA = stacCombo(grp_CableInfo, "cb_STACA", csCaseSensitive);
+    cb_STACB = stacCombo(grp_CableInfo, "cb_STACB", csCaseSensitive);
+    se_CableNo = integerSpin(grp_CableInfo, "se_CableNo", 0);
+    cb_NumFibres = listCombo(grp_CableInfo, "cb_NumFibres", fibreCountTexts(), true);
+    cb_Route = stacCombo(grp_CableInfo, "cb_Route", csCaseSensitive);
+    cb_Route->addItems(routeTexts());
+    cb_CableType = listCombo(grp_CableInfo, osp ? "cb_CableType" : "cb_Equipment", {}, true);
+    int row = 0;
+    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"STAC A", cb_STACA}, {"STAC B", cb_STACB}, {"Cable No", se_CableNo},
+             {"Fibres", cb_NumFibres}, {"Route", cb_Route}, {osp ? "Cable Type" : "Equipment", cb_CableType}}) {
+        info->addWidget(fieldLabel(grp_CableInfo, "", QString::fromLatin1(caption), field), row, 0, Qt::AlignRight);
+        info->addWidget(field, row++, 1);
+    }
+    QGridLayout* notes = nullptr;
+    grp_Notes = fieldGroup(this, "grp_Notes", QStringLiteral("  Notes  "), notes);
+    top->addWidget(grp_Notes);
+    mo_Notes = new QPlainTextEdit(grp_Notes);
+    mo_Notes->setObjectName(QStringLiteral("mo_Notes"));
+    mo_Notes->setTabChangesFocus(true);
+    notes->addWidget(mo_Notes, 0, 0, 1, 2);
+    const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
+    connect(btn_Ok, &QPushButton::clicked, this, &TCableEditDelete::btn_OkClick);
+
+    m_siteData.LoadStacList();
+    const QStringList stacs = qtTexts(m_siteData.StacList());
+    cb_STACA->addItems(stacs);
+    cb_STACB->addItems(stacs);
+    cb_CableType->addItems(osp ? QStringList{QStringLiteral("OFSO"), QStringLiteral("OFSU")}
+                               : qtTexts(m_siteData.ListNodeTypes()));
+    chooseEntry(cb_STACA, toQString(cable.StacA()));
+    chooseEntry(cb_STACB, toQString(cable.StacB()));
+    se_CableNo->setValue(static_cast<int>(cable.NodeNo()));
+    cb_NumFibres->setCurrentIndex(-1);
+    cb_NumFibres->setEditText(QString::number(cable.NumPorts()));
+    chooseEntry(cb_Route, toQString(cable.RouteText()));
+    chooseEntry(cb_CableType, toQString(cable.NodeType()));
+    mo_Notes->setPlainText(toQString(cable.Notes));
+
+    const QString noun = osp ? QStringLiteral("Optic Cable") : QStringLiteral("IFC Cable");
+    if (mode == Mode::Edit) {
+        setWindowTitle(QStringLiteral("Edit ") + noun);
+        btn_Ok->setText(QStringLiteral("Update"));
+    } else {
+        setWindowTitle(QStringLiteral("Delete ") + noun);
+        btn_Ok->setText(QStringLiteral("Delete"));
+        grp_CableInfo->setEnabled(false);
+        grp_Notes->setEnabled(false);
+        btn_Ok->setFocus();
+    }
+}
+
+void TCableEditDelete::btn_OkClick() {
+    TRestClient* client = m_siteData.Client();
+    INodeService* nodeService = m_siteData.NodeService();
+    TPlanOutcome outcome;
+    if (m_mode == Mode::Delete) {
+        if (nodeService) {
+            const BusyCursor busy;
+            outcome = DeleteNodeWithPorts(*nodeService, m_cable.ID);
+        }
+        if (!outcome.ok) {
+            ShowMessage(QStringLiteral("Error deleting record"), this);
+            return;
+        }
+        done(mrOk);
+        return;
+    }
+    TCableInput input;
+    input.stacA = toUtf8String(cb_STACA->currentText());
+    input.stacB = toUtf8String(cb_STACB->currentText());
+    input.number = se_CableNo->value();
+    input.fibres = toUtf8String(cb_NumFibres->currentText());
+    input.route = toUtf8String(cb_Route->currentText());
+    input.nodeType = toUtf8String(cb_CableType->currentText());
+    input.notes = toUtf8String(mo_Notes->toPlainText());
+    const TEditPlan plan = PlanCableUpdate(m_cable, input, editContextOf(m_siteData));
+    if (plan.isRefused()) {
+        ShowMessage(plan.refusal(), this);
+        return;
+    }
+    if (client) {
+        const BusyCursor busy;
+        outcome = SendPlan(*client, plan);
+    }
+    if (!outcome.ok) {
+        ShowMessage(QStringLiteral("Error updating record"), this);
+        return;
+    }
+    done(mrOk);
+}
+
+int TCableEditDelete::open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable, QWidget* parent) {
+    if (!cable) {
+        ShowMessage(QStringLiteral("Record not assigned"), parent);
+        return mrAbort;
+    }
+    TCableEditDelete dialog(siteData, kind, mode, *cable, parent);
+    return dialog.exec();
+}
+
+int TCableEditDelete::EditOSPCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent) {
+    return open(siteData, Kind::OSP, Mode::Edit, cable, parent);
+}
+int TCableEditDelete::DeleteOSPCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent) {
+    return open(siteData, Kind::OSP, Mode::Delete, cable, parent);
+}
+int TCableEditDelete::EditIFCCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent) {
+    return open(siteData, Kind::IFC, Mode::Edit, cable, parent);
+}
+int TCableEditDelete::DeleteIFCCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent) {
+    return open(siteData, Kind::IFC, Mode::Delete, cable, parent);
+}
