@@ -30,15 +30,14 @@ public:
     TSiteData(TID userId, TID siteId, SiteDataConnection connection, MessageSink& sink);
 
     TID UserID() const { return m_userId; }
-    /// The connection the cache reads through; the record dialogs write through it too.
-    TRestClient* Client() const { return m_connection.client; }
-    INodeService* NodeService() const { return m_connection.nodeService; }
     const TOrmUsers& User() const { return m_user; }
     TID SiteID() const { return m_siteId; }
     const TOrmSite& Site() const { return m_site; }
     /// The client the cache loads through (null without one); record dialogs send their
     /// plans through it.
     TRestClient* Client() const { return m_connection.client; }
+    /// The node service the cache asks (null without one); deletes of nodes go through it.
+    INodeService* NodeService() const { return m_connection.nodeService; }
 
     /// Selects a site and loads its record; does not reload the lists. The same ID again
     /// does nothing.
