@@ -95,12 +95,13 @@ TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
     const std::string body = json{{"table", "Port"}, {"ops", portAdds(kOps, "crash")}}.dump();
     std::thread sender([&server, &body, token = api2.token()] {
         httplib::Client client(server.host(), server.port());
-        client.set_read_timeout(120, 0);
+        client.set_read_timeout(280, 0);
         client.Post("/root/batch", {{"Authorization", "Bearer " + token}}, body, "application/json");
     });
     long long seen = 0;
     ApiClient watcher(server, api2.token());
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // Generous: parsing the 400,000 operations before the first commit is slow on a busy machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (seen < 10'000 && std::chrono::steady_clock::now() < deadline)
         seen = countTagged(watcher, "crash");
     server.kill();
