@@ -134,7 +134,7 @@ void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QCOMPARE(menu, m_view->pum_Patch);
     QCOMPARE(menu->actions(), (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
-    QVERIFY(!m_view->act_PrintTailLabels->isEnabled()); // until the label dialog exists
+    QVERIFY(m_view->act_PrintTailLabels->isEnabled());
 }
 
 void TestPatchView::refresh_keepsSelectedPatchByItsToPort() {

@@ -10,6 +10,8 @@
 #include "ui/dialogs/patch_delete_dialog.h"
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_swap_dialog.h"
+#include "ui/dialogs/ifc_labels_dialog.h"
+#include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/layout.h"
@@ -75,8 +77,6 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstIFCPorts);
 }
 
-// Entries whose dialogs (label editors) do not exist yet have no opener: they stay in their
-// menus, disabled.
 void TIFCForm::createActionTables() {
     m_cableActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable",
@@ -87,7 +87,8 @@ void TIFCForm::createActionTables() {
         {.ObjectName = "act_CableDelete", .Caption = "Delete IFC Cable", .Hint = "Delete the selected cable",
          .Rule = ActionRule::OneSelected, .Open = [this] { return act_CableDeleteExecute(); }},
         {},
-        {.ObjectName = "act_IFCLabelsSelect", .Caption = "Print IFC Cable Labels", .RefreshOnOk = false},
+        {.ObjectName = "act_IFCLabelsSelect", .Caption = "Print IFC Cable Labels",
+         .Open = [this] { return act_IFCLabelsSelectExecute(); }, .RefreshOnOk = false},
         {},
         {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
          .Run = [this] { act_RefreshExecute(); }},
@@ -159,9 +160,10 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
          .Rule = R::ChangeTraffic, .Open = batch(BatchPortEdit::Traffic)},
         {},
         {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
-         .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels", .RefreshOnOk = false},
+         .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels",
+         .Open = [this, side] { return printTailLabels(side); }, .RefreshOnOk = false},
         {.ObjectName = "act_Patch_BOTH_PrintLabels", .Caption = "Print Both Sides Tail Labels",
-         .RefreshOnOk = false},
+         .Open = [this] { return printTailLabels(IfcSide::Both); }, .RefreshOnOk = false},
     });
 }
 
@@ -282,6 +284,17 @@ std::vector<const TOrmPort*> TIFCForm::SidePorts(IfcSide side) {
 
 std::vector<const TOrmPort*> TIFCForm::TailList(IfcSide side) const {
     return IfcTailList(m_ports->records(vstIFCPorts->selectedRows()), side);
+}
+
+int TIFCForm::act_IFCLabelsSelectExecute() {
+    TRestClient* client = m_siteData.Client();
+    if (!client)
+        return mrCancel;
+    return TIFCLabelsSelect::ShowIFCLabels(*client, m_nodes->records(vstIFCNodes->selectedRows()), this);
+}
+
+int TIFCForm::printTailLabels(IfcSide side) {
+    return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(side), this);
 }
 
 const TOrmNode* TIFCForm::selectedCable() const {

@@ -61,6 +61,10 @@ public:
     std::vector<const TOrmPort*> SidePorts(IfcSide side);
     /// The ports a side's tail labels are printed for.
     std::vector<const TOrmPort*> TailList(IfcSide side) const;
+    /// The label dialogs with the selected cables and with a side's tail list; their modal
+    /// results.
+    int act_IFCLabelsSelectExecute();
+    int printTailLabels(IfcSide side);
 
 private:
     void createActionTables();

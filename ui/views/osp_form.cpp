@@ -10,6 +10,8 @@
 #include "ui/dialogs/patch_delete_dialog.h"
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_swap_dialog.h"
+#include "ui/dialogs/osp_labels_dialog.h"
+#include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
@@ -64,8 +66,6 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     ApplyLayout(config, *vstOSPPorts);
 }
 
-// Entries whose dialogs (label editors) do not exist yet have no opener: they stay in their
-// menus, disabled.
 void TOSPForm::createActionTables() {
     using R = ActionRule;
     const auto batch = [this](BatchPortEdit edit) -> std::function<int()> {
@@ -83,7 +83,8 @@ void TOSPForm::createActionTables() {
          .Hint = "Delete the selected cable", .Rule = R::OneSelected,
          .Open = [this] { return act_CableDeleteExecute(); }},
         {},
-        {.ObjectName = "act_CableLabels", .Caption = "Print OSP Cable Labels"},
+        {.ObjectName = "act_CableLabels", .Caption = "Print OSP Cable Labels",
+         .Open = [this] { return act_CableLabelsExecute(); }},
         {},
         {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
          .Run = [this] { act_RefreshExecute(); }},
@@ -116,7 +117,8 @@ void TOSPForm::createActionTables() {
          .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete,
          .Open = [this] { return TPatchDelete::DeletePatches(*m_siteData.Client(), selectedFibres(), m_siteData.User().UName, this); }},
         {},
-        {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels", .RefreshOnOk = false},
+        {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels",
+         .Open = [this] { return act_Patch_PrintLabelsExecute(); }, .RefreshOnOk = false},
         {},
         // The menu's pum_Patch_Traffic entry.
         {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
@@ -249,6 +251,17 @@ std::vector<const TOrmPort*> TOSPForm::selectedFibres() const {
 
 std::vector<const TOrmPort*> TOSPForm::PatchTailList() const {
     return patchTailList(m_ports->records(vstOSPPorts->selectedRows()));
+}
+
+int TOSPForm::act_CableLabelsExecute() {
+    TRestClient* client = m_siteData.Client();
+    if (!client)
+        return mrCancel;
+    return Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(*client, m_nodes->records(vstOSPNodes->selectedRows()), this);
+}
+
+int TOSPForm::act_Patch_PrintLabelsExecute() {
+    return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, PatchTailList(), this);
 }
 
 void TOSPForm::act_RefreshExecute() {

@@ -70,6 +70,9 @@ public:
     const TOrmNode* selectedCable() const;
     /// The ports the patch-tail labels are printed for.
     std::vector<const TOrmPort*> PatchTailList() const;
+    /// The label dialogs with the selected cables and with the tail list; their modal results.
+    int act_CableLabelsExecute();
+    int act_Patch_PrintLabelsExecute();
 
 private:
     void createActionTables();

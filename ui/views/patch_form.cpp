@@ -1,6 +1,7 @@
 #include "ui/views/patch_form.h"
 
 #include "data/site_data.h"
+#include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/filter_bar.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
@@ -16,13 +17,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// The patch tail label dialog comes with the labels; until then its entry stays disabled.
-constexpr bool kTailLabelsBuilt = false;
-
-} // namespace
 
 TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     : RecordView(parent), m_siteData(siteData) {
@@ -59,7 +53,8 @@ void TPatchForm::createActions() {
     act_PrintTailLabels->setObjectName(QStringLiteral("act_PrintTailLabels"));
     act_PrintTailLabels->setToolTip(QStringLiteral("Print labels for the selected patch records"));
     act_PrintTailLabels->setStatusTip(act_PrintTailLabels->toolTip());
-    act_PrintTailLabels->setEnabled(kTailLabelsBuilt);
+    connect(act_PrintTailLabels, &QAction::triggered, this,
+            [this] { TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(), this); });
     act_CopyToClipboard = new QAction(QStringLiteral("Copy Selected to Clipboard"), this);
     act_CopyToClipboard->setObjectName(QStringLiteral("act_CopyToClipboard"));
     act_CopyToClipboard->setShortcut(QKeySequence::Copy);

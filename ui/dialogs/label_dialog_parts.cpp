@@ -1,0 +1,34 @@
+#include "ui/dialogs/label_dialog_parts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+QCheckBox* labelCheckBox(QWidget* parent, const char* name, const QString& caption, bool ticked) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(ticked);
+    return box;
+}
+
+void fixDialogSize(QDialog& dialog, int width, int height) {
+    dialog.setFixedSize(width, height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(0, 0, width, height);
+        frame.moveCenter(screen->availableGeometry().center());
+        dialog.move(frame.topLeft());
+    }
+}
+
+void addOkCancelRow(QBoxLayout& layout, QPushButton* ok, QPushButton* cancel) {
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    layout.addLayout(row);
+}
