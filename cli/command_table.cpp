@@ -7,6 +7,9 @@ std::span<const CliCommand* const> cliCommands() {
     static const CliCommand* const commands[] = {
         &kCheckCommand,
         &kExportCommand,
+#if TESSARY_CLI_WITH_CLIENT
+        &kLabelsCommand,
+#endif
     };
     return commands;
 }
