@@ -289,10 +289,12 @@ private:
         for (std::uint32_t c = 0; c < end;) {
             const Cell& cell = c < cells.size() ? cells[c] : kNone;
             if (merges.IsHidden(r, c)) {
+                // A value under a merge is kept in the covered cell, hidden as spreadsheet
+                // programs keep it.
                 out += "<table:covered-table-cell";
                 if (cell.style != kDefaultStyle)
                     out += " table:style-name=\"" + styleName(cell.style) + "\"";
-                out += "/>";
+                appendValue(out, cell, "table:covered-table-cell");
                 ++c;
                 continue;
             }
@@ -316,18 +318,23 @@ private:
                 out += " table:number-columns-spanned=\"" + std::to_string(merge->lastColumn - merge->firstColumn + 1) +
                        "\" table:number-rows-spanned=\"" + std::to_string(merge->lastRow - merge->firstRow + 1) + "\"";
             }
-            if (cell.kind == CellKind::Number && std::isfinite(cell.number)) {
-                const std::string value = shortestNumber(cell.number);
-                out += " office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
-                       "</text:p></table:table-cell>";
-            } else if (cell.kind == CellKind::Text) {
-                out += " office:value-type=\"string\">";
-                appendText(out, cell.text);
-                out += "</table:table-cell>";
-            } else {
-                out += "/>";
-            }
+            appendValue(out, cell, "table:table-cell");
             ++c;
+        }
+    }
+
+    // The rest of a cell element after its attributes: its value, or the element's end.
+    static void appendValue(std::string& out, const Cell& cell, const char* element) {
+        if (cell.kind == CellKind::Number && std::isfinite(cell.number)) {
+            const std::string value = shortestNumber(cell.number);
+            out += " office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value + "</text:p></" +
+                   element + ">";
+        } else if (cell.kind == CellKind::Text) {
+            out += " office:value-type=\"string\">";
+            appendText(out, cell.text);
+            out += std::string("</") + element + ">";
+        } else {
+            out += "/>";
         }
     }
 

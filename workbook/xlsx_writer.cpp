@@ -171,15 +171,24 @@ private:
                 if (cell.IsBlank())
                     continue;
                 const auto column = static_cast<lxw_col_t>(c);
-                if (merges.IsHidden(r, c))
-                    continue; // covered by a merge, drawn with its top-left cell
+                // A value under a merge is kept, hidden as spreadsheet programs keep it, in the
+                // merge's look.
+                const CellRange* cover = merges.Covering(r, c);
+                const bool hidden = cover != nullptr && (cover->firstRow != r || cover->firstColumn != c);
+                if (hidden && cell.kind == CellKind::Empty)
+                    continue;
+                lxw_format* look = format(cell.style);
+                if (hidden) {
+                    const Cell* topLeft = sheet.CellAt(cover->firstRow, cover->firstColumn);
+                    look = format(topLeft != nullptr ? topLeft->style : kDefaultStyle);
+                }
                 lxw_error result = LXW_NO_ERROR;
                 switch (cell.kind) {
                 case CellKind::Text:
-                    result = worksheet_write_string(target, r, column, text(cell.text).c_str(), format(cell.style));
+                    result = worksheet_write_string(target, r, column, text(cell.text).c_str(), look);
                     break;
                 case CellKind::Number:
-                    result = worksheet_write_number(target, r, column, cell.number, format(cell.style));
+                    result = worksheet_write_number(target, r, column, cell.number, look);
                     break;
                 case CellKind::Empty:
                     if (merges.StartingAt(r, c) == nullptr)

@@ -27,15 +27,19 @@ def read_xlsx(path):
     from openpyxl.utils import column_index_from_string
 
     book = openpyxl.load_workbook(path)
+    # The full load drops values under merges; the streaming one keeps every cell as stored.
+    values = openpyxl.load_workbook(path, read_only=True)
     sheets = []
-    for ws in book.worksheets:
+    for ws, stored in zip(book.worksheets, values.worksheets):
         sheet = {"name": ws.title, "cells": [], "merges": [], "widths": {}, "heights": {},
                  "fills": [], "bold": [], "borders": []}
+        for r, row in enumerate(stored.iter_rows(values_only=True)):
+            for c, value in enumerate(row):
+                if value is not None:
+                    sheet["cells"].append([r, c, value])
         for row in ws.iter_rows():
             for cell in row:
                 r, c = cell.row - 1, cell.column - 1
-                if cell.value is not None:
-                    sheet["cells"].append([r, c, cell.value])
                 fill = cell.fill
                 if fill is not None and fill.fill_type == "solid":
                     sheet["fills"].append([r, c, str(fill.fgColor.rgb)[-6:].upper()])
@@ -191,7 +195,7 @@ def read_ods(path):
                                 continue
                             look = styles.get(attribute(cell, TABLENS, "style-name"), {})
                             for _ in range(cell_repeat):
-                                if cell.qname == (TABLENS, "table-cell"):
+                                if cell.qname in ((TABLENS, "table-cell"), (TABLENS, "covered-table-cell")):
                                     kind = attribute(cell, OFFICENS, "value-type")
                                     if kind == "float":
                                         sheet["cells"].append([row, c, float(attribute(cell, OFFICENS, "value"))])

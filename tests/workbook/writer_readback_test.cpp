@@ -1,6 +1,10 @@
 // Every workbook file we write, read back by readers we did not write: openpyxl for xlsx, xlrd
 // for the three xls versions, odfpy for ods, and the office suite converting each of them.
 
+#include "data/connection.h"
+#include "data/site_data.h"
+#include "tests/support/server_suite.h"
+#include "workbook/generate_workbook.h"
 #include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_format.h"
@@ -215,6 +219,31 @@ TEST_P(WriterReadBack, ReaderFindsValuesMergesSizesAndLooks) {
     }
 }
 
+// Texts as they may come from the records: ill-formed UTF-8 and control characters give a file
+// every reader still opens, the rest of the text intact.
+TEST_P(WriterReadBack, IllFormedTextStillGivesAReadableFile) {
+    const FormatCase& format = GetParam();
+    Workbook book;
+    Worksheet& sheet = book.AddSheet("Texts");
+    sheet.SetText(0, 0, "bad \xFF\xC3 byte");
+    sheet.SetText(1, 0, "bell\x07 and nul-free");
+    sheet.SetText(2, 0, "\xEF\xBF\xBD kept");
+    TempFolder folder;
+    const fs::path file = folder.path() / format.fileName;
+    std::string error;
+    ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+    const nlohmann::json read = ReadBack(format.reader, file, error);
+    ASSERT_FALSE(read.is_null()) << error;
+    std::map<std::uint32_t, std::string> texts;
+    for (const auto& cell : read["sheets"][0]["cells"])
+        texts[cell[0].get<std::uint32_t>()] = cell[2].get<std::string>();
+    ASSERT_EQ(texts.size(), 3U) << read.dump();
+    EXPECT_EQ(texts[0].substr(0, 4), "bad ");
+    EXPECT_EQ(texts[0].substr(texts[0].size() - 5), " byte");
+    EXPECT_EQ(texts[1].substr(0, 4), "bell");
+    EXPECT_EQ(texts[2].substr(texts[2].size() - 5), " kept");
+}
+
 TEST_P(WriterReadBack, MissingFolderIsAClearErrorAndWritesNothing) {
     const FormatCase& format = GetParam();
     Workbook book;
@@ -259,6 +288,49 @@ TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
         const nlohmann::json read = ReadBack("ods", file, error);
         ASSERT_FALSE(read.is_null()) << error;
         expectWorkbook(format, book, read, true);
+    }
+}
+
+struct QuietSink : MessageSink {
+    void showMessage(std::string_view) override {}
+};
+
+// The demo site's workbook, rack and cable sheets as the client generates them, in every
+// format, read back and compared value by value with merges, widths, heights and looks.
+class DemoWorkbookReadBack : public DemoServerTest {
+protected:
+    static std::unique_ptr<Workbook> demoWorkbook() {
+        ClientConnection connection;
+        EXPECT_TRUE(connection.Connect(address()));
+        TOrmUsers user;
+        EXPECT_TRUE(connection.Client()->Login("reader", md5Hex("reader-secret"), user));
+        QuietSink sink;
+        TSiteData cache(user.ID, 1, connection.ForCache(), sink);
+        auto book = std::make_unique<Workbook>();
+        std::vector<std::string> messages;
+        EXPECT_TRUE(GenerateWorkbook(*book, cache, connection.Client(), messages));
+        return book;
+    }
+};
+
+TEST_F(DemoWorkbookReadBack, EveryFormatHoldsTheSheetsAsGenerated) {
+    const std::unique_ptr<Workbook> book = demoWorkbook();
+    ASSERT_GT(book->SheetCount(), FirstCableSheet(*book));
+    TempFolder folder;
+    for (const FormatCase& format : kCases) {
+        SCOPED_TRACE(FormatEntry(format.format).name);
+        const fs::path file = folder.path() / format.fileName;
+        const std::size_t cableSheet = FirstCableSheet(*book);
+        std::string error;
+        ASSERT_TRUE(WriteWorkbookFile(*book, format.format, file.string(), cableSheet, error)) << error;
+        const nlohmann::json read = ReadBack(format.reader, file, error);
+        ASSERT_FALSE(read.is_null()) << error;
+        if (format.allSheets) {
+            expectWorkbook(format, *book, read, false);
+        } else {
+            ASSERT_EQ(read["sheets"].size(), 1U);
+            expectSheet(format, book->Sheet(cableSheet), read["sheets"][0], false);
+        }
     }
 }
 

@@ -77,6 +77,7 @@ inline void BuildSample(Workbook& book) {
     cable.SetText(0, 0, "OSP cable");
     cable.SetText(2, 0, "Side A");
     cable.Merge({2, 0, 5, 0});
+    cable.SetText(4, 0, "under the merge"); // hidden, yet kept
     cable.SetNumber(2, 1, 1);
     cable.SetNumber(3, 1, 2);
     cable.SetShowGridLines(false);
