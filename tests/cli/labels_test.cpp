@@ -71,6 +71,9 @@ std::vector<PdfPage> readPdf(const std::string& path) {
 class CliLabelsTest : public DemoServerTest {
 protected:
     void SetUp() override {
+#ifndef TESSARY_CLI_WITH_CLIENT
+        GTEST_SKIP() << "tessary-cli has its labels command only in a build with the client";
+#endif
         DemoServerTest::SetUp();
         m_folder = fs::path(server().folder()) / ("labels-" + std::to_string(++s_count));
         fs::create_directories(m_folder);
