@@ -223,6 +223,15 @@ void HttpApi::install(httplib::Server& server) {
     });
 }
 
+void HttpApi::admitPasswordTry(const std::string& name, const char* failures, const Request& request,
+                               Response& response) {
+    if (const auto wait = m_loginThrottle.admit(name, request.remote_addr)) {
+        response.set_header("Retry-After", std::to_string(wait->count()));
+        throw ApiError(429, std::string("too many ") + failures + ": try again in " + std::to_string(wait->count()) +
+                                " s");
+    }
+}
+
 void HttpApi::login(const Request& request, Response& response) {
     json body = parseBody(request.body);
     requireObject(body, "the login");
@@ -231,10 +240,7 @@ void HttpApi::login(const Request& request, Response& response) {
     if (name == body.end() || !name->is_string() || digest == body.end() || !digest->is_string())
         throw badRequest("the login needs UName and UPass texts");
     const std::string userName = name->get<std::string>();
-    if (const auto wait = m_loginThrottle.admit(userName, request.remote_addr)) {
-        response.set_header("Retry-After", std::to_string(wait->count()));
-        throw ApiError(429, "too many failed logins: try again in " + std::to_string(wait->count()) + " s");
-    }
+    admitPasswordTry(userName, "failed logins", request, response);
     auto user = m_store.login(userName, digest->get<std::string>());
     if (!user)
         throw unauthorized("invalid user name or password");
@@ -272,10 +278,7 @@ void HttpApi::setPassword(const Request& request, Response& response, const Sess
         if (old == body.end() || !isPasswordDigest(*old))
             throw badRequest("changing your own password needs OldPass, the old password's digest");
         // Guessing the old password through a stolen session is slowed down as logins are.
-        if (const auto wait = m_loginThrottle.admit(user.name, request.remote_addr)) {
-            response.set_header("Retry-After", std::to_string(wait->count()));
-            throw ApiError(429, "too many wrong passwords: try again in " + std::to_string(wait->count()) + " s");
-        }
+        admitPasswordTry(user.name, "wrong passwords", request, response);
         if (!m_store.passwordMatches(target, old->get<std::string>()))
             throw forbidden("the old password is wrong");
         m_loginThrottle.succeeded(user.name, request.remote_addr);

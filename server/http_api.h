@@ -38,6 +38,9 @@ private:
     void select(const Request& request, Response& response, const SessionUser& user);
     void service(const Request& request, Response& response, const SessionUser& user);
 
+    /// Counts a password check for `name` with the login throttle, or answers 429 with
+    /// Retry-After ("too many FAILURES") while the name or the address must wait.
+    void admitPasswordTry(const std::string& name, const char* failures, const Request& request, Response& response);
     void requireWriteRight(const TableInfo& table, const SessionUser& user) const;
     void refreshSessionsOf(TID userId);
 
