@@ -44,7 +44,7 @@ int refuse(TRestBatch::Impl& batch, std::string reason) {
 
 } // namespace
 
-std::string TRestBatch::Impl::body() const {
+std::string TRestBatch::Impl::body(const std::string& batchId) const {
     std::string out;
     out.reserve(ops.size() + 64);
     out.append("{\"table\":");
@@ -54,6 +54,8 @@ std::string TRestBatch::Impl::body() const {
         appendJsonString(out, table);
     if (atomic)
         out.append(",\"atomic\":true");
+    out.append(",\"batchId\":");
+    appendJsonString(out, batchId);
     out.append(",\"ops\":[").append(ops).append("]}");
     return out;
 }

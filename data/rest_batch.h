@@ -14,6 +14,6 @@ struct TRestBatch::Impl {
     // Set when an operation could not be queued; such a batch is never sent.
     std::string refusal;
 
-    /// The request body: {"table": ..., "ops": [...]}.
-    std::string body() const;
+    /// The request body: {"table": ..., "batchId": ..., "ops": [...]}.
+    std::string body(const std::string& batchId) const;
 };

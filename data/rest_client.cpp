@@ -1,5 +1,6 @@
 #include "data/rest_client.h"
 
+#include "data/batch_send.h"
 #include "data/record_codec.h"
 #include "data/rest_batch.h"
 #include "data/rest_client_impl.h"
@@ -150,8 +151,8 @@ int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector
     }
     if (queued.count == 0)
         return 200;
-    const std::string body = queued.body();
-    HttpReply reply = m_impl->transport.send(HttpMethod::Post, wire::rootPath("batch"), &body);
+    const std::string batchId = newBatchId();
+    HttpReply reply = sendBatch(m_impl->transport, queued.body(batchId), batchId);
     if (reply.ok() && ids)
         readBatchIds(reply.body, *ids);
     if (!reply.ok() && applied && reply.status != 0) {

@@ -18,6 +18,8 @@ void readAs(std::uint8_t route, const std::string& text) {
     switch (route % 5) {
     case 0:
         parseBatch(body);
+        batchIsAtomic(body);
+        batchIdOf(body);
         break;
     case 1: {
         const auto& object = requireObject(body, "the query");

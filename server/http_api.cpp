@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kJson = "application/json";
 // A login is a name and a 32-digit digest; nothing bigger is parsed before the session check.
 constexpr std::uint64_t kMaxLoginBody = 4096;
+// Operations per transaction of a batch that is not atomic.
+constexpr std::size_t kBatchChunk = 10'000;
 
 thread_local std::chrono::steady_clock::time_point t_requestStart;
 
@@ -171,6 +173,7 @@ void HttpApi::install(httplib::Server& server) {
     server.Post("/root/logout", bind(&HttpApi::logout));
     server.Post("/root/password", bind(&HttpApi::setPassword));
     server.Post("/root/batch", bind(&HttpApi::batch));
+    server.Post("/root/batch/outcome", bind(&HttpApi::batchOutcome));
     server.Post("/root/select", bind(&HttpApi::select));
     server.Post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
     server.Post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
@@ -370,8 +373,44 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
             }
         }
     } refresh{*this, touchedUsers};
-    std::vector<TID> ids = atomic ? m_store.applyBatch(ops, 0) : m_store.applyBatch(ops);
-    answerJson(response, dumpJson(ordered_json{{"ids", ids}}));
+    const std::size_t chunk = atomic ? 0 : kBatchChunk;
+    const std::string batchId = batchIdOf(body);
+    if (batchId.empty()) {
+        answerJson(response, dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk)}}));
+        return;
+    }
+    const BatchOutcome outcome = m_store.applyNamedBatch(ops, chunk, {user.userId, batchId});
+    if (outcome.state == BatchOutcome::State::Applied)
+        answerJson(response, dumpJson(ordered_json{{"ids", outcome.ids}}));
+    else
+        answerError(response, outcome.status, outcome.error, outcome.applied);
+}
+
+void HttpApi::batchOutcome(const Request& request, Response& response, const SessionUser& user) {
+    const json body = parseBody(request.body);
+    requireObject(body, "the question");
+    const std::string batchId = batchIdOf(body);
+    if (batchId.empty())
+        throw badRequest("the question needs a batchId");
+    const std::optional<BatchOutcome> outcome = m_store.batchOutcome({user.userId, batchId});
+    if (!outcome)
+        throw notFound("no batch of that ID is known");
+    ordered_json answer;
+    switch (outcome->state) {
+    case BatchOutcome::State::Running:
+        answer = {{"state", "running"}, {"applied", outcome->applied}};
+        break;
+    case BatchOutcome::State::Applied:
+        answer = {{"state", "applied"}, {"applied", outcome->applied}, {"ids", outcome->ids}};
+        break;
+    case BatchOutcome::State::Failed:
+        answer = {{"state", "failed"},
+                  {"applied", outcome->applied},
+                  {"status", outcome->status},
+                  {"error", outcome->error}};
+        break;
+    }
+    answerJson(response, dumpJson(answer));
 }
 
 void HttpApi::select(const Request& request, Response& response, const SessionUser& user) {

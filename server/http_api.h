@@ -35,6 +35,7 @@ private:
     void update(const Request& request, Response& response, const SessionUser& user);
     void remove(const Request& request, Response& response, const SessionUser& user);
     void batch(const Request& request, Response& response, const SessionUser& user);
+    void batchOutcome(const Request& request, Response& response, const SessionUser& user);
     void select(const Request& request, Response& response, const SessionUser& user);
     void service(const Request& request, Response& response, const SessionUser& user);
 

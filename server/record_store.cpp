@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -97,6 +98,8 @@ RecordStore::RecordStore(const std::string& path, int readers) {
     checkSchema(m_writer.get());
     m_readers = std::make_unique<ReaderPool>(path, readers, false);
     m_userReaders = std::make_unique<ReaderPool>(path, readers, true);
+    m_outcomeReader = openDatabase(path, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(m_outcomeReader.get(), 10000);
 }
 
 RecordStore::~RecordStore() = default;
@@ -342,13 +345,18 @@ void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
 }
 
 std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+    std::lock_guard lock(m_writeMutex);
+    return applyChunks(ops, chunk, nullptr);
+}
+
+std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
     if (std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
         chunk = ops.size();
     std::vector<TID> ids;
-    std::lock_guard lock(m_writeMutex);
     std::size_t applied = 0;
     if (chunk == 0)
         chunk = ops.size();
+    const std::int64_t startedOn = batch_ledger::now();
     while (applied < ops.size()) {
         std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
         try {
@@ -364,6 +372,15 @@ std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::s
             }
             if (touchedUsers)
                 requireAnAdminLeft();
+            if (key) {
+                BatchOutcome sofar;
+                sofar.applied = static_cast<std::int64_t>(end);
+                if (end == ops.size()) {
+                    sofar.state = BatchOutcome::State::Applied;
+                    sofar.ids = ids;
+                }
+                batch_ledger::record(m_writer.get(), *key, sofar, startedOn);
+            }
             transaction.commit();
         } catch (const ApiError& error) {
             throw error.withApplied(static_cast<std::int64_t>(applied));
@@ -374,4 +391,74 @@ std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::s
         applied = end;
     }
     return ids;
+}
+
+BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) {
+    std::lock_guard lock(m_writeMutex);
+    if (std::optional<BatchOutcome> recorded = batch_ledger::find(m_writer.get(), key)) {
+        // No batch runs while the write mutex is held: one recorded as running was cut off
+        // (the server stopped, or its refusal could not be written) after what it committed.
+        if (recorded->state == BatchOutcome::State::Running) {
+            recorded->state = BatchOutcome::State::Failed;
+            recorded->status = 500;
+            recorded->error = "the batch was interrupted";
+        }
+        return *recorded;
+    }
+    {
+        std::lock_guard running(m_outcomeMutex);
+        m_runningBatch = key;
+    }
+    struct NotRunning {
+        RecordStore& store;
+        ~NotRunning() {
+            std::lock_guard running(store.m_outcomeMutex);
+            store.m_runningBatch.reset();
+        }
+    } notRunning{*this};
+
+    BatchOutcome outcome;
+    try {
+        batch_ledger::forgetOlderThan(m_writer.get(),
+                                      batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
+        outcome.ids = applyChunks(ops, chunk, &key);
+        outcome.state = BatchOutcome::State::Applied;
+        outcome.applied = static_cast<std::int64_t>(ops.size());
+        return outcome;
+    } catch (const ApiError& error) {
+        outcome.state = BatchOutcome::State::Failed;
+        outcome.status = error.status();
+        outcome.error = error.what();
+        outcome.applied = error.applied().value_or(0);
+    } catch (const SqliteError& error) {
+        outcome.state = BatchOutcome::State::Failed;
+        outcome.status = 500;
+        outcome.error = std::string("storage failed: ") + error.what();
+    }
+    try {
+        Transaction transaction(m_writer.get());
+        batch_ledger::record(m_writer.get(), key, outcome, batch_ledger::now());
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        // The client is still told the refusal; asked later, the ledger reports what was
+        // committed (a batch cut off, or none known when nothing was).
+        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n", error.what());
+    }
+    return outcome;
+}
+
+std::optional<BatchOutcome> RecordStore::batchOutcome(const BatchKey& key) {
+    // Under the mutex the running mark and the ledger agree: the mark is set before a
+    // batch's first commit and cleared after its last.
+    std::lock_guard lock(m_outcomeMutex);
+    std::optional<BatchOutcome> recorded = batch_ledger::find(m_outcomeReader.get(), key);
+    const bool running = m_runningBatch && *m_runningBatch == key;
+    if (running && !recorded)
+        return BatchOutcome{};
+    if (recorded && recorded->state == BatchOutcome::State::Running && !running) {
+        recorded->state = BatchOutcome::State::Failed;
+        recorded->status = 500;
+        recorded->error = "the batch was interrupted";
+    }
+    return recorded;
 }

@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "model/schema.h"
+#include "server/batch_ledger.h"
 #include "server/read_guard.h"
 #include "server/reader_pool.h"
 #include "server/row_set_writer.h"
@@ -75,6 +76,13 @@ public:
     /// adds. On failure the failing transaction is rolled back and the ApiError thrown
     /// carries the count of operations committed before it.
     std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000);
+    /// As applyBatch, for a batch its client named: the outcome is recorded in the
+    /// transactions that apply the operations (and, for a refusal, just after), and a key
+    /// recorded before is not applied again: its recorded outcome is returned instead.
+    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key);
+    /// The outcome of a named batch: Running while it is being applied, nothing when the key
+    /// is unknown (never received, or forgotten after kBatchOutcomeLifetime).
+    std::optional<BatchOutcome> batchOutcome(const BatchKey& key);
 
     /// Every site's STAC once, ascending.
     std::vector<std::string> listStacs();
@@ -117,6 +125,9 @@ private:
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);
     void applyOp(const BatchOp& op, std::vector<TID>& ids);
+    /// applyBatch's work, under the write mutex; with a key, each transaction also records
+    /// the batch's outcome so far.
+    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key);
     /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
     void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
@@ -133,6 +144,9 @@ private:
     std::map<std::string, Statement, std::less<>> m_statements;
     std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
     std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
+    DbHandle m_outcomeReader;                // batchOutcome(), which must not wait for a write
+    std::mutex m_outcomeMutex;                // m_outcomeReader and m_runningBatch
+    std::optional<BatchKey> m_runningBatch;   // the named batch being applied
     RowSetLimits m_limits;
     std::chrono::milliseconds m_queryTimeout{10'000};
 };

@@ -3,6 +3,8 @@
 #include "server/api_error.h"
 #include "server/value_limits.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
 using nlohmann::json;
@@ -210,6 +212,22 @@ bool batchIsAtomic(const json& body) {
     if (!it->is_boolean())
         throw badRequest("atomic must be true or false");
     return it->get<bool>();
+}
+
+std::string batchIdOf(const json& body) {
+    auto it = body.find("batchId");
+    if (it == body.end() || it->is_null())
+        return {};
+    if (!it->is_string())
+        throw badRequest("batchId must be a text");
+    const std::string& id = it->get_ref<const std::string&>();
+    const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+    if (id.empty() || id.size() > kMaxBatchIdLength || !plain)
+        throw badRequest("batchId must be 1 to " + std::to_string(kMaxBatchIdLength) +
+                         " letters, digits, '-', '_' or '.'");
+    return id;
 }
 
 std::string optionalText(const json& object, const char* key) {

@@ -32,5 +32,10 @@ std::vector<SqlValue> parseParams(const nlohmann::json& params);
 std::vector<BatchOp> parseBatch(const nlohmann::json& body);
 /// True when a batch body asks for one transaction ("atomic": true).
 bool batchIsAtomic(const nlohmann::json& body);
+/// The longest batch ID a client may give.
+inline constexpr std::size_t kMaxBatchIdLength = 64;
+/// The client's name for a batch, "batchId" of the body: empty when it gives none;
+/// otherwise 1 to kMaxBatchIdLength letters, digits, '-', '_' or '.', else 400.
+std::string batchIdOf(const nlohmann::json& body);
 /// An optional member of an object as text, with a default.
 std::string optionalText(const nlohmann::json& object, const char* key);

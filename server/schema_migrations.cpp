@@ -47,9 +47,27 @@ void createRecordTables(sqlite3* db) {
     )sql");
 }
 
+// The outcome of each batch a client named, so that a client that lost the answer can learn
+// it and a batch sent twice is applied once.
+void createBatchOutcomes(sqlite3* db) {
+    execSql(db, R"sql(
+        CREATE TABLE _batch_outcomes (
+            UserID INTEGER NOT NULL,
+            BatchID TEXT NOT NULL,
+            State TEXT NOT NULL,
+            Applied INTEGER NOT NULL,
+            Ids TEXT NOT NULL,
+            Status INTEGER NOT NULL,
+            Error TEXT NOT NULL,
+            CreatedOn INTEGER NOT NULL,
+            PRIMARY KEY (UserID, BatchID)) WITHOUT ROWID;
+        CREATE INDEX _batch_outcomes_CreatedOn ON _batch_outcomes (CreatedOn);
+    )sql");
+}
+
 // Numbered migrations: entry i takes the schema from version i to i + 1. Only ever append.
 const std::vector<std::function<void(sqlite3*)>>& migrations() {
-    static const std::vector<std::function<void(sqlite3*)>> list{createRecordTables};
+    static const std::vector<std::function<void(sqlite3*)>> list{createRecordTables, createBatchOutcomes};
     return list;
 }
 

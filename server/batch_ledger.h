@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A batch as its client named it. Batch IDs are the client's own, so the same text sent by
+/// two users names two batches.
+struct BatchKey {
+    TID userId = 0;
+    std::string batchId;
+
+    bool operator==(const BatchKey&) const = default;
+};
+
+/// What became of a named batch, as the server recorded it.
+struct BatchOutcome {
+    enum class State { Running, Applied, Failed };
+    State state = State::Running;
+    std::int64_t applied = 0; // operations committed
+    std::vector<TID> ids;     // Applied: the IDs of the batch's adds, in order
+    int status = 0;           // Failed: the status the batch was refused with
+    std::string error;        // Failed: why
+};
+
+/// How long the outcome of a named batch is kept for its client to ask about.
+inline constexpr std::chrono::hours kBatchOutcomeLifetime{24};
+
+// The _batch_outcomes table. Writes run inside the caller's transaction, so the outcome a
+// client is told is always the one the records show.
+namespace batch_ledger {
+
+/// Stores (or replaces) the outcome of the batch; `now` in seconds since the epoch.
+void record(sqlite3* db, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now);
+/// The recorded outcome, if the batch is known.
+std::optional<BatchOutcome> find(sqlite3* db, const BatchKey& key);
+/// Drops the outcomes recorded before `before` (seconds since the epoch).
+void forgetOlderThan(sqlite3* db, std::int64_t before);
+/// Seconds since the epoch, the ledger's clock.
+std::int64_t now();
+
+} // namespace batch_ledger

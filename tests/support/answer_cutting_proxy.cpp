@@ -1,0 +1,161 @@
+#include "tests/support/answer_cutting_proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+struct AnswerCuttingProxy::State {
+    std::string serverHost;
+    int serverPort = 0;
+    int listening = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::string armedLine;
+    int armedCount = 0;
+    std::atomic<int> cut{0};
+    std::vector<std::thread> threads;
+    std::thread acceptor;
+
+    // True when this request is one to lose the answer of; counts it off.
+    bool takeCut(const std::string& head) {
+        std::lock_guard lock(mutex);
+        if (armedCount <= 0 || head.compare(0, armedLine.size(), armedLine) != 0)
+            return false;
+        --armedCount;
+        return true;
+    }
+};
+
+namespace {
+
+int connectTo(const std::string& host, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(), &address.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+// One client connection: bytes both ways until either side closes. A request marked for
+// cutting switches the connection to dropping what the server sends; the client's side is
+// closed as soon as the server's answer begins to arrive, so the server has taken the
+// request in full and acted on it.
+void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
+    const int server = connectTo(state->serverHost, state->serverPort);
+    if (server < 0) {
+        ::close(client);
+        return;
+    }
+    bool cutting = false;
+    bool atRequestStart = true;
+    char buffer[65536];
+    while (!state->stopping) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(fds, 2, 200) <= 0)
+            continue;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            // The client sends its requests one after another on a kept connection; a new
+            // request begins where the previous answer has been passed on.
+            if (atRequestStart && state->takeCut(std::string(buffer, static_cast<std::size_t>(got))))
+                cutting = true;
+            atRequestStart = false;
+            if (!sendAll(server, buffer, static_cast<std::size_t>(got)))
+                break;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t got = ::recv(server, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            if (cutting) {
+                ++state->cut;
+                break;
+            }
+            atRequestStart = true;
+            if (!sendAll(client, buffer, static_cast<std::size_t>(got)))
+                break;
+        }
+    }
+    ::close(server);
+    ::close(client);
+}
+
+} // namespace
+
+AnswerCuttingProxy::AnswerCuttingProxy(std::string serverHost, int serverPort)
+    : m_state(std::make_shared<State>()) {
+    m_state->serverHost = std::move(serverHost);
+    m_state->serverPort = serverPort;
+    m_state->listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_state->listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_state->listening, 64) != 0 ||
+        ::getsockname(m_state->listening, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error(std::string("the proxy cannot listen: ") + std::strerror(errno));
+    m_state->port = ntohs(address.sin_port);
+    m_state->acceptor = std::thread([state = m_state] {
+        while (!state->stopping) {
+            pollfd fd{state->listening, POLLIN, 0};
+            if (::poll(&fd, 1, 200) <= 0)
+                continue;
+            const int client = ::accept(state->listening, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            std::lock_guard lock(state->mutex);
+            state->threads.emplace_back(relay, state, client);
+        }
+    });
+}
+
+AnswerCuttingProxy::~AnswerCuttingProxy() {
+    m_state->stopping = true;
+    m_state->acceptor.join();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_state->mutex);
+        threads.swap(m_state->threads);
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ::close(m_state->listening);
+}
+
+int AnswerCuttingProxy::port() const { return m_state->port; }
+
+void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->armedLine = std::move(requestLine);
+    m_state->armedCount = count;
+}
+
+int AnswerCuttingProxy::answersCut() const { return m_state->cut; }
