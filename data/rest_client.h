@@ -163,10 +163,12 @@ public:
     bool Delete(std::string_view table, TID id);
     template <class R>
     bool Delete(TID id);
-    /// Sends the batch; the HTTP status of the answer (0 when unreachable). An empty batch
-    /// is not sent and gives 200. `applied` receives the server's count of committed
-    /// operations when it fails; `ids` the new IDs of the batch's adds, in order, when it
-    /// succeeds.
+    /// Sends the batch under a fresh batch ID; the HTTP status of its answer (0 when the
+    /// server could not be reached, or when its answer was lost and the server could not be
+    /// asked what became of the batch). A lost answer is never guessed at: the outcome is
+    /// asked for by ID first. An empty batch is not sent and gives 200. `applied` receives
+    /// the server's count of committed operations when it fails; `ids` the new IDs of the
+    /// batch's adds, in order, when it succeeds.
     int BatchSend(TRestBatch& batch, std::int64_t* applied = nullptr,
                   std::vector<TID>* ids = nullptr);
 
