@@ -274,12 +274,18 @@ void HttpApi::setPassword(const Request& request, Response& response, const Sess
     if (id == body.end() || !id->is_number_integer() || digest == body.end() || !isPasswordDigest(*digest))
         throw badRequest("the password change needs the user's ID and UPass as 32 lowercase hex digits");
     const TID target = id->get<TID>();
+    const auto old = body.find("OldPass");
     if (!user.isAdmin()) {
         if (target != user.userId)
             throw forbidden("setting another user's password needs the Admin role");
-        const auto old = body.find("OldPass");
-        if (old == body.end() || !isPasswordDigest(*old))
+        if (old == body.end())
             throw badRequest("changing your own password needs OldPass, the old password's digest");
+    }
+    // An Admin needs no old password, but one that is given must be right: whoever is asked
+    // for it expects it to be checked.
+    if (old != body.end()) {
+        if (!isPasswordDigest(*old))
+            throw badRequest("OldPass must be the old password's digest, 32 lowercase hex digits");
         // Guessing the old password through a stolen session is slowed down as logins are.
         admitPasswordTry(user.name, "wrong passwords", request, response);
         if (!m_store.passwordMatches(target, old->get<std::string>()))

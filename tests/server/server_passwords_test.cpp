@@ -59,4 +59,18 @@ TEST_F(ServerPasswords, AUserChangesOnlyTheirOwnPasswordAndNeedsTheOldOne) {
     EXPECT_FALSE(server.login("ulla", "ulla-pw").empty()) << "ulla's password is unchanged";
 }
 
+// An Admin needs no old password, but one given for the change is checked as anyone's.
+TEST_F(ServerPasswords, AnOldPasswordGivenByAnAdminMustBeRight) {
+    const long long adminId = idOf(server.adminName());
+    const std::string old = md5Hex(server.adminPassword());
+    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", md5Hex("wrong")}})
+                  .status,
+              403);
+    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", "wrong"}}).status,
+              400);
+    EXPECT_FALSE(server.loginAdmin().empty()) << "a refused change keeps the password";
+    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", old}}).status, 200);
+    EXPECT_FALSE(server.login(server.adminName(), "next").empty());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/config.h"
 #include "data/rest_client.h"
+#include "edits/password_rules.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 #include "ui/main/user_dialog.h"
@@ -55,6 +56,10 @@ private slots:
     void dialog_refusedForNonAdmins_data();
     void dialog_refusedForNonAdmins();
     void dialog_cancelStoresNothing();
+    void dialog_adminSetsPasswordsTypedTwice();
+    void dialog_passwordBoxesThatDisagreeKeepTheDialogOpen_data();
+    void dialog_passwordBoxesThatDisagreeKeepTheDialogOpen();
+    void dialog_passwordBoxesOnlyForAnAdminAddingOrEditing();
 
 private:
     std::optional<TOrmUsers> userNamed(const std::string& name);
@@ -380,6 +385,94 @@ void TestUserDialogs::dialog_cancelStoresNothing() {
     });
     QCOMPARE(TUsers_AddEditDelete::NewUser(*m_client, m_admin), mrCancel);
     QVERIFY(!userNamed("cancelled"));
+}
+
+void TestUserDialogs::dialog_adminSetsPasswordsTypedTwice() {
+    // Add: the new account gets its first password and logs in with it.
+    TUsers_AddEditDelete dialog(*m_client, m_admin, Mode::Add);
+    dialog.show();
+    auto* password = child<QLineEdit>(dialog, "edt_Password");
+    auto* again = child<QLineEdit>(dialog, "edt_PasswordAgain");
+    QVERIFY(password && again);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(again->echoMode(), QLineEdit::Password);
+    child<QLineEdit>(dialog, "edt_UserName")->setText(QStringLiteral("starter"));
+    child<QComboBox>(dialog, "cb_Role")->setCurrentText(QStringLiteral("User"));
+    QTest::keyClicks(password, QStringLiteral("first pw"));
+    QTest::keyClicks(again, QStringLiteral("first pw"));
+    MessageCollector messages;
+    QTest::keyClick(again, Qt::Key_Return);
+    QCOMPARE(messages.Texts, QStringList{});
+    QCOMPARE(dialog.result(), mrOk);
+    QVERIFY(password->text().isEmpty() && again->text().isEmpty());
+    const std::optional<TOrmUsers> stored = userNamed("starter");
+    QVERIFY(stored);
+    QCOMPARE(stored->ID, dialog.User().ID);
+    TOrmUsers user;
+    QVERIFY(loggedIn("starter", "first pw", user));
+    QCOMPARE(user.ID, stored->ID);
+
+    // Edit: a forgotten password is replaced; the old one no longer opens the account.
+    TUsers_AddEditDelete edit(*m_client, m_admin, Mode::Edit, *stored);
+    child<QLineEdit>(edit, "edt_Password")->setText(QStringLiteral("second pw"));
+    child<QLineEdit>(edit, "edt_PasswordAgain")->setText(QStringLiteral("second pw"));
+    edit.btn_OKClick();
+    QCOMPARE(messages.Texts, QStringList{});
+    QCOMPARE(edit.result(), mrOk);
+    QVERIFY(!loggedIn("starter", "first pw", user));
+    QVERIFY(loggedIn("starter", "second pw", user));
+    QVERIFY(m_client->Delete<TOrmUsers>(stored->ID));
+}
+
+void TestUserDialogs::dialog_passwordBoxesThatDisagreeKeepTheDialogOpen_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repeated");
+    for (const Mode mode : {Mode::Add, Mode::Edit}) {
+        const char* name = mode == Mode::Add ? "add" : "edit";
+        QTest::addRow("%s, typed once", name) << int(mode) << QStringLiteral("abc") << QString();
+        QTest::addRow("%s, only repeated", name) << int(mode) << QString() << QStringLiteral("abc");
+        QTest::addRow("%s, differing", name) << int(mode) << QStringLiteral("abc") << QStringLiteral("abd");
+    }
+}
+
+void TestUserDialogs::dialog_passwordBoxesThatDisagreeKeepTheDialogOpen() {
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, repeated);
+    const std::optional<TOrmUsers> plain = userNamed("plain");
+    QVERIFY(plain);
+    TUsers_AddEditDelete dialog(*m_client, m_admin, Mode(mode), *plain);
+    dialog.show();
+    child<QLineEdit>(dialog, "edt_UserName")->setText(QStringLiteral("mismatched"));
+    auto* password = child<QLineEdit>(dialog, "edt_Password");
+    auto* again = child<QLineEdit>(dialog, "edt_PasswordAgain");
+    password->setText(typed);
+    again->setText(repeated);
+    MessageCollector messages;
+    dialog.btn_OKClick();
+    QCOMPARE(messages.Texts,
+             QStringList{toQString(checkNewPassword(toUtf8String(typed), toUtf8String(repeated), false).refusal)});
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.focusWidget(), password);
+    QVERIFY(password->text().isEmpty() && again->text().isEmpty());
+    // Nothing was written: neither the record nor a password.
+    QVERIFY(!userNamed("mismatched"));
+    TOrmUsers user;
+    QVERIFY(loggedIn("plain", "plain-pw", user));
+}
+
+void TestUserDialogs::dialog_passwordBoxesOnlyForAnAdminAddingOrEditing() {
+    const std::optional<TOrmUsers> plain = userNamed("plain");
+    QVERIFY(plain);
+    TUsers_AddEditDelete remove(*m_client, m_admin, Mode::Delete, *plain);
+    QVERIFY(!child<QLineEdit>(remove, "edt_Password"));
+    TOrmUsers reader;
+    std::unique_ptr<TRestClient> client = loggedIn("reader", "reader-pw", reader);
+    QVERIFY(client);
+    TUsers_AddEditDelete edit(*client, reader, Mode::Edit, *plain);
+    QVERIFY(!child<QLineEdit>(edit, "edt_Password"));
 }
 
 QTEST_MAIN(TestUserDialogs)

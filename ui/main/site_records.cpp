@@ -3,6 +3,7 @@
 #include "data/config.h"
 #include "data/connection.h"
 #include "data/site_data.h"
+#include "ui/dialogs/change_password_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
@@ -94,6 +95,7 @@ void TSiteRecords::createActions() {
     };
     act_Exit = make(QStringLiteral("act_Exit"), QStringLiteral("E&xit"), {});
     act_Exit->setShortcut(QKeySequence::Quit);
+    act_ChangePassword = make(QStringLiteral("act_ChangePassword"), QStringLiteral("Change &Password\u2026"), {});
     act_SiteSelect = make(QStringLiteral("act_SiteSelect"), QStringLiteral("Select Site"),
                           QStringLiteral("Select Site"));
     act_SiteSelect->setShortcut(QKeySequence::Open);
@@ -115,6 +117,8 @@ void TSiteRecords::createActions() {
     act_UserManager = make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(act_ChangePassword, &QAction::triggered, this,
+            [this] { TChangePassword::Execute(*m_connection.Client(), m_siteData->User(), this); });
     connect(act_SiteSelect, &QAction::triggered, this, &TSiteRecords::act_SiteSelectExecute);
     connect(act_SiteManager, &QAction::triggered, this, &TSiteRecords::act_SiteManagerExecute);
     connect(act_SiteErrorCheck, &QAction::triggered, this, &TSiteRecords::act_SiteErrorCheckExecute);
@@ -126,6 +130,8 @@ void TSiteRecords::createActions() {
 
 void TSiteRecords::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(act_ChangePassword);
+    file->addSeparator();
     file->addAction(act_Exit);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);

@@ -45,6 +45,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QMenu* mnu_Admin = nullptr;
     QAction* act_Exit = nullptr;
+    QAction* act_ChangePassword = nullptr;
     QAction* act_SiteSelect = nullptr;
     QAction* act_SiteManager = nullptr;
     QAction* act_SiteErrorCheck = nullptr;
