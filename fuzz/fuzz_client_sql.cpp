@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned route = (data[0] >> 1) % (tables.size() + 1);
     std::string answer;
     try {
-        answer = route == tables.size() ? fixture.store->select(text, caller)
-                                        : fixture.store->query(tables[route], text, {}, caller);
+        answer = readWholeRowSet(route == tables.size() ? *fixture.store->select(text, caller)
+                                                        : *fixture.store->query(tables[route], text, {}, caller));
     } catch (const ApiError&) {
         return 0;
     } catch (const SqliteError& error) {

@@ -73,7 +73,8 @@ free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one
 request on standard error. Stops cleanly on SIGTERM and SIGINT.
   --tls-cert, --tls-key   serve HTTPS with this certificate and key (PEM)
   --max-body BYTES        largest request body accepted (default 64 MiB)
-  --query-timeout MS      time limit of one WHERE or SELECT text (default 10000)
+  --query-timeout MS      time one WHERE or SELECT text may spend reading (default 10000);
+                          the time its answer waits for a slow client does not count
   --busy-timeout MS       how long a write waits for another process's lock (default 5000)
   --reader-wait MS        how long a read waits for a free connection before it answers
                           503 (default 2000)
@@ -81,7 +82,8 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
                           (default: one per core, 4 to 16)
   --workers N             threads answering requests; each keep-alive connection holds one
                           while it is open (default: 6 x readers + 16, at least 64)
-  --max-answer BYTES      largest answer to one WHERE or SELECT text (default 512 MiB)
+  --max-answer BYTES      most of one answer held in memory at once (default 64 MiB); an
+                          answer leaves in pieces as it is read, whatever its whole size
   --heap-limit BYTES      memory all SQLite work may use together (default 1 GiB); a text
                           that needs more is refused
 )"},

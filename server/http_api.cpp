@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -38,6 +39,49 @@ void answerError(httplib::Response& response, int status, const std::string& mes
     response.status = status;
     response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     response.set_header("Content-Type", kJson);
+}
+
+// Sends a row set: whole, with its length, when it fits in one piece, else piece by piece
+// (chunked) as the statement steps, holding the source (its reader connection) and the
+// session's text slot until the last piece is out. What fails before the first piece is
+// sent throws and gets its error status; what fails after can no longer change the status,
+// so the transfer is cut off without its end and the client sees a broken answer, never a
+// short one.
+void answerRowSet(httplib::Response& response, std::unique_ptr<RowSetSource> rows,
+                  std::unique_ptr<TextSlots::Slot> slot) {
+    std::string first;
+    if (!rows->next(first))
+        return answerJson(response, std::move(first));
+    struct Streamed {
+        std::unique_ptr<RowSetSource> rows;
+        std::unique_ptr<TextSlots::Slot> slot;
+        std::string pending;
+        bool complete = false;
+    };
+    auto streamed = std::make_shared<Streamed>(Streamed{std::move(rows), std::move(slot), std::move(first)});
+    response.status = 200;
+    response.set_chunked_content_provider(kJson, [streamed](std::size_t, httplib::DataSink& sink) {
+        Streamed& answer = *streamed;
+        // The library ends the transfer at an empty piece; a piece is never empty.
+        if (!sink.write(answer.pending.data(), answer.pending.size()))
+            return false;
+        if (answer.complete) {
+            sink.done();
+            answer.rows.reset();
+            answer.slot.reset();
+            return true;
+        }
+        answer.pending.clear();
+        try {
+            answer.complete = !answer.rows->next(answer.pending);
+            return true;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "an answer was cut off: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "an answer was cut off\n");
+        }
+        return false;
+    });
 }
 
 // A failed batch answer always says how many operations were committed; one refused before
@@ -322,8 +366,8 @@ void HttpApi::query(const Request& request, Response& response, const SessionUse
     static const json kNoParams;
     const auto found = body.find("params");
     auto params = parseParams(found == body.end() ? kNoParams : *found);
-    const auto slot = m_textSlots.take(bearerToken(request));
-    answerJson(response, m_store.query(table, where, params, callerOf(user)));
+    std::unique_ptr<TextSlots::Slot> slot(new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
+    answerRowSet(response, m_store.query(table, where, params, callerOf(user)), std::move(slot));
 }
 
 void HttpApi::add(const Request& request, Response& response, const SessionUser& user) {
@@ -425,8 +469,8 @@ void HttpApi::select(const Request& request, Response& response, const SessionUs
     std::string sql = optionalText(body, "sql");
     if (sql.empty())
         throw badRequest("the select needs an sql text");
-    const auto slot = m_textSlots.take(bearerToken(request));
-    answerJson(response, m_store.select(sql, callerOf(user)));
+    std::unique_ptr<TextSlots::Slot> slot(new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
+    answerRowSet(response, m_store.select(sql, callerOf(user)), std::move(slot));
 }
 
 void HttpApi::service(const Request& request, Response& response, const SessionUser&) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -125,8 +126,8 @@ Statement& RecordStore::cached(std::string_view sql) {
     return it->second;
 }
 
-std::string RecordStore::query(const TableInfo& table, std::string_view where,
-                               const std::vector<SqlValue>& params, const QueryCaller& caller) {
+std::unique_ptr<RowSetSource> RecordStore::query(const TableInfo& table, std::string_view where,
+                                                 const std::vector<SqlValue>& params, const QueryCaller& caller) {
     std::vector<std::string_view> fields;
     std::string sql = "SELECT ";
     for (const auto& column : table.columns) {
@@ -144,18 +145,55 @@ std::string RecordStore::query(const TableInfo& table, std::string_view where,
     if (!text.sql.empty())
         sql += holdsNoCondition(text.sql) ? " " : " WHERE ";
     sql += text.sql;
-    return runClientText(sql, params, text.inlineValues, fields, caller);
+    return runClientText(sql, params, text.inlineValues, std::move(fields), caller);
 }
 
-std::string RecordStore::select(std::string_view sql, const QueryCaller& caller) {
+std::unique_ptr<RowSetSource> RecordStore::select(std::string_view sql, const QueryCaller& caller) {
     return runClientText(sql, {}, {}, {}, caller);
 }
 
-std::string RecordStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
-                                       const std::vector<SqlValue>& inlineValues,
-                                       const std::vector<std::string_view>& fields,
-                                       const QueryCaller& caller) {
-    auto lease = caller.admin ? m_readers->acquire() : m_userReaders->acquire();
+namespace {
+
+// A client text's rows, read on a leased reader connection. The time limit is a budget of
+// reading time: a slow client that takes its pieces late does not use it up (the server's
+// write time-out deals with a client that stops taking them).
+class ClientTextRows final : public RowSetSource {
+public:
+    ClientTextRows(ReaderPool::Lease lease, std::chrono::nanoseconds budget)
+        : m_lease(std::move(lease)), m_budget(budget) {}
+
+    void start(Statement statement, std::vector<std::string_view> fields, const RowSetLimits& limits) {
+        m_statement = std::move(statement);
+        m_writer.emplace(m_lease.db(), m_statement.get(), std::move(fields), limits);
+    }
+
+    bool next(std::string& out) override {
+        using Clock = std::chrono::steady_clock;
+        const auto began = Clock::now();
+        m_lease.state().deadline = began + m_budget;
+        const bool more = m_writer->writePiece(out);
+        m_budget -= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began);
+        return more;
+    }
+
+    ReaderPool::Lease& lease() { return m_lease; }
+
+private:
+    ReaderPool::Lease m_lease; // declared first: the statement is finalized before it goes back
+    Statement m_statement;
+    std::optional<RowSetWriter> m_writer;
+    std::chrono::nanoseconds m_budget;
+};
+
+} // namespace
+
+std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+                                                         const std::vector<SqlValue>& inlineValues,
+                                                         std::vector<std::string_view> fields,
+                                                         const QueryCaller& caller) {
+    auto rows = std::make_unique<ClientTextRows>(caller.admin ? m_readers->acquire() : m_userReaders->acquire(),
+                                                 m_queryTimeout);
+    ReaderPool::Lease& lease = rows->lease();
     ReadGuardState& state = lease.state();
     if (!caller.admin)
         loadOwnUserRow(lease.db(), state, caller.userId);
@@ -164,7 +202,8 @@ std::string RecordStore::runClientText(std::string_view sql, const std::vector<S
     state.deadline = std::chrono::steady_clock::now() + m_queryTimeout;
     Statement statement = prepareClientStatement(lease.db(), state, sql);
     bindClientParams(statement, params, inlineValues);
-    return writeRowSet(lease.db(), statement, fields, m_limits);
+    rows->start(std::move(statement), std::move(fields), m_limits);
+    return rows;
 }
 
 TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {

@@ -58,11 +58,14 @@ public:
     RecordStore(const std::string& path, int readers = 4);
     ~RecordStore();
 
-    /// Rows of `table` matching a client WHERE text, as a row-set answer.
-    std::string query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
-                      const QueryCaller& caller);
-    /// The rows of a client SELECT text, as a row-set answer.
-    std::string select(std::string_view sql, const QueryCaller& caller);
+    /// Rows of `table` matching a client WHERE text, as a row-set answer written as it is
+    /// read. The text is prepared here (a refused text throws ApiError 400); the source holds
+    /// a reader connection until it is destroyed, and its time limit counts only the time
+    /// spent reading, not the time its pieces wait to be sent.
+    std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
+                                        const std::vector<SqlValue>& params, const QueryCaller& caller);
+    /// The rows of a client SELECT text, as query() gives them.
+    std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller);
 
     /// Adds a row; missing fields get their defaults. Returns the new ID.
     TID add(const TableInfo& table, const FieldValues& values);
@@ -132,9 +135,9 @@ private:
     void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
     void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
-    std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+    std::unique_ptr<RowSetSource> runClientText(std::string_view sql, const std::vector<SqlValue>& params,
                               const std::vector<SqlValue>& inlineValues,
-                              const std::vector<std::string_view>& fields, const QueryCaller& caller);
+                                                std::vector<std::string_view> fields, const QueryCaller& caller);
     std::vector<std::string> readTexts(const char* sql);
     std::optional<TOrmUsers> readUser(TID id);
     void storeCredentials(TID userId, std::string_view passwordDigest);

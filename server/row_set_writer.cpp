@@ -10,63 +10,85 @@ ApiError answerTooLarge() { return badRequest("the answer is larger than the ser
 
 } // namespace
 
-std::string writeRowSet(sqlite3* db, Statement& statement, const std::vector<std::string_view>& fields,
-                        const RowSetLimits& limits) {
-    sqlite3_stmt* stmt = statement.get();
-    const int columns = sqlite3_column_count(stmt);
+std::string readWholeRowSet(RowSetSource& source) {
     std::string out;
-    out.reserve(4096);
+    while (source.next(out)) {
+    }
+    return out;
+}
+
+RowSetWriter::RowSetWriter(sqlite3* db, sqlite3_stmt* statement, std::vector<std::string_view> fields,
+                           RowSetLimits limits)
+    : m_db(db), m_statement(statement), m_fields(std::move(fields)), m_limits(limits),
+      m_columns(sqlite3_column_count(statement)) {}
+
+void RowSetWriter::writeHead(std::string& out) {
     out.append("{\"fields\":[");
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < m_columns; ++c) {
         if (c)
             out.push_back(',');
-        if (static_cast<std::size_t>(c) < fields.size())
-            appendJsonString(out, fields[static_cast<std::size_t>(c)]);
+        if (static_cast<std::size_t>(c) < m_fields.size())
+            appendJsonString(out, m_fields[static_cast<std::size_t>(c)]);
         else
-            appendJsonString(out, sqlite3_column_name(stmt, c));
+            appendJsonString(out, sqlite3_column_name(m_statement, c));
     }
     out.append("],\"rows\":[");
-    std::size_t rows = 0;
-    for (;;) {
-        int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
+}
+
+void RowSetWriter::writeCell(std::string& out, int column, std::size_t start) {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        appendJsonInt(out, sqlite3_column_int64(m_statement, column));
+        break;
+    case SQLITE_FLOAT:
+        appendJsonDouble(out, sqlite3_column_double(m_statement, column));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column));
+        if (!text)
+            throwClientStepError(m_db, sqlite3_errcode(m_db)); // out of memory
+        // Checked before escaping too: an escaped text can grow to six times its size.
+        if (out.size() - start + size > m_limits.maxBytes)
+            throw answerTooLarge();
+        appendJsonString(out, std::string_view(text, size));
+        break;
+    }
+    default:
+        out.append("null");
+    }
+    // Checked per cell: a row of many long texts must not build its whole self first.
+    if (out.size() - start > m_limits.maxBytes)
+        throw answerTooLarge();
+}
+
+bool RowSetWriter::writePiece(std::string& out) {
+    if (m_done)
+        return false;
+    const std::size_t start = out.size();
+    if (!m_started) {
+        writeHead(out);
+        m_started = true;
+    }
+    while (out.size() - start < m_limits.pieceBytes) {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_DONE) {
+            out.append("]}");
+            m_done = true;
+            return false;
+        }
         if (rc != SQLITE_ROW)
-            throwClientStepError(db, rc);
-        if (++rows > limits.maxRows)
-            throw badRequest("the answer holds more rows than the server sends at once");
-        if (rows > 1)
+            throwClientStepError(m_db, rc);
+        if (m_anyRow)
             out.push_back(',');
+        m_anyRow = true;
         out.push_back('[');
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < m_columns; ++c) {
             if (c)
                 out.push_back(',');
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                appendJsonInt(out, sqlite3_column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                appendJsonDouble(out, sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
-                if (!text)
-                    throwClientStepError(db, sqlite3_errcode(db)); // out of memory
-                if (out.size() + size > limits.maxBytes)
-                    throw answerTooLarge();
-                appendJsonString(out, std::string_view(text, size));
-                break;
-            }
-            default:
-                out.append("null");
-            }
-            // Checked per cell: a row of many long texts must not build its whole self first.
-            if (out.size() > limits.maxBytes)
-                throw answerTooLarge();
+            writeCell(out, c, start);
         }
         out.push_back(']');
     }
-    out.append("]}");
-    return out;
+    return true;
 }

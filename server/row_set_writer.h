@@ -7,16 +7,52 @@
 #include <string_view>
 #include <vector>
 
-/// How much one answer may hold.
+/// How an answer is written: in pieces of about `pieceBytes`, and never more than `maxBytes`
+/// of it held in memory at a time (a piece may grow past `pieceBytes` by its last cell).
+/// There is no bound on the whole answer: it leaves piece by piece.
 struct RowSetLimits {
-    std::size_t maxRows = 2'000'000;
-    std::size_t maxBytes = 512u << 20;
+    std::size_t pieceBytes = 64u << 10;
+    std::size_t maxBytes = 64u << 20;
 };
 
-/// Runs a prepared client statement to its end and writes
-/// {"fields": [...], "rows": [[...], ...]} straight from the column values: integers as
+/// A row-set answer, {"fields": [...], "rows": [[...], ...]}, written as its statement steps.
+/// Whoever sends it pulls one piece at a time, so that a piece goes out before the next is
+/// made; a source holds what its statement needs (a reader connection) until it is destroyed.
+class RowSetSource {
+public:
+    virtual ~RowSetSource() = default;
+    /// Appends the next piece of the answer to `out`: at least one byte, and the rest of the
+    /// answer when it returns false. Throws ApiError (a time-out, an answer past the memory
+    /// bound) or SqliteError; after a throw the answer cannot be completed.
+    virtual bool next(std::string& out) = 0;
+};
+
+/// The whole answer of `source` as one text, for callers that keep small answers whole.
+std::string readWholeRowSet(RowSetSource& source);
+
+/// Writes a prepared client statement's rows straight from the column values: integers as
 /// JSON integers, floats in shortest round-trip form, texts escaped, NULL (and blobs) as
 /// null. `fields` names the columns; when empty, the statement's own column names are used.
-/// Throws ApiError 400 past the limits or on a time-out.
-std::string writeRowSet(sqlite3* db, Statement& statement, const std::vector<std::string_view>& fields,
-                        const RowSetLimits& limits);
+/// The fields must outlive the writer.
+class RowSetWriter {
+public:
+    RowSetWriter(sqlite3* db, sqlite3_stmt* statement, std::vector<std::string_view> fields, RowSetLimits limits);
+
+    /// Steps the statement until `out` has grown by a piece or the statement is done (then
+    /// the answer's end is written too); false once the answer is complete. Throws ApiError
+    /// 400 past the memory bound or on a time-out.
+    bool writePiece(std::string& out);
+
+private:
+    void writeHead(std::string& out);
+    void writeCell(std::string& out, int column, std::size_t start);
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement;
+    std::vector<std::string_view> m_fields;
+    RowSetLimits m_limits;
+    int m_columns = 0;
+    bool m_started = false;
+    bool m_done = false;
+    bool m_anyRow = false;
+};

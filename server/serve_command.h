@@ -15,7 +15,7 @@ struct ServeOptions {
     std::chrono::milliseconds queryTimeout{10'000};
     std::chrono::milliseconds busyTimeout{5'000};
     std::chrono::milliseconds readerWait{2'000};
-    std::size_t maxAnswerBytes = std::size_t{512} << 20;
+    std::size_t maxAnswerBytes = std::size_t{64} << 20;
     std::int64_t heapLimitBytes = std::int64_t{1} << 30;
     int readers = defaultReaders();
     int workers = 0; // 0: defaultWorkers(readers)

@@ -22,23 +22,37 @@ int statusOf(const std::function<void()>& action) {
     return 200;
 }
 
-TEST(RecordStoreLimits, AnAnswerPastTheRowOrSizeLimitIsRefused) {
+// The memory bound is per piece in flight, not per answer: an answer far larger than it is
+// read whole in pieces, while one row past it is refused.
+TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefused) {
     TestServer::Options options;
     options.start = false;
     TestServer files(options);
     ASSERT_TRUE(files.ok()) << files.error();
     RecordStore store(files.dbPath(), 1);
     const TableInfo& site = *findTable("Site");
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 60; ++i)
         store.add(site, {{1, std::string(100, 'x')}});
     const QueryCaller admin{1, true};
-    store.limits().maxRows = 5;
-    EXPECT_EQ(statusOf([&] { store.query(site, "", {}, admin); }), 400);
-    EXPECT_EQ(statusOf([&] { store.query(site, "LIMIT 5", {}, admin); }), 200);
-    store.limits().maxRows = 100;
-    store.limits().maxBytes = 300;
-    EXPECT_EQ(statusOf([&] { store.select("SELECT SiteSTAC FROM Site", admin); }), 400);
-    EXPECT_EQ(statusOf([&] { store.select("SELECT ID FROM Site", admin); }), 200);
+    store.limits().pieceBytes = 500;
+    store.limits().maxBytes = 1000;
+    auto rows = store.select("SELECT SiteSTAC FROM Site", admin);
+    std::string whole;
+    int pieces = 0;
+    for (bool more = true; more; ++pieces) {
+        const std::size_t before = whole.size();
+        more = rows->next(whole);
+        EXPECT_GT(whole.size(), before);
+        EXPECT_LE(whole.size() - before, 1000u);
+    }
+    rows.reset();
+    EXPECT_GT(pieces, 5);
+    EXPECT_EQ(whole, readWholeRowSet(*store.select("SELECT SiteSTAC FROM Site", admin)));
+    EXPECT_EQ(whole.size(), std::string(R"({"fields":["SiteSTAC"],"rows":[]})").size() + 60 * 105 - 1);
+    EXPECT_EQ(statusOf([&] { readWholeRowSet(*store.select("SELECT SiteSTAC, SiteSTAC || SiteSTAC || SiteSTAC || "
+                                                           "SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || "
+                                                           "SiteSTAC || SiteSTAC FROM Site", admin)); }),
+              400);
 }
 
 // The login count is bookkeeping: when it cannot be written (here another program holds the
