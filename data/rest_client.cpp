@@ -91,7 +91,7 @@ void TRestClient::Logout() {
     if (!m_impl->transport.hasSession())
         return;
     const std::string body("{}");
-    m_impl->transport.send(HttpMethod::Post, wire::rootPath("logout"), &body);
+    m_impl->transport.exchange(HttpMethod::Post, wire::rootPath("logout"), &body);
     m_impl->transport.clearSession();
 }
 
@@ -112,6 +112,14 @@ bool TRestClient::SetPassword(TID userId, std::string_view passwordDigest, std::
 }
 
 bool TRestClient::LoggedIn() const { return m_impl->transport.hasSession(); }
+
+void TRestClient::SetSessionRenewal(std::function<bool()> renewal) {
+    m_impl->transport.setSessionRenewal(std::move(renewal));
+}
+
+void TRestClient::SetReadWaitListener(ReadWaitListener* listener) {
+    m_impl->transport.setReadWaitListener(listener);
+}
 
 std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {
     std::string body("{");

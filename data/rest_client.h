@@ -2,7 +2,9 @@
 
 #include "model/records.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +113,18 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+/// Told while a read waits to be sent again (the server answered busy, or the connection
+/// broke), so that a window can show that it is waiting for the server.
+class ReadWaitListener {
+public:
+    virtual ~ReadWaitListener() = default;
+    /// Waits `pause` before the next try (the listener does the waiting); `waited` is how
+    /// long this read has waited so far.
+    virtual void waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) = 0;
+    /// The read that waited has its answer, or has given up.
+    virtual void retriesOver() = 0;
+};
+
 /// The client's one connection to the records server and the data-access operations every
 /// other part uses. No operation throws or shows anything: failure is false, an empty
 /// result, an ID below 1 or a status other than 200. Calls block; time-outs are short.
@@ -136,6 +150,16 @@ public:
     /// LastError saying why, when the server refuses.
     bool SetPassword(TID userId, std::string_view passwordDigest, std::string_view oldPasswordDigest = {});
     bool LoggedIn() const;
+
+    /// Asked when the server answers 401 to a request that carried the session, which the
+    /// server no longer knows (it was restarted, or the session outlived its time). It logs
+    /// in again through this client and answers true, and the refused request is sent once
+    /// more: a 401 comes before the server runs anything, so no write is applied twice.
+    /// False (the user gave up) leaves the request refused and the client without a session.
+    /// Never asked for a request it sends itself.
+    void SetSessionRenewal(std::function<bool()> renewal);
+    /// Told while a read waits before it is tried again; null for a plain pause.
+    void SetReadWaitListener(ReadWaitListener* listener);
 
     /// Fills `record` from the first row the WHERE text matches (" LIMIT 1" appended when
     /// missing). False when nothing matches (record.ID set to 0, other fields kept) or when

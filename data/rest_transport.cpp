@@ -90,6 +90,39 @@ void RestTransport::fail(int status, std::string error) {
 }
 
 HttpReply RestTransport::send(HttpMethod method, const std::string& path, const std::string* body) {
+    const bool withSession = !m_token.empty();
+    HttpReply reply = exchange(method, path, body);
+    // The server checks the session before it runs anything, so a request refused for it
+    // can be sent again, write or not, once the session is renewed.
+    if (reply.status == 401 && withSession && renewSession())
+        reply = exchange(method, path, body);
+    return reply;
+}
+
+bool RestTransport::renewSession() {
+    if (!m_renewal || m_renewing)
+        return false;
+    // The ended session is of no use any more, whatever the renewal does.
+    m_token.clear();
+    const int refusedStatus = m_lastStatus;
+    std::string refusal = m_lastError;
+    m_renewing = true;
+    bool renewed = false;
+    try {
+        renewed = m_renewal();
+    } catch (...) {
+        renewed = false;
+    }
+    m_renewing = false;
+    if (renewed && !m_token.empty())
+        return true;
+    // The caller learns why its request failed, not why the renewal's login did.
+    m_token.clear();
+    fail(refusedStatus, std::move(refusal));
+    return false;
+}
+
+HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, const std::string* body) {
     HttpReply reply;
     if (!m_http) {
         fail(0, m_setupError.empty() ? "no connection to the records server" : m_setupError);
@@ -129,6 +162,13 @@ HttpReply RestTransport::send(HttpMethod method, const std::string& path, const 
     return reply;
 }
 
+void RestTransport::pause(std::chrono::milliseconds waited, std::chrono::milliseconds wait) {
+    if (m_readWait)
+        m_readWait->waitBeforeRetry(waited, wait);
+    else
+        std::this_thread::sleep_for(wait);
+}
+
 HttpReply RestTransport::sendRead(const std::string& path, const std::string& body) {
     using std::chrono::milliseconds;
     milliseconds waited{0};
@@ -136,13 +176,16 @@ HttpReply RestTransport::sendRead(const std::string& path, const std::string& bo
     for (;;) {
         HttpReply reply = send(HttpMethod::Post, path, &body);
         const bool busy = reply.status == 503;
-        if ((!busy && !reply.connectionLost) || waited >= kReadRetryBudget)
+        if ((!busy && !reply.connectionLost) || waited >= kReadRetryBudget) {
+            if (waited.count() > 0 && m_readWait)
+                m_readWait->retriesOver();
             return reply;
+        }
         milliseconds wait = pause;
         if (busy)
             wait = std::max(wait, milliseconds(1000LL * reply.retryAfterSeconds));
         wait = std::min(wait, kReadRetryBudget - waited);
-        std::this_thread::sleep_for(wait);
+        this->pause(waited, wait);
         waited += wait;
         pause = std::min(pause * 2, milliseconds(2'000));
     }

@@ -3,6 +3,7 @@
 #include "data/rest_client.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ public:
     explicit RestTransport(const ServerAddress& address);
     ~RestTransport();
 
-    /// Sends one request (`body` a JSON text, or none) and waits for its answer.
+    /// Sends one request (`body` a JSON text, or none) and waits for its answer. A 401 to a
+    /// request that carried the session asks the session renewal, if one is set, and sends
+    /// the request once more when the session was renewed.
     HttpReply send(HttpMethod method, const std::string& path, const std::string* body);
     /// Sends a read (a query or a SELECT: repeating it changes nothing) and, while the server
     /// answers busy (503) or the connection breaks, sends it again after a growing pause, as
@@ -37,6 +40,9 @@ public:
     HttpReply sendRead(const std::string& path, const std::string& body);
 
     static constexpr std::chrono::milliseconds kReadRetryBudget{10'000};
+
+    void setSessionRenewal(std::function<bool()> renewal) { m_renewal = std::move(renewal); }
+    void setReadWaitListener(ReadWaitListener* listener) { m_readWait = listener; }
 
     void setSession(std::string token) { m_token = std::move(token); }
     void clearSession() { m_token.clear(); }
@@ -53,11 +59,21 @@ public:
     /// argument) so that LastStatus and LastError describe it.
     void fail(int status, std::string error);
 
+    /// As send, but a 401 is the answer: for the logout, which has no use for a new session.
+    HttpReply exchange(HttpMethod method, const std::string& path, const std::string* body);
+
 private:
+    /// Asks the renewal for a new session; true when there is one.
+    bool renewSession();
+    void pause(std::chrono::milliseconds waited, std::chrono::milliseconds wait);
+
     struct Http;
     std::unique_ptr<Http> m_http;
     std::string m_setupError; // why there is no connection object
     std::string m_token;
+    std::function<bool()> m_renewal;
+    bool m_renewing = false;
+    ReadWaitListener* m_readWait = nullptr;
     int m_lastStatus = 0;
     std::string m_lastError;
 };

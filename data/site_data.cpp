@@ -42,8 +42,12 @@ void TSiteData::loadUser() {
 void TSiteData::loadSite() {
     if (m_connection.client && m_connection.client->Retrieve(idWhere(m_siteId), m_site))
         return;
-    // Missing or unreachable alike: the record keeps its fields but no longer names a site.
-    m_site.ID = 0;
+    // Missing or unreachable alike: no site is selected, so that the previous site's name
+    // and records do not stand for the chosen one.
+    m_siteId = 0;
+    m_site = TOrmSite{};
+    clearLists();
+    m_recordsLoaded = true;
     m_sink.showMessage("SiteData - Error retrieving site record");
 }
 
@@ -55,18 +59,28 @@ void TSiteData::SetSiteID(TID siteId) {
         loadSite();
 }
 
+void TSiteData::clearLists() {
+    // Links point into the lists, so they go before the lists.
+    m_portById.clear();
+    m_sysPortByTraffic.clear();
+    m_trafficById.clear();
+    m_nodeById.clear();
+    m_ports.clear();
+    m_nodes.clear();
+    m_traffic.clear();
+}
+
 bool TSiteData::Reload() {
     if (m_siteId <= 0 || !m_connection.client)
         return false;
-    // Links point into the lists, so they go before the lists are replaced.
-    m_portById.clear();
-    m_sysPortByTraffic.clear();
-    m_ports.clear();
-    // Every step runs even when one before it failed, as the views expect.
-    const bool traffic = loadTraffic();
-    const bool nodes = loadNodes();
-    const bool ports = loadPorts();
-    return traffic && nodes && ports;
+    clearLists();
+    const bool loaded = loadTraffic() && loadNodes() && loadPorts();
+    // A refused or unanswered list would show as a site without those records: show
+    // none of it rather than a part.
+    if (!loaded)
+        clearLists();
+    m_recordsLoaded = loaded;
+    return loaded;
 }
 
 bool TSiteData::loadTraffic() {

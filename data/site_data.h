@@ -40,12 +40,16 @@ public:
     INodeService* NodeService() const { return m_connection.nodeService; }
 
     /// Selects a site and loads its record; does not reload the lists. The same ID again
-    /// does nothing.
+    /// does nothing. When the record cannot be read (the site is gone, or the server did not
+    /// answer) the message says so and no site is selected: SiteID 0, an empty record and
+    /// empty lists, so that nothing of the previous site stays on show.
     void SetSiteID(TID siteId);
     /// Reloads traffic, patch counts, nodes and ports of the selected site, then links them.
-    /// Four requests; a list that cannot be loaded stays empty. True when all four answered,
-    /// so a caller that must not work on a partial site (a scheduled check) can tell.
+    /// Four requests. True when all four answered; otherwise every list is left empty (never
+    /// a part of the site) and RecordsLoaded() is false until the next full reload.
     bool Reload();
+    /// False after a reload of a selected site that the server did not answer in full.
+    bool RecordsLoaded() const { return m_recordsLoaded; }
 
     const std::vector<TOrmNode>& NodeList() const { return m_nodes; }
     const std::vector<TOrmPort>& PortList() const { return m_ports; }
@@ -81,10 +85,12 @@ private:
     bool loadNodes();
     bool loadPorts();
     void linkPorts();
+    void clearLists();
     const TOrmPort* findPairPort(const TOrmPort& port) const;
 
     TID m_userId = 0;
     TID m_siteId = 0;
+    bool m_recordsLoaded = true;
     SiteDataConnection m_connection;
     MessageSink& m_sink;
     TOrmUsers m_user;

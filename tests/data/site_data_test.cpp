@@ -190,14 +190,44 @@ TEST_F(SiteDataTest, SelectingSites) {
     EXPECT_FALSE(cache->HasNodes());
     EXPECT_FALSE(cache->TrafficList().empty());
 
-    // A missing site is reported; the ID stays selected and the record keeps its fields.
+    // A missing site is reported and leaves no site selected: nothing of the site shown
+    // before stays to stand for the chosen one.
+    cache->SetSiteID(kMainSite);
+    cache->Reload();
+    ASSERT_TRUE(cache->HasNodes());
     cache->SetSiteID(424242);
     ASSERT_EQ(sink.texts, std::vector<std::string>{"SiteData - Error retrieving site record"});
-    EXPECT_EQ(cache->SiteID(), 424242);
+    EXPECT_EQ(cache->SiteID(), 0);
     EXPECT_EQ(cache->Site().ID, 0);
-    EXPECT_EQ(cache->Site().SiteSTAC, "RDL");
-    cache->SetSiteID(424242); // the same ID again asks nothing
-    EXPECT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(cache->Site().SiteSTAC, "");
+    EXPECT_FALSE(cache->HasNodes());
+    EXPECT_TRUE(cache->PortList().empty());
+    EXPECT_TRUE(cache->TrafficList().empty());
+    EXPECT_FALSE(cache->Reload()); // no site to reload
+    EXPECT_TRUE(cache->RecordsLoaded());
+    cache->SetSiteID(424242); // not selected, so asked again
+    EXPECT_EQ(sink.texts.size(), 2u);
+}
+
+// A refused read is not an empty site: the reload says it failed and shows no part of it.
+TEST_F(SiteDataTest, RefusedReloadLeavesNoPartOfTheSite) {
+    auto cache = cacheFor(kMainSite);
+    ASSERT_TRUE(cache->HasNodes());
+    ASSERT_TRUE(cache->RecordsLoaded());
+    connection.Client()->Logout(); // the server refuses every read from here on
+    EXPECT_FALSE(cache->Reload());
+    EXPECT_FALSE(cache->RecordsLoaded());
+    EXPECT_EQ(cache->SiteID(), kMainSite);
+    EXPECT_EQ(cache->Site().SiteSTAC, "CHB");
+    EXPECT_FALSE(cache->HasNodes());
+    EXPECT_TRUE(cache->PortList().empty());
+    EXPECT_TRUE(cache->TrafficList().empty());
+
+    TOrmUsers user;
+    ASSERT_TRUE(connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
+    EXPECT_TRUE(cache->Reload());
+    EXPECT_TRUE(cache->RecordsLoaded());
+    EXPECT_TRUE(cache->HasNodes());
 }
 
 TEST(SiteDataWithoutClient, ReportsAndStaysEmpty) {
@@ -209,7 +239,7 @@ TEST(SiteDataWithoutClient, ReportsAndStaysEmpty) {
     EXPECT_TRUE(cache.ListStacs().empty());
 }
 
-TEST_F(SiteDataTest, UnreachableSiteKeepsFieldsWithoutID) {
+TEST_F(SiteDataTest, UnreachableSiteLeavesNoSiteSelected) {
     auto cache = cacheFor(kMainSite);
     ClientConnection dead;
     ASSERT_TRUE(dead.Connect({"127.0.0.1", 1}));
@@ -218,6 +248,7 @@ TEST_F(SiteDataTest, UnreachableSiteKeepsFieldsWithoutID) {
     offline.SetSiteID(2);
     EXPECT_EQ(sink.texts, std::vector<std::string>{"SiteData - Error retrieving site record"});
     EXPECT_EQ(offline.Site().ID, 0);
+    EXPECT_EQ(offline.SiteID(), 0);
 }
 
 TEST(SiteDataUnreachable, ListsStayEmpty) {

@@ -180,7 +180,8 @@ bool TestServer::seedScale(int ports) {
 bool TestServer::start() {
     if (running())
         return true;
-    std::vector<std::string> words{TESSARY_SERVER_BIN, "serve", "--db", m_dbPath, "--port", "0"};
+    std::vector<std::string> words{TESSARY_SERVER_BIN, "serve", "--db", m_dbPath, "--port",
+                                   std::to_string(m_listenPort)};
     words.insert(words.end(), m_options.serveArgs.begin(), m_options.serveArgs.end());
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -276,6 +277,14 @@ int TestServer::reap() {
 bool TestServer::restart() {
     kill();
     return start();
+}
+
+bool TestServer::restartOnSamePort() {
+    kill();
+    m_listenPort = m_port;
+    const bool started = start();
+    m_listenPort = 0;
+    return started;
 }
 
 std::string TestServer::baseUrl() const { return "http://" + m_host + ":" + std::to_string(m_port); }

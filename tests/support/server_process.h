@@ -54,6 +54,9 @@ public:
     void kill();
     /// kill() then start(): the same database, a new port.
     bool restart();
+    /// kill() then start on the port it listened on, as a server restarted under its
+    /// clients: they reach it again, but their sessions are gone.
+    bool restartOnSamePort();
     bool running() const { return m_pid > 0; }
 
     const std::string& host() const { return m_host; }
@@ -84,6 +87,7 @@ private:
     std::string m_logPath;
     std::string m_host;
     int m_port = 0;
+    int m_listenPort = 0; // the port start() asks for; 0 for any free one
     pid_t m_pid = -1;
     int m_stdout = -1;
 };

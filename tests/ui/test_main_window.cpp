@@ -5,6 +5,7 @@
 #include "tests/support/server_process.h"
 #include "ui/main/login_dialog.h"
 #include "ui/main/site_records.h"
+#include "ui/main/site_select.h"
 #include "ui/main/startup.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/ifc_form.h"
@@ -15,9 +16,11 @@
 #include "widgets/message_box.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +33,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -86,6 +91,10 @@ private slots:
     void adminMenu_onlyForExactAdminRole_data();
     void adminMenu_onlyForExactAdminRole();
     void selectingSite_setsCaptionAndActions();
+    void failedSiteLoad_namesNoSite();
+    void lostSession_passwordAskedAndRefreshRepeated();
+    void lostSession_cancelEndsAsAFailedLogin();
+    void busyServer_readWaitShowsNotice();
     void layout_storedAtExitAndRestoredAtNextStart();
 
 private:
@@ -231,6 +240,196 @@ void TestMainWindow::selectingSite_setsCaptionAndActions() {
     window.SelectSite(3);
     QVERIFY(!window.act_SiteRefresh->isEnabled());
     QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
+}
+
+// Another user deletes a site while the picker lists it: choosing it must not leave the
+// previous site's name over empty grids, nor a reload that passes for an empty site.
+void TestMainWindow::failedSiteLoad_namesNoSite() {
+    TConfig config;
+    ClientConnection connection;
+    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    connection.UserID = user.ID;
+    ClientConnection other;
+    QVERIFY(other.Connect({m_server->host(), m_server->port()}));
+    QVERIFY(other.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    TOrmSite doomed;
+    doomed.SiteSTAC = "GONE";
+    doomed.SiteName = "Deleted meanwhile";
+    const TID doomedId = other.Client()->Add(doomed);
+    QVERIFY(doomedId > 0);
+
+    TSiteRecords window(config, connection);
+    window.SelectSite(1);
+    QCOMPARE(window.lbl_Site->text(), u"CHB -  Chatsbury Exchange"_qs);
+    auto* osp = static_cast<TOSPForm*>(window.OSPView());
+    auto* traffic = static_cast<TTrafficForm*>(window.TrafficView());
+    QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+
+    MessageCollector messages;
+    bool chosen = false;
+    whenShown<TSite_Select_VST>([&](TSite_Select_VST* picker) {
+        picker->findChild<QCheckBox*>(u"cbx_SiteFilter"_qs)->click(); // " Show all sites"
+        QVERIFY(picker->findChild<GridView*>(u"VST"_qs)->selectId(doomedId));
+        QVERIFY(other.Client()->Delete<TOrmSite>(doomedId));
+        picker->findChild<QPushButton*>(u"btn_Ok"_qs)->click();
+        chosen = true;
+    });
+    window.act_SiteSelect->trigger();
+    QVERIFY(chosen);
+    QCOMPARE(messages.Texts, QStringList{u"SiteData - Error retrieving site record"_qs});
+    QCOMPARE(window.lbl_Site->text(), u"SELECT SITE"_qs);
+    QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
+    QCOMPARE(traffic->trafficModel().visibleRowCount(), 0);
+    QVERIFY(!window.act_SiteRefresh->isEnabled());
+    QVERIFY(!window.act_SiteErrorCheck->isEnabled());
+    QVERIFY(!window.act_GenerateRecords->isEnabled());
+    QVERIFY(window.act_SiteSelect->isEnabled());
+
+    // The next site loads as ever.
+    window.SelectSite(1);
+    QCOMPARE(window.lbl_Site->text(), u"CHB -  Chatsbury Exchange"_qs);
+    QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+
+    // A reload the server refuses is reported, shows no part of the site, and may be tried
+    // again.
+    messages.Texts.clear();
+    connection.Client()->Logout();
+    window.RefreshSite();
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts.front().startsWith(u"SiteData - Error loading the site's records"_qs),
+             qPrintable(messages.Texts.front()));
+    QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
+    QCOMPARE(traffic->trafficModel().visibleRowCount(), 0);
+    QVERIFY(window.act_SiteRefresh->isEnabled());
+    QVERIFY(!window.act_SiteErrorCheck->isEnabled());
+    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    window.act_SiteRefresh->trigger();
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+    QVERIFY(window.act_SiteErrorCheck->isEnabled());
+}
+
+// The server restarted under the window has forgotten its session: the refresh that meets
+// the refusal asks for the password (a wrong one may be typed again), then goes through as
+// if nothing had happened.
+void TestMainWindow::lostSession_passwordAskedAndRefreshRepeated() {
+    TConfig config;
+    config.LastUser = m_server->adminName();
+    ClientConnection connection;
+    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    connection.UserID = user.ID;
+    TSiteRecords window(config, connection);
+    window.SelectSite(1);
+    auto* osp = static_cast<TOSPForm*>(window.OSPView());
+    const int nodes = osp->nodesModel().visibleRowCount();
+    QVERIFY(nodes > 0);
+
+    QVERIFY2(m_server->restartOnSamePort(), m_server->error().c_str());
+    MessageCollector messages;
+    int asked = 0;
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        ++asked;
+        QVERIFY(login->lbl_Session && login->lbl_Session->isVisible());
+        QVERIFY(login->lbl_Session->text().contains(u"ended"_qs));
+        QCOMPARE(login->edt_UserName->text(), q(m_server->adminName()));
+        QVERIFY(login->edt_UserName->isReadOnly());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        login->edt_Password->setText(u"not-the-password"_qs);
+        login->btn_Ok->click();
+        QVERIFY(login->isVisible()); // a mistyped password is not the end
+        QVERIFY(login->edt_Password->text().isEmpty());
+        login->edt_Password->setText(q(m_server->adminPassword()));
+        login->btn_Ok->click();
+    });
+    window.act_SiteRefresh->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(messages.Texts, QStringList{u"Invalid Username or Password"_qs});
+    QCOMPARE(osp->nodesModel().visibleRowCount(), nodes);
+    QCOMPARE(window.lbl_Site->text(), u"CHB -  Chatsbury Exchange"_qs);
+    QVERIFY(window.act_SiteRefresh->isEnabled());
+    QVERIFY(connection.Client()->LoggedIn());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestMainWindow::lostSession_cancelEndsAsAFailedLogin() {
+    const ServerAddress address{m_server->host(), m_server->port()};
+    MessageCollector messages;
+    bool cancelled = false;
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        typeLogin(login, q(m_server->adminName()), q(m_server->adminPassword()));
+        whenShown<TSiteRecords>([&](TSiteRecords* window) {
+            QVERIFY2(m_server->restartOnSamePort(), m_server->error().c_str());
+            whenShown<TUsers_Login>([&](TUsers_Login* renewal) {
+                QVERIFY(renewal->lbl_Session);
+                cancelled = true;
+                renewal->btn_Cancel->click();
+            });
+            window->SelectSite(1);
+        });
+    });
+    QCOMPARE(runTessary(address), 1);
+    QVERIFY(cancelled);
+}
+
+// A read kept waiting by a busy server shows the busy cursor and, past two seconds, says
+// that it waits; both go once the read has its answer.
+void TestMainWindow::busyServer_readWaitShowsNotice() {
+    TestServer::Options options;
+    options.seedDemo = true;
+    options.serveArgs = {"--readers", "1", "--reader-wait", "50", "--query-timeout", "3000"};
+    TestServer busy(options);
+    QVERIFY2(busy.ok(), busy.error().c_str());
+    const ServerAddress address{busy.host(), busy.port()};
+    TRestClient hog(address);
+    TOrmUsers user;
+    QVERIFY(hog.Login(busy.adminName(), md5Hex(busy.adminPassword()), user));
+    for (int i = 0; i < 60; ++i) {
+        TOrmSite site;
+        site.SiteSTAC = "WAIT" + std::to_string(i);
+        QVERIFY(hog.Add(site) > 0);
+    }
+    TConfig config;
+    ClientConnection connection;
+    QVERIFY(connection.Connect(address));
+    QVERIFY(connection.Client()->Login(busy.adminName(), md5Hex(busy.adminPassword()), user));
+    connection.UserID = user.ID;
+    TSiteRecords window(config, connection);
+    window.SelectSite(1);
+    auto* osp = static_cast<TOSPForm*>(window.OSPView());
+    const int nodes = osp->nodesModel().visibleRowCount();
+
+    // Holds the only reader until the server's time limit ends it.
+    auto slow = std::async(std::launch::async, [&hog] {
+        return hog.ExecuteList("SELECT count(*) FROM Site a, Site b, Site c, Site d, Site e").has_value();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool noticeShown = false;
+    bool busyCursor = false;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"ReadWaitNotice"_qs && widget->isVisible()) {
+                noticeShown = true;
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                busyCursor = cursor && cursor->shape() == Qt::WaitCursor;
+            }
+    });
+    watch.start();
+    window.RefreshSite();
+    watch.stop();
+    QVERIFY(!slow.get());
+    QVERIFY(noticeShown);
+    QVERIFY(busyCursor);
+    QCOMPARE(osp->nodesModel().visibleRowCount(), nodes);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == u"ReadWaitNotice"_qs)
+            QVERIFY(!widget->isVisible());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void TestMainWindow::layout_storedAtExitAndRestoredAtNextStart() {

@@ -10,6 +10,7 @@
 #include "widgets/qt_text.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,9 @@
 #include <QVBoxLayout>
 
 TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
-                           const ServerAddress& address, QWidget* parent)
-    : QDialog(parent), m_config(config), m_connection(connection), m_address(address) {
+                           const ServerAddress& address, QWidget* parent, Purpose purpose)
+    : QDialog(parent), m_config(config), m_connection(connection), m_address(address),
+      m_purpose(purpose) {
     setObjectName(QStringLiteral("TUsers_Login"));
     setWindowTitle(QStringLiteral("Tessary Login"));
 
@@ -53,6 +55,14 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
     buttons->addWidget(btn_Cancel);
 
     auto* right = new QVBoxLayout;
+    if (m_purpose == Purpose::RenewSession) {
+        lbl_Session = new QLabel(
+            QStringLiteral("The session with the records server has ended.\n"
+                           "Enter your password to go on."),
+            this);
+        lbl_Session->setObjectName(QStringLiteral("lbl_Session"));
+        right->addWidget(lbl_Session);
+    }
     right->addLayout(fields);
     right->addStretch();
     right->addLayout(buttons);
@@ -65,6 +75,20 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     edt_UserName->setText(toQString(m_config.LastUser));
+    // The window goes on with the user it has; another one would need its own start.
+    edt_UserName->setReadOnly(m_purpose == Purpose::RenewSession);
+}
+
+int TUsers_Login::Renew(TConfig& config, ClientConnection& connection, QWidget* parent) {
+    if (!connection.Client())
+        return mrCancel;
+    TUsers_Login dialog(config, connection, connection.Client()->address(), parent, Purpose::RenewSession);
+    // The request that found the session ended runs under the busy cursor; the password is
+    // typed under the ordinary one.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    QGuiApplication::restoreOverrideCursor();
+    return result == QDialog::Accepted ? mrOk : mrCancel;
 }
 
 int TUsers_Login::Execute(TConfig& config, ClientConnection& connection,
@@ -80,8 +104,36 @@ void TUsers_Login::showEvent(QShowEvent* event) {
         edt_Password->setFocus();
 }
 
+void TUsers_Login::renewSession(const std::string& digest) {
+    TOrmUsers user;
+    bool loggedIn = false;
+    {
+        BusyCursor busy;
+        loggedIn = m_connection.Client()->Login(toUtf8String(edt_UserName->text()), digest, user);
+    }
+    if (loggedIn && user.ID == m_connection.UserID) {
+        done(QDialog::Accepted);
+        return;
+    }
+    if (loggedIn) {
+        // The name now belongs to another account than the one this window started with.
+        m_connection.Client()->Logout();
+        ShowMessage(QStringLiteral("This account was replaced on the records server; "
+                                   "start the program again"),
+                    this);
+        return;
+    }
+    ShowMessage(QStringLiteral("Invalid Username or Password"), this);
+    edt_Password->clear();
+    edt_Password->setFocus();
+}
+
 void TUsers_Login::btn_OkClick() {
     const std::string digest = md5Hex(toUtf8String(edt_Password->text()));
+    if (m_purpose == Purpose::RenewSession) {
+        renewSession(digest);
+        return;
+    }
     if (!m_connection.Connect(m_address)) {
         // No client could be made (a TLS setting that cannot be read): say why and let the
         // user cancel; a retry would fail the same way.

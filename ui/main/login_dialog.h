@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <string>
+
 class ClientConnection;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TConfig;
@@ -10,15 +13,25 @@ struct ServerAddress;
 
 /// The login dialog: connects, checks the name and password with the records server and
 /// remembers the user. Modal results: 1 after a successful login, 2 cancelled, 3 refused.
+///
+/// Its renewal form asks the logged-in user for the password again after the server ended
+/// the session: it says so, shows the user's name, which cannot be changed, and logs in again
+/// on the connection there is; a wrong password lets the user try again. Results: 1 with the
+/// session renewed, 2 cancelled.
 class TUsers_Login : public QDialog {
     Q_OBJECT
 public:
+    enum class Purpose { StartSession, RenewSession };
+
     TUsers_Login(TConfig& config, ClientConnection& connection, const ServerAddress& address,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, Purpose purpose = Purpose::StartSession);
 
     /// Shows the dialog modally and returns its modal result.
     static int Execute(TConfig& config, ClientConnection& connection, const ServerAddress& address);
+    /// Shows the renewal form modally for the user who logged in (config.LastUser).
+    static int Renew(TConfig& config, ClientConnection& connection, QWidget* parent = nullptr);
 
+    QLabel* lbl_Session = nullptr; // the renewal form's "session has ended" line; null otherwise
     QLineEdit* edt_UserName = nullptr;
     QLineEdit* edt_Password = nullptr;
     QPushButton* btn_Ok = nullptr;
@@ -29,8 +42,10 @@ protected:
 
 private:
     void btn_OkClick();
+    void renewSession(const std::string& digest);
 
     TConfig& m_config;
     ClientConnection& m_connection;
     const ServerAddress& m_address;
+    Purpose m_purpose;
 };

@@ -1,7 +1,9 @@
 #include "ui/main/record_manager.h"
 
 #include "data/config.h"
+#include "data/rest_client.h"
 #include "ui/views/layout.h"
+#include "widgets/message_box.h"
 #include "widgets/find_shortcut.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -112,6 +114,14 @@ void TRecordManager::buildControls(const Captions& captions) {
 
 void TRecordManager::showCount(std::size_t count) {
     StatusBar1->showMessage(m_countText.arg(count));
+}
+
+void TRecordManager::showListingFailed() {
+    StatusBar1->showMessage(QStringLiteral("Not loaded"));
+    const std::string& why = m_client.LastError();
+    ShowMessage(QStringLiteral("Error loading records") +
+                    (why.empty() ? QString() : QStringLiteral(": ") + toQString(why)),
+                this);
 }
 
 void TRecordManager::storeLayout() {

@@ -65,6 +65,9 @@ protected:
     /// The filter text in upper case; empty shows every row.
     const std::string& filterText() const { return m_filter; }
     void showCount(std::size_t count);
+    /// After a load the server refused or did not answer: says so, instead of a count of
+    /// no rows that would pass for an empty table.
+    void showListingFailed();
     /// Stores the grid's layout; the typed part calls it while its rows still exist.
     void storeLayout();
 
@@ -121,9 +124,10 @@ protected:
     void loadRecords(std::string_view where) {
         const GridView::SelectionMemo memo = grid()->rememberSelection();
         m_model->clear();
+        bool listed = false;
         {
             const BusyCursor busy;
-            m_client.RetrieveIList(m_records, where);
+            listed = m_client.RetrieveIList(m_records, where);
         }
         std::vector<const R*> rows;
         rows.reserve(m_records.size());
@@ -131,7 +135,10 @@ protected:
             rows.push_back(&record);
         m_model->setRows(std::move(rows));
         grid()->restoreSelection(memo);
-        showCount(m_records.size());
+        if (listed)
+            showCount(m_records.size());
+        else
+            showListingFailed();
     }
 
     /// The record of the first selected row, or null.

@@ -2,9 +2,13 @@
 
 #include "data/config.h"
 #include "data/connection.h"
+#include "data/rest_client.h"
 #include "data/site_data.h"
+#include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/main/read_wait_notice.h"
+#include "ui/main/session_renewer.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/main/user_manager.h"
@@ -44,9 +48,13 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
-      m_sink(std::make_unique<BoxMessageSink>(this)) {
+      m_sink(std::make_unique<BoxMessageSink>(this)),
+      m_sessionRenewer(std::make_unique<SessionRenewer>(config, connection, this)),
+      m_readWaitNotice(std::make_unique<ReadWaitNotice>(this)) {
     setObjectName(QStringLiteral("TSiteRecords"));
     setWindowTitle(QStringLiteral("SiteRecords"));
+    if (m_connection.Client())
+        m_connection.Client()->SetReadWaitListener(m_readWaitNotice.get());
     {
         BusyCursor busy;
         m_siteData = std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
@@ -80,6 +88,9 @@ TSiteRecords::~TSiteRecords() {
     m_views.clear();
     m_connection.ReleaseServices();
     m_siteData.reset();
+    if (m_connection.Client())
+        m_connection.Client()->SetReadWaitListener(nullptr);
+    m_sessionRenewer.reset();
     m_connection.Release();
     m_config.Save(kConfigFileName);
 }
@@ -215,24 +226,50 @@ void TSiteRecords::act_GenerateRecordsExecute() {
         PageControl1->setCurrentIndex(tabOf(m_workbookForm));
 }
 
+SiteWindowState TSiteRecords::windowState() const {
+    SiteWindowState state;
+    state.selectedSiteId = m_siteData->SiteID();
+    state.site = &m_siteData->Site();
+    state.hasNodes = m_siteData->HasNodes();
+    state.recordsLoaded = m_siteData->RecordsLoaded();
+    state.hasSheets = m_workbookForm->HasSheets();
+    return state;
+}
+
 void TSiteRecords::UpdateActions() {
-    const bool hasNodes = m_siteData->HasNodes();
-    act_SiteRefresh->setEnabled(hasNodes);
-    act_SiteErrorCheck->setEnabled(hasNodes);
-    act_GenerateRecords->setEnabled(hasNodes);
-    act_ExportRecords->setEnabled(m_workbookForm->HasSheets());
+    const SiteWindowState state = windowState();
+    const SiteActionStates actions = siteActionStates(state);
+    act_SiteRefresh->setEnabled(actions.refresh);
+    act_SiteErrorCheck->setEnabled(actions.errorCheck);
+    act_GenerateRecords->setEnabled(actions.generateRecords);
+    act_ExportRecords->setEnabled(actions.exportRecords);
+    lbl_Site->setText(toQString(SiteCaption(state)));
     for (std::size_t tab = 0; tab < m_views.size(); ++tab)
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }
 
 void TSiteRecords::RefreshSite() {
-    BusyCursor busy;
-    for (RecordView* view : m_views)
-        view->RememberSelection();
-    m_siteData->Reload();
-    for (RecordView* view : m_views)
-        view->LoadData();
-    UpdateActions();
+    bool loaded = true;
+    {
+        BusyCursor busy;
+        for (RecordView* view : m_views)
+            view->RememberSelection();
+        loaded = m_siteData->Reload() || m_siteData->SiteID() <= 0;
+        for (RecordView* view : m_views)
+            view->LoadData();
+        UpdateActions();
+    }
+    // Empty grids after a refused read would pass for a site without records.
+    if (loaded) {
+        statusBar()->clearMessage();
+        return;
+    }
+    const TRestClient* client = m_siteData->Client();
+    const std::string why = client ? client->LastError() : std::string();
+    statusBar()->showMessage(QStringLiteral("The site's records are not loaded; Refresh tries again"));
+    ShowMessage(QStringLiteral("SiteData - Error loading the site's records") +
+                    (why.empty() ? QString() : QStringLiteral(": ") + toQString(why)),
+                this);
 }
 
 void TSiteRecords::SelectSite(std::int64_t siteId) {
@@ -240,8 +277,6 @@ void TSiteRecords::SelectSite(std::int64_t siteId) {
         BusyCursor busy;
         m_siteData->SetSiteID(siteId);
     }
-    const TOrmSite& site = m_siteData->Site();
-    lbl_Site->setText(toQString(site.SiteSTAC) + QStringLiteral(" -  ") + toQString(site.SiteName));
     RefreshSite();
 }
 

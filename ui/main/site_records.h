@@ -16,6 +16,9 @@ class TConfig;
 class TSiteData;
 class TWBForm;
 class MessageSink;
+class ReadWaitNotice;
+class SessionRenewer;
+struct SiteWindowState;
 
 /// The main window: the site toolbar, the menus, and one tab per record view. Owns the site
 /// cache. Destroying it releases the connection and writes the configuration.
@@ -27,7 +30,8 @@ public:
 
     /// Every view remembers its selection, the cache reloads, every view redraws.
     void RefreshSite();
-    /// Enables the site actions by what the cache and the workbook hold.
+    /// Enables the site actions and sets the site caption by what the cache and the
+    /// workbook hold.
     void UpdateActions();
     /// Selects the site with that ID (as the site selection dialog does), then refreshes.
     void SelectSite(std::int64_t siteId);
@@ -64,6 +68,7 @@ private:
     /// The tab index of a view, -1 when it has none.
     int tabOf(const RecordView* view) const;
     QToolButton* createBigButton(QAction* action, const QString& objectName);
+    SiteWindowState windowState() const;
 
     void act_SiteSelectExecute();
     void act_GenerateRecordsExecute();
@@ -74,6 +79,8 @@ private:
     TConfig& m_config;
     ClientConnection& m_connection;
     std::unique_ptr<MessageSink> m_sink;
+    std::unique_ptr<SessionRenewer> m_sessionRenewer;
+    std::unique_ptr<ReadWaitNotice> m_readWaitNotice;
     std::unique_ptr<TSiteData> m_siteData;
     std::vector<RecordView*> m_views; // in tab order; tab i shows m_views[i]
     TWBForm* m_workbookForm = nullptr;

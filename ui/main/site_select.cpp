@@ -128,7 +128,13 @@ void TSite_Select_VST::ListSites() {
         rows.push_back(&site);
     m_model->setRows(std::move(rows));
     VST->selectRow(0);
-    showCount();
+    if (listed) {
+        showCount();
+        return;
+    }
+    // No rows because the server did not answer is not "no sites".
+    StatusBar1->showMessage(QStringLiteral("Sites not listed"));
+    ShowMessage(QStringLiteral("Error listing sites"), this);
 }
 
 void TSite_Select_VST::showCount() {

@@ -180,7 +180,8 @@ void TIFCForm::LoadData() {
         FSelectedNodeID = 0;
         m_nodes->clear();
         m_ports->clear();
-        StatusBar1->showMessage(QStringLiteral("Ports = 0"));
+        StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
+                                                           : QStringLiteral("Ports not loaded"));
         return;
     }
     std::vector<const TOrmNode*> cables;

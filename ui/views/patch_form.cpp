@@ -74,17 +74,19 @@ void TPatchForm::RememberSelection() {
 }
 
 void TPatchForm::LoadData() {
-    // The rows belong to the view, so without a site they simply stay.
-    if (m_siteData.Site().ID <= 0)
-        return;
-    std::vector<TPatchRec> recs = BuildPatchRecs(m_siteData.PortList());
+    // Without a site (none chosen, or its load failed) no other site's patches stay.
+    std::vector<TPatchRec> recs;
+    if (m_siteData.Site().ID > 0)
+        recs = BuildPatchRecs(m_siteData.PortList());
     std::vector<const TPatchRec*> rows;
     rows.reserve(recs.size());
     for (const TPatchRec& rec : recs)
         rows.push_back(&rec);
     m_patches->setRows(std::move(rows));
     FPatchRecs = std::move(recs); // moving keeps the records where the rows point
-    StatusBar1->showMessage(QStringLiteral("Patch Records = %1").arg(FPatchRecs.size()));
+    StatusBar1->showMessage(m_siteData.RecordsLoaded()
+                                ? QStringLiteral("Patch Records = %1").arg(FPatchRecs.size())
+                                : QStringLiteral("Patch Records not loaded"));
 
     if (FRememberedToID == 0) {
         vstPatch->selectRow(0);

@@ -79,14 +79,18 @@ void TTrafficForm::createActions() {
 void TTrafficForm::RememberSelection() { FRememberedTrafficID = vstTraffic->firstSelectedId(); }
 
 void TTrafficForm::LoadData() {
-    if (m_siteData.Site().ID <= 0)
-        return;
+    // Rows point into the cache's list, which a failed site load empties: without a site
+    // they go too, never left pointing at records that are gone.
     std::vector<const TOrmTraffic*> rows;
-    rows.reserve(m_siteData.TrafficList().size());
-    for (const TOrmTraffic& traffic : m_siteData.TrafficList())
-        rows.push_back(&traffic);
+    if (m_siteData.Site().ID > 0) {
+        rows.reserve(m_siteData.TrafficList().size());
+        for (const TOrmTraffic& traffic : m_siteData.TrafficList())
+            rows.push_back(&traffic);
+    }
     m_traffic->setRows(std::move(rows));
-    StatusBar1->showMessage(QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount()));
+    StatusBar1->showMessage(m_siteData.RecordsLoaded()
+                                ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
+                                : QStringLiteral("Traffic Records not loaded"));
     if (FRememberedTrafficID == 0)
         vstTraffic->selectRow(0);
     else

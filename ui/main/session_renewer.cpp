@@ -1,0 +1,27 @@
+#include "ui/main/session_renewer.h"
+
+#include "data/connection.h"
+#include "ui/main/login_dialog.h"
+#include "widgets/modal_result.h"
+
+#include <QApplication>
+
+SessionRenewer::SessionRenewer(TConfig& config, ClientConnection& connection, QWidget* window)
+    : m_config(config), m_connection(connection), m_window(window) {
+    if (m_connection.Client())
+        m_connection.Client()->SetSessionRenewal([this] { return renew(); });
+}
+
+SessionRenewer::~SessionRenewer() {
+    if (m_connection.Client())
+        m_connection.Client()->SetSessionRenewal(nullptr);
+}
+
+bool SessionRenewer::renew() {
+    if (TUsers_Login::Renew(m_config, m_connection, m_window) == mrOk)
+        return true;
+    // Every open window's loop ends with the program's; the refused request fails on its
+    // way out like any other.
+    QCoreApplication::exit(1);
+    return false;
+}
