@@ -2,6 +2,7 @@
 
 #include "server/api_error.h"
 #include "server/client_params.h"
+#include "server/record_rules.h"
 #include "server/schema_migrations.h"
 
 #include <sys/stat.h>
@@ -206,7 +207,28 @@ std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql, c
     return rows;
 }
 
+void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues& values) {
+    requireEnumValues(table, values);
+    for (const FieldValue& value : values) {
+        const ColumnInfo& column = table.columns.at(value.column);
+        const ReferenceRule* rule = referenceRuleOf(table, column);
+        const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
+        if (!id || *id == 0)
+            continue;
+        // Read in the write's own transaction: a record added earlier in the same batch is
+        // there, one deleted earlier is not.
+        Statement& exists = cached("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = ?");
+        exists.bindInt(1, *id);
+        const bool found = exists.step();
+        exists.reset();
+        if (!found)
+            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " + std::to_string(*id) +
+                             " names no " + std::string(rule->target) + " record");
+    }
+}
+
 TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
+    requireWrittenValues(table, values);
     std::string sql = "INSERT INTO " + std::string(table.name) + " (";
     std::string placeholders;
     for (const auto& column : table.columns) {
@@ -240,6 +262,7 @@ TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
 }
 
 void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+    requireWrittenValues(table, values);
     std::string sql = "UPDATE " + std::string(table.name) + " SET ";
     std::vector<const SqlValue*> bound;
     for (const auto& value : values) {

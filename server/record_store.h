@@ -124,6 +124,9 @@ public:
 
 private:
     Statement& cached(std::string_view sql);
+    /// Throws ApiError 400 naming the field when a value is outside its set or a reference
+    /// names no record.
+    void requireWrittenValues(const TableInfo& table, const FieldValues& values);
     TID insertRow(const TableInfo& table, const FieldValues& values);
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);

@@ -313,7 +313,9 @@ TEST_F(SiteCheckTest, Patches_RowsCustomerPortsOneEndedAndMissingTargets) {
     patch(customer, farRow.ID);
     patch(farRow, customer.ID);
     patch(pointing, notBack.ID);
-    patch(dangling, 99999999);
+    // The server refuses a patch to no port; older data may hold one all the same.
+    ASSERT_TRUE(server().writeDirect("UPDATE Port SET PatchedToID = 99999999 WHERE ID = " + std::to_string(dangling.ID)))
+        << server().error();
 
     const SiteCheckResult result = runCheck();
     EXPECT_EQ(faultsOf(result, kPatch, 0),

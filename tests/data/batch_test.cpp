@@ -4,6 +4,7 @@ namespace {
 
 struct SiteWithPorts {
     TID siteId = 0;
+    TID nodeId = 0;
     std::vector<TOrmPort> ports; // as stored, in PortNo order
 };
 
@@ -12,11 +13,14 @@ SiteWithPorts addSiteWithPorts(TRestClient& client, const std::string& stac, int
     TOrmSite site;
     site.SiteSTAC = stac;
     made.siteId = client.Add(site);
+    TOrmNode node;
+    node.SiteID = made.siteId;
+    made.nodeId = client.Add(node);
     TRestBatch batch("Port");
     for (int no = 1; no <= count; ++no) {
         TOrmPort port;
         port.SiteID = made.siteId;
-        port.NodeID = 1;
+        port.NodeID = made.nodeId;
         port.PortNo = no;
         port.Rack = "01A01";
         batch.Add(port);
@@ -194,7 +198,10 @@ TEST_F(BlankServerTest, BatchSend_ConditionalWritesApplyOnlyWhileTheRowHoldsWhat
     const TOrmPort seen = site.ports[0];
     TOrmPort patched = seen;
     patched.PatchedToID = site.ports[1].ID;
-    patched.TrafficID = 4;
+    TOrmTraffic traffic;
+    traffic.SiteID = site.siteId;
+    ASSERT_GT(client->Add(traffic), 0) << client->LastError();
+    patched.TrafficID = traffic.ID;
 
     TRestBatch first("Port");
     EXPECT_EQ(first.UpdateIf(patched, "PatchedToID,TrafficID", seen, "PatchedToID"), 0);

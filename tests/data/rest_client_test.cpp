@@ -19,6 +19,13 @@ TID addSite(TRestClient& client, const std::string& stac) {
     return client.Add(site);
 }
 
+TID addNode(TRestClient& client, TID siteId) {
+    TOrmNode node;
+    node.SiteID = siteId;
+    node.Node = enSYS;
+    return client.Add(node);
+}
+
 TOrmPort portAt(TID siteId, TID nodeId, std::int64_t subShelf, std::int64_t portNo) {
     TOrmPort port;
     port.SiteID = siteId;
@@ -156,7 +163,13 @@ TEST_F(BlankServerTest, AddAndRetrieve_RoundTripEveryFieldWithStamps) {
     const TID siteId = addSite(*client, freshStac());
     ASSERT_GT(siteId, 0);
 
-    TOrmPort port = portAt(siteId, 77, -1, 3);
+    TOrmTraffic traffic;
+    traffic.SiteID = siteId;
+    ASSERT_GT(client->Add(traffic), 0) << client->LastError();
+    const TID farEnd = addPort(*client, portAt(siteId, addNode(*client, siteId), 0, 1));
+    ASSERT_GT(farEnd, 0) << client->LastError();
+
+    TOrmPort port = portAt(siteId, addNode(*client, siteId), -1, 3);
     port.PortDir = pdRXI;
     port.TermType = omLX5;
     port.Rack = "O'NEIL \"5A6\" \\ \xC3\xA9\t\n\x01";
@@ -166,8 +179,8 @@ TEST_F(BlankServerTest, AddAndRetrieve_RoundTripEveryFieldWithStamps) {
     port.RSST = "NWT";
     port.Distance = 12.345678901234567;
     port.CustPort = "ETH0";
-    port.PatchedToID = 4;
-    port.TrafficID = 9;
+    port.PatchedToID = farEnd;
+    port.TrafficID = traffic.ID;
     port.Notes = std::string(5000, 'n');
     port.CreatedBy = "ann";
     port.EditedBy = "bob";
@@ -225,7 +238,7 @@ TEST_F(BlankServerTest, Retrieve_TakesTheFirstRowAndKeepsAGivenLimit) {
     const std::string stac = freshStac();
     const TID siteId = addSite(*client, stac);
     for (int no : {3, 1, 2})
-        ASSERT_GT(addPort(*client, portAt(siteId, 5, 0, no)), 0);
+        ASSERT_GT(addPort(*client, portAt(siteId, addNode(*client, siteId), 0, no)), 0);
     const std::string site = std::to_string(siteId);
     for (const std::string& where :
          {"SiteID=" + site + " ORDER BY PortNo DESC", "SiteID=" + site + " ORDER BY PortNo DESC LIMIT 1",
@@ -246,17 +259,19 @@ TEST_F(BlankServerTest, RetrieveIList_BindsValuesAndKeepsTheServerOrder) {
     auto client = admin();
     const std::string stac = freshStac();
     const TID siteId = addSite(*client, stac);
-    const std::int64_t layout[][3] = {{8, 1, 2}, {7, 0, 1}, {8, 0, 2}, {7, 0, 2}, {8, 1, 1}, {7, -1, 9}};
+    const TID n7 = addNode(*client, siteId);
+    const TID n8 = addNode(*client, siteId); // after n7, so its ID sorts after n7's
+    const std::int64_t layout[][3] = {{n8, 1, 2}, {n7, 0, 1}, {n8, 0, 2}, {n7, 0, 2}, {n8, 1, 1}, {n7, -1, 9}};
     for (const auto& at : layout)
         ASSERT_GT(addPort(*client, portAt(siteId, at[0], at[1], at[2])), 0);
     const TID otherSite = addSite(*client, freshStac());
-    ASSERT_GT(addPort(*client, portAt(otherSite, 1, 0, 1)), 0);
+    ASSERT_GT(addPort(*client, portAt(otherSite, addNode(*client, otherSite), 0, 1)), 0);
 
     std::vector<TOrmPort> ports(2);
     ASSERT_TRUE(client->RetrieveIList(ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo", {siteId}))
         << client->LastError();
     ASSERT_EQ(ports.size(), 6u);
-    const std::int64_t expected[][3] = {{7, -1, 9}, {7, 0, 1}, {7, 0, 2}, {8, 0, 2}, {8, 1, 1}, {8, 1, 2}};
+    const std::int64_t expected[][3] = {{n7, -1, 9}, {n7, 0, 1}, {n7, 0, 2}, {n8, 0, 2}, {n8, 1, 1}, {n8, 1, 2}};
     for (std::size_t i = 0; i < ports.size(); ++i) {
         EXPECT_EQ(ports[i].SiteID, siteId);
         EXPECT_EQ(ports[i].NodeID, expected[i][0]) << i;

@@ -69,10 +69,13 @@ TEST_F(BlankServerTest, NodeDelete_RemovesNodeAndPortsAndClearsFarEnds) {
     fibre.NodeID = node.ID;
     fibre.PortNo = 1;
     ASSERT_GT(client->Add(fibre), 0);
+    TOrmTraffic traffic;
+    traffic.SiteID = site.ID;
+    ASSERT_GT(client->Add(traffic), 0);
     TOrmPort farEnd = fibre;
     farEnd.NodeID = other.ID;
     farEnd.PatchedToID = fibre.ID;
-    farEnd.TrafficID = 99;
+    farEnd.TrafficID = traffic.ID;
     ASSERT_GT(client->Add(farEnd), 0);
 
     ASSERT_TRUE(services.NodeService->Delete(node.ID)) << client->LastError();

@@ -146,9 +146,12 @@ TEST_F(SiteDataTest, PortsOfMissingNodesAndOtherSitesStayUnlinked) {
     ASSERT_GT(client.Add(cable), 0);
     TOrmPort orphan;
     orphan.SiteID = site.ID;
-    orphan.NodeID = 999999;
+    orphan.NodeID = cable.ID;
     orphan.PortNo = 1;
     ASSERT_GT(client.Add(orphan), 0);
+    // The server refuses a reference to nothing; older data may hold one all the same.
+    ASSERT_TRUE(server->writeDirect("UPDATE Port SET NodeID = 999999 WHERE ID = " + std::to_string(orphan.ID)))
+        << server->error();
     TOrmPort crossSite;
     crossSite.SiteID = site.ID;
     crossSite.NodeID = cable.ID;

@@ -272,7 +272,10 @@ TEST_F(CableStore, DeleteTakesThePortsAndUnpatchesTheFarEnds) {
     ASSERT_TRUE(m_client->Retrieve("ID = " + std::to_string(second.ids[1]), farEnd));
     nearEnd.PatchedToID = farEnd.ID;
     farEnd.PatchedToID = nearEnd.ID;
-    nearEnd.TrafficID = farEnd.TrafficID = 3;
+    TOrmTraffic traffic;
+    traffic.SiteID = m_context.siteId;
+    ASSERT_GT(m_client->Add(traffic), 0) << m_client->LastError();
+    nearEnd.TrafficID = farEnd.TrafficID = traffic.ID;
     ASSERT_TRUE(m_client->Update(nearEnd) && m_client->Update(farEnd));
 
     TServiceProxies services = createServiceProxies(*m_client);

@@ -6,7 +6,6 @@ namespace {
 TOrmPort portOf(TID siteId, int no) {
     TOrmPort port;
     port.SiteID = siteId;
-    port.NodeID = 1;
     port.PortNo = no;
     port.Rack = "01A01";
     return port;
@@ -113,12 +112,13 @@ TEST_F(BlankServerTest, SendPlan_StaleConditionRefusesTheWholePlanAsStale) {
     TEditPlan setup;
     setup.add(portOf(site.ID, 1));
     setup.add(portOf(site.ID, 2));
+    setup.add(portOf(site.ID, 3));
     ASSERT_TRUE(SendPlan(*client, setup).ok);
     const auto seen = portsOf(*client, site.ID);
 
     // Another user patches port 1 after this cache read it.
     TOrmPort elsewhere = seen[0];
-    elsewhere.PatchedToID = 77;
+    elsewhere.PatchedToID = seen[2].ID;
     ASSERT_TRUE(client->Update(elsewhere, "PatchedToID"));
 
     TEditPlan plan;
@@ -133,6 +133,6 @@ TEST_F(BlankServerTest, SendPlan_StaleConditionRefusesTheWholePlanAsStale) {
     EXPECT_TRUE(outcome.stale());
     EXPECT_EQ(outcome.applied, 0);
     const auto after = portsOf(*client, site.ID);
-    EXPECT_EQ(after[0].PatchedToID, 77);
+    EXPECT_EQ(after[0].PatchedToID, seen[2].ID);
     EXPECT_EQ(after[1].PatchedToID, 0) << "the write before the stale one was rolled back";
 }

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.ok()) << server.error();
         ASSERT_TRUE(server.addUser("bob", "bob-secret", "User"));
+        ASSERT_TRUE(server.addNumberedRecords(1)) << server.error();
         admin.setToken(server.loginAdmin());
         user.setToken(server.login("bob", "bob-secret"));
         ASSERT_FALSE(admin.token().empty());

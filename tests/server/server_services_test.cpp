@@ -53,15 +53,18 @@ TEST_F(ServerServices, ListsAnswerSortedDistinctValues) {
 }
 
 TEST_F(ServerServices, NodeDeleteTakesItsPortsAndClearsTheirFarEnds) {
-    long long cable = api.add("Node", {{"SiteID", 1}, {"Node", 0}});
-    long long system = api.add("Node", {{"SiteID", 1}, {"Node", 2}});
-    long long fibre1 = api.add("Port", {{"SiteID", 1}, {"NodeID", cable}, {"PortNo", 1}});
-    long long fibre2 = api.add("Port", {{"SiteID", 1}, {"NodeID", cable}, {"PortNo", 2}});
-    long long sys1 = api.add("Port", {{"SiteID", 1}, {"NodeID", system}, {"PatchedToID", fibre1}, {"TrafficID", 77}});
-    long long sys2 = api.add("Port", {{"SiteID", 1}, {"NodeID", system}, {"PatchedToID", 0}, {"TrafficID", 78}});
-    long long sys3 = api.add("Port", {{"SiteID", 1}, {"NodeID", system}, {"PatchedToID", sys2}, {"TrafficID", 78}});
-    long long orphan = api.add("Port", {{"SiteID", 1}, {"NodeID", 0}});
-    ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre1), {{"PatchedToID", sys1}, {"TrafficID", 77}}).status, 200);
+    const long long site = api.add("Site", {{"SiteSTAC", "DEL"}});
+    const long long t77 = api.add("Traffic", {{"SiteID", site}, {"TrafficName", "T77"}});
+    const long long t78 = api.add("Traffic", {{"SiteID", site}, {"TrafficName", "T78"}});
+    long long cable = api.add("Node", {{"SiteID", site}, {"Node", 0}});
+    long long system = api.add("Node", {{"SiteID", site}, {"Node", 2}});
+    long long fibre1 = api.add("Port", {{"SiteID", site}, {"NodeID", cable}, {"PortNo", 1}});
+    long long fibre2 = api.add("Port", {{"SiteID", site}, {"NodeID", cable}, {"PortNo", 2}});
+    long long sys1 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", fibre1}, {"TrafficID", t77}});
+    long long sys2 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", 0}, {"TrafficID", t78}});
+    long long sys3 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", sys2}, {"TrafficID", t78}});
+    long long orphan = api.add("Port", {{"SiteID", site}, {"NodeID", 0}});
+    ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre1), {{"PatchedToID", sys1}, {"TrafficID", t77}}).status, 200);
     // Two fibres of the node patched to each other vanish together.
     ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre2), {{"PatchedToID", fibre1}}).status, 200);
 
@@ -75,7 +78,7 @@ TEST_F(ServerServices, NodeDeleteTakesItsPortsAndClearsTheirFarEnds) {
     EXPECT_EQ(farEnd["TrafficID"], 0);
     auto untouched = rowObjects(api.query("Port", "ID = ?", {sys3}).body).at(0);
     EXPECT_EQ(untouched["PatchedToID"], sys2);
-    EXPECT_EQ(untouched["TrafficID"], 78);
+    EXPECT_EQ(untouched["TrafficID"], t78);
     EXPECT_EQ(api.query("Node", "ID = ?", {system}).body["rows"].size(), 1u);
 
     // Gone already, or never there: still true, and nothing else is touched.

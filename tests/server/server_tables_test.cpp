@@ -10,6 +10,8 @@ class ServerTables : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.ok()) << server.error();
+        // The sites and nodes that the rows below name by number.
+        ASSERT_TRUE(server.addNumberedRecords(7, 2)) << server.error();
         api.setToken(server.loginAdmin());
         ASSERT_FALSE(api.token().empty());
     }

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -175,6 +176,32 @@ bool TestServer::seedScale(int ports) {
     if (runCommand({"seed", "--scale", std::to_string(ports)}, {}, &output) != 0)
         return fail("seed --scale failed: " + output);
     return true;
+}
+
+bool TestServer::writeDirect(const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    char* message = nullptr;
+    if (done) {
+        sqlite3_busy_timeout(db, 10000);
+        done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    }
+    const std::string reason = message ? message : (db ? sqlite3_errmsg(db) : "cannot open the database");
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return done || fail("writing to the database failed: " + reason);
+}
+
+bool TestServer::addNumberedRecords(int sites, int nodes, int traffic) {
+    std::string sql = "BEGIN;";
+    for (int i = 1; i <= sites; ++i)
+        sql += "INSERT INTO Site (SiteSTAC) VALUES ('N" + std::to_string(i) + "');";
+    const std::string firstSite = "(SELECT min(ID) FROM Site)";
+    for (int i = 1; i <= nodes; ++i)
+        sql += "INSERT INTO Node (SiteID, NodeNo) VALUES (" + firstSite + ", " + std::to_string(i) + ");";
+    for (int i = 1; i <= traffic; ++i)
+        sql += "INSERT INTO Traffic (SiteID, TrafficName) VALUES (" + firstSite + ", 'T" + std::to_string(i) + "');";
+    return writeDirect(sql + "COMMIT;");
 }
 
 bool TestServer::start() {

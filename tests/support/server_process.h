@@ -39,6 +39,14 @@ public:
     bool setPassword(const std::string& name, const std::string& password);
     bool seedDemo();
     bool seedScale(int ports);
+    /// Runs SQL on the database file itself, past the server's checks: for records the API
+    /// refuses (a reference that names nothing), as older versions or other tools may have
+    /// stored them. Works while the server runs; true on success.
+    bool writeDirect(const std::string& sql);
+    /// Adds `sites` sites, then `nodes` nodes of the first of them, then `traffic` traffic
+    /// records of it, through the database itself, so that on a new database the IDs 1 to N
+    /// of each table name a record: for tests that write records naming others by number.
+    bool addNumberedRecords(int sites, int nodes = 0, int traffic = 0);
     /// Runs `tessary-server ARGS... --db <dbPath>` (unless ARGS name a --db) with `input` on
     /// stdin and returns its exit status (-1 when it could not run); stdout and stderr go to
     /// `output`.
