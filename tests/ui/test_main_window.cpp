@@ -13,6 +13,7 @@
 #include "ui/views/patch_form.h"
 #include "ui/views/sys_form.h"
 #include "ui/views/traffic_form.h"
+#include "ui/workbook/wb_form.h"
 #include "widgets/message_box.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -94,6 +96,7 @@ private slots:
     void failedSiteLoad_namesNoSite();
     void lostSession_passwordAskedAndRefreshRepeated();
     void lostSession_cancelEndsAsAFailedLogin();
+    void lostSession_renewedFromTheWorkbooksThread();
     void busyServer_readWaitShowsNotice();
     void layout_storedAtExitAndRestoredAtNextStart();
 
@@ -373,6 +376,35 @@ void TestMainWindow::lostSession_cancelEndsAsAFailedLogin() {
     });
     QCOMPARE(runTessary(address), 1);
     QVERIFY(cancelled);
+}
+
+// The records workbook reads on a thread of its own: the password is still asked on the
+// window's thread, and the workbook is made.
+void TestMainWindow::lostSession_renewedFromTheWorkbooksThread() {
+    TConfig config;
+    config.LastUser = m_server->adminName();
+    ClientConnection connection;
+    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
+    TOrmUsers user;
+    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    connection.UserID = user.ID;
+    TSiteRecords window(config, connection);
+    window.SelectSite(1);
+    QVERIFY(window.act_GenerateRecords->isEnabled());
+
+    QVERIFY2(m_server->restartOnSamePort(), m_server->error().c_str());
+    MessageCollector messages;
+    bool asked = false;
+    whenShown<TUsers_Login>([&](TUsers_Login* login) {
+        asked = login->thread() == QThread::currentThread();
+        login->edt_Password->setText(q(m_server->adminPassword()));
+        login->btn_Ok->click();
+    });
+    window.act_GenerateRecords->trigger();
+    QVERIFY(asked);
+    QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join(u'\n')));
+    QVERIFY(window.WorkbookForm().HasSheets());
+    QVERIFY(window.act_ExportRecords->isEnabled());
 }
 
 // A read kept waiting by a busy server shows the busy cursor and, past two seconds, says

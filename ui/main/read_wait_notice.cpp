@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QThread>
 
 #include <algorithm>
 #include <thread>
@@ -14,7 +15,19 @@ ReadWaitNotice::~ReadWaitNotice() {
     delete m_notice;
 }
 
+namespace {
+
+// Long work reads on a thread of its own under a progress window; the cursor and the notice
+// belong to the window's thread.
+bool onWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+} // namespace
+
 void ReadWaitNotice::waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) {
+    if (!onWindowThread()) {
+        std::this_thread::sleep_for(pause);
+        return;
+    }
     if (!m_cursorSet) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_cursorSet = true;
@@ -30,6 +43,8 @@ void ReadWaitNotice::waitBeforeRetry(std::chrono::milliseconds waited, std::chro
 }
 
 void ReadWaitNotice::retriesOver() {
+    if (!onWindowThread())
+        return;
     if (m_notice)
         m_notice->hide();
     if (m_cursorSet) {

@@ -11,7 +11,8 @@ class QWidget;
 
 /// What the user sees while a read waits for a busy or unreachable records server: the busy
 /// cursor from the first wait, and past two seconds a notice over the active window that
-/// the client is waiting for the server, kept painted until the read is over.
+/// the client is waiting for the server, kept painted until the read is over. A read on
+/// another thread (long work under its own progress window) only waits.
 class ReadWaitNotice : public ReadWaitListener {
 public:
     static constexpr std::chrono::milliseconds kNoticeAfter{2'000};

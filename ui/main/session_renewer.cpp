@@ -5,11 +5,22 @@
 #include "widgets/modal_result.h"
 
 #include <QApplication>
+#include <QThread>
 
 SessionRenewer::SessionRenewer(TConfig& config, ClientConnection& connection, QWidget* window)
     : m_config(config), m_connection(connection), m_window(window) {
-    if (m_connection.Client())
-        m_connection.Client()->SetSessionRenewal([this] { return renew(); });
+    if (!m_connection.Client())
+        return;
+    m_connection.Client()->SetSessionRenewal([this] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return renew();
+        // Long work (the records workbook) reads on a thread of its own while the window's
+        // thread runs its progress loop; the login window belongs on the window's thread.
+        bool renewed = false;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, &renewed] { renewed = renew(); },
+                                  Qt::BlockingQueuedConnection);
+        return renewed;
+    });
 }
 
 SessionRenewer::~SessionRenewer() {
