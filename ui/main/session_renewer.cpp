@@ -29,7 +29,9 @@ SessionRenewer::~SessionRenewer() {
 }
 
 bool SessionRenewer::renew() {
-    if (TUsers_Login::Renew(m_config, m_connection, m_window) == mrOk)
+    // Over the dialog whose request met the ended session, if one is open.
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
+    if (TUsers_Login::Renew(m_config, m_connection, over) == mrOk)
         return true;
     // Every open window's loop ends with the program's; the refused request fails on its
     // way out like any other.
