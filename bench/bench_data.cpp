@@ -1,16 +1,23 @@
 // Times the client's data layer against a running records server, each figure as a ratio to
-// sqlite3 doing the same work on the server's database file in the same run:
-//   - RetrieveIList of a site's ports, ordered as the site cache loads them, against
+// floors doing the same work on the server's database file, our runs and the floors' taken in
+// turn so that a busy machine slows both alike:
+//   - RetrieveIList of a site's ports, ordered as the site cache loads them, against SQLite in
+//     this process writing the same row-set JSON with the server's own writer, and against
 //     `sqlite3 -json` printing the same rows in the same order;
-//   - a batch of 10,000 port updates against sqlite3 applying the same updates in one
-//     transaction.
-// usage: bench_data --server HOST:PORT --db FILE --user NAME [--stac MTC] [--runs N]
+//   - a batch of 10,000 port updates against one prepared UPDATE run 10,000 times in one
+//     transaction in this process (as durable as the server's), and against sqlite3 applying
+//     the same updates from a script.
+// usage: bench_data --server HOST:PORT --db FILE --user NAME [--stac MTC] [--runs N (at least 5)]
 //                   [--sqlite3 PATH] < password
 
 #include "data/rest_client.h"
 #include "data/row_set_decoder.h"
 #include "model/digest.h"
 #include "model/schema.h"
+#include "server/row_set_writer.h"
+#include "server/sqlite_db.h"
+
+#include <sqlite3.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,6 +69,18 @@ double medianOf(int runs, const std::function<void()>& work) {
     return median(times);
 }
 
+// Runs each piece of work once per round, in turn, for `runs` rounds; the median of each.
+std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& works) {
+    std::vector<std::vector<double>> times(works.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t w = 0; w < works.size(); ++w)
+            times[w].push_back(seconds(works[w]));
+    std::vector<double> medians;
+    for (const auto& some : times)
+        medians.push_back(median(some));
+    return medians;
+}
+
 // Runs the program with its standard output thrown away; false when it failed.
 bool runQuietly(std::vector<std::string> args) {
     std::vector<char*> argv;
@@ -98,9 +117,9 @@ std::string portColumns() {
     return columns;
 }
 
-void report(const char* what, double ours, double floor, double goal) {
-    std::printf("%-44s %8.1f ms   sqlite3 %8.1f ms   ratio %5.2f (goal %.1f)\n", what, ours * 1e3,
-                floor * 1e3, ours / floor, goal);
+void report(const char* what, double ours, double inProcess, double shell, double goal) {
+    std::printf("%-36s %8.1f ms   in-process %8.1f ms  ratio %5.2f (goal %.1f)   sqlite3 shell %8.1f ms  ratio %5.2f\n",
+                what, ours * 1e3, inProcess * 1e3, ours / inProcess, goal, shell * 1e3, ours / shell);
 }
 
 int usage() {
@@ -113,6 +132,7 @@ int usage() {
 struct LoadFigures {
     double load = 0;
     double decode = 0;
+    double inProcess = 0;
     double sqliteJson = 0;
 };
 
@@ -125,23 +145,22 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
             std::exit(1);
         }
     };
-    LoadFigures figures;
     load();
-    figures.load = medianOf(options.runs, load);
 
-    // The same answer fetched raw, then decoded on its own.
-    const std::string query = "{\"where\":\"" + where + "\",\"params\":[" + std::to_string(siteId) + "]}";
-    const auto answer = client.CallService("Port", "query", query);
-    if (!answer) {
-        std::fprintf(stderr, "raw query failed: %s\n", client.LastError().c_str());
-        std::exit(1);
-    }
-    RowSetDecoder decoder;
-    std::vector<TOrmPort> decoded;
-    figures.decode = medianOf(options.runs, [&] {
-        std::string body = *answer;
-        decoder.decode(body, decoded);
-    });
+    // The server's statement and writer, without the network and the client.
+    DbHandle db = openDatabase(options.db, SQLITE_OPEN_READONLY);
+    Statement statement(db.get(), "SELECT " + portColumns() + " FROM Port WHERE SiteID = ? " +
+                                      where.substr(where.find("ORDER BY")));
+    std::size_t written = 0;
+    const auto inProcess = [&] {
+        statement.reset();
+        statement.bindInt(1, siteId);
+        RowSetWriter writer(db.get(), statement.get(), {}, RowSetLimits{});
+        std::string answer;
+        while (writer.writePiece(answer)) {
+        }
+        written = answer.size();
+    };
 
     const std::string select = "SELECT " + portColumns() + " FROM Port WHERE SiteID=" +
                                std::to_string(siteId) + " ORDER BY NodeID, SubShelf, PortNo";
@@ -150,18 +169,46 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
             std::exit(1);
     };
     sqliteJson();
-    figures.sqliteJson = medianOf(options.runs, sqliteJson);
+    const auto medians = interleavedMedians(options.runs, {load, inProcess, sqliteJson});
+    LoadFigures figures;
+    figures.load = medians[0];
+    figures.inProcess = medians[1];
+    figures.sqliteJson = medians[2];
+
+    // The same answer fetched raw, then decoded on its own.
+    const std::string query = "{\"where\":\"" + where + "\",\"params\":[" + std::to_string(siteId) + "]}";
+    const auto answer = client.CallService("Port", "query", query);
+    if (!answer) {
+        std::fprintf(stderr, "raw query failed: %s\n", client.LastError().c_str());
+        std::exit(1);
+    }
+    if (answer->size() != written) {
+        std::fprintf(stderr, "the in-process floor wrote %zu bytes, the server %zu\n", written, answer->size());
+        std::exit(1);
+    }
+    RowSetDecoder decoder;
+    std::vector<TOrmPort> decoded;
+    figures.decode = medianOf(options.runs, [&] {
+        std::string body = *answer;
+        decoder.decode(body, decoded);
+    });
     return figures;
 }
 
-// 10,000 port updates of "Rack,EditedBy" in one batch, and the same updates by sqlite3 in one
-// transaction; each run writes new values so that every update changes its row.
-std::pair<double, double> benchBatch(TRestClient& client, const Options& options,
-                                     std::vector<TOrmPort>& ports) {
-    const int runs = std::max(3, options.runs / 2);
+struct BatchFigures {
+    double batch = 0;
+    double inProcess = 0;
+    double sqliteShell = 0;
+};
+
+// 10,000 port updates of "Rack,EditedBy" in one batch, and the same updates by one prepared
+// UPDATE in one transaction and by sqlite3 from a script; each run writes new values so that
+// every update changes its row.
+BatchFigures benchBatch(TRestClient& client, const Options& options, std::vector<TOrmPort>& ports) {
+    const int runs = std::max(5, options.runs);
     int round = 0;
     const auto rackOf = [&](std::size_t i) { return "B" + std::to_string(round) + "-" + std::to_string(i); };
-    const double batchTime = medianOf(runs, [&] {
+    const auto batchSend = [&] {
         ++round;
         TRestBatch batch("Port");
         for (std::size_t i = 0; i < kBatchSize; ++i) {
@@ -174,11 +221,30 @@ std::pair<double, double> benchBatch(TRestClient& client, const Options& options
             std::fprintf(stderr, "BatchSend failed: %s\n", client.LastError().c_str());
             std::exit(1);
         }
-    });
+    };
+
+    // As the server writes: WAL, every commit synced, waiting for the server's own lock.
+    DbHandle db = openDatabase(options.db, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(db.get(), 10'000);
+    execSql(db.get(), "PRAGMA synchronous = FULL");
+    Statement update(db.get(), "UPDATE Port SET Rack = ?, EditedBy = ?, EditedOn = ? WHERE ID = ?");
+    const auto inProcess = [&] {
+        ++round;
+        const auto stamp = static_cast<std::int64_t>(nowTimeLog());
+        Transaction transaction(db.get());
+        for (std::size_t i = 0; i < kBatchSize; ++i) {
+            update.reset();
+            update.bindText(1, rackOf(i));
+            update.bindText(2, "bench");
+            update.bindInt(3, stamp);
+            update.bindInt(4, ports[i].ID);
+            update.step();
+        }
+        transaction.commit();
+    };
 
     const std::string script = options.db + ".bench-updates.sql";
-    std::vector<double> sqliteTimes;
-    for (int run = 0; run < runs; ++run) {
+    const auto sqliteShell = [&] {
         ++round;
         std::ofstream sql(script);
         sql << "BEGIN;\n";
@@ -188,13 +254,12 @@ std::pair<double, double> benchBatch(TRestClient& client, const Options& options
                 << stamp << " WHERE ID=" << ports[i].ID << ";\n";
         sql << "COMMIT;\n";
         sql.close();
-        sqliteTimes.push_back(seconds([&] {
-            if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
-                std::exit(1);
-        }));
-    }
+        if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
+            std::exit(1);
+    };
+    const auto medians = interleavedMedians(runs, {batchSend, inProcess, sqliteShell});
     std::remove(script.c_str());
-    return {batchTime, median(sqliteTimes)};
+    return {medians[0], medians[1], medians[2]};
 }
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -240,15 +305,15 @@ int main(int argc, char** argv) {
     std::vector<TOrmPort> ports;
     const LoadFigures load = benchLoad(client, *options, sites.front().ID, ports);
     std::printf("site %s: %zu ports\n", options->stac.c_str(), ports.size());
-    report("RetrieveIList of the site's ports", load.load, load.sqliteJson, 1.5);
+    report("RetrieveIList of the site's ports", load.load, load.inProcess, load.sqliteJson, 1.3);
     std::printf("  of which decoding the answer            %8.1f ms\n", load.decode * 1e3);
 
     if (ports.size() < kBatchSize) {
         std::fprintf(stderr, "the site has fewer than %d ports\n", kBatchSize);
         return 1;
     }
-    const auto [batchTime, sqliteTime] = benchBatch(client, *options, ports);
-    report("BatchSend of 10,000 port updates", batchTime, sqliteTime, 2.0);
+    const BatchFigures batch = benchBatch(client, *options, ports);
+    report("BatchSend of 10,000 port updates", batch.batch, batch.inProcess, batch.sqliteShell, 1.5);
     client.Logout();
     return 0;
 }

@@ -2,7 +2,8 @@
 // its answers are on their way: CLIENTS clients, each on its own connection and session,
 // read every port of the site READS times. The answers are counted as they arrive and
 // thrown away, so this program stays small whatever the site; a read counts as complete only
-// when it ended with the row set's closing text. Reports the reads' times and sizes; the
+// when it ended with the row set's closing text; a busy answer (503) is tried again a second
+// later, as the client does. Reports the reads' times and sizes; the
 // script reads the server's peak memory.
 // usage: bench_stream_reads --server HOST:PORT --user NAME [--clients N] [--reads R]
 //                           [--stac STAC] < password
@@ -13,10 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,6 +51,7 @@ std::string login(httplib::Client& client, const Options& options) {
 struct Read {
     bool complete = false;
     int status = 0;
+    int busy = 0; // 503 answers before this one, each waited out as Retry-After says
     std::size_t bytes = 0;
     double ms = 0;
 };
@@ -125,23 +127,37 @@ int main(int argc, char** argv) {
     }
     const long long siteId = json::parse(site->body)["rows"][0][0].get<long long>();
 
+    // Logged in one after another: parallel logins of one name are throttled as guesses.
+    std::vector<std::unique_ptr<httplib::Client>> connections;
+    std::vector<std::string> sessions;
+    for (int c = 0; c < options.clients; ++c) {
+        auto client = std::make_unique<httplib::Client>(options.host, options.port);
+        client->set_read_timeout(300, 0);
+        client->set_keep_alive(true);
+        sessions.push_back(login(*client, options));
+        if (sessions.back().empty()) {
+            std::fprintf(stderr, "login %d failed\n", c + 1);
+            return 1;
+        }
+        connections.push_back(std::move(client));
+    }
+
     std::mutex mutex;
     std::vector<Read> reads;
-    std::atomic<int> noLogin{0};
     const auto start = Clock::now();
     std::vector<std::thread> clients;
     for (int c = 0; c < options.clients; ++c)
-        clients.emplace_back([&] {
-            httplib::Client client(options.host, options.port);
-            client.set_read_timeout(300, 0);
-            client.set_keep_alive(true);
-            const std::string session = login(client, options);
-            if (session.empty()) {
-                ++noLogin;
-                return;
-            }
+        clients.emplace_back([&, c] {
             for (int r = 0; r < options.reads; ++r) {
-                Read read = readSite(client, session, siteId);
+                Read read;
+                for (int busy = 0;; ++busy) {
+                    read = readSite(*connections[static_cast<std::size_t>(c)], sessions[static_cast<std::size_t>(c)],
+                                    siteId);
+                    read.busy = busy;
+                    if (read.status != 503 || busy == 100)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                }
                 std::lock_guard lock(mutex);
                 reads.push_back(read);
             }
@@ -152,7 +168,9 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     std::size_t complete = 0, bytes = 0;
+    long busy = 0;
     for (const Read& read : reads) {
+        busy += read.busy;
         times.push_back(read.ms);
         complete += read.complete ? 1 : 0;
         bytes = std::max(bytes, read.bytes);
@@ -161,7 +179,7 @@ int main(int argc, char** argv) {
     const auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))]; };
     std::printf("%d clients x %d reads of site %s: %zu of %zu complete, %.1f MB each, %.1f s in all\n",
                 options.clients, options.reads, options.stac.c_str(), complete, reads.size(), bytes / 1e6, seconds);
-    std::printf("read time p50 %.0f ms, p99 %.0f ms, max %.0f ms; %d clients could not log in\n", at(0.5), at(0.99),
-                at(1.0), noLogin.load());
-    return complete == reads.size() && noLogin == 0 ? 0 : 1;
+    std::printf("read time p50 %.0f ms, p99 %.0f ms, max %.0f ms (the last try); %ld busy answers waited out\n",
+                at(0.5), at(0.99), at(1.0), busy);
+    return complete == reads.size() ? 0 : 1;
 }

@@ -16,9 +16,46 @@ struct TooDeep {};
 
 } // namespace
 
+namespace {
+
+// Whether the text opens an array or object inside kMaxBodyDepth others, counting only the
+// brackets outside strings. Only a text this finds deep needs the parser's per-value
+// callback, which makes parsing several times slower.
+bool mayNestTooDeep(std::string_view text) {
+    int open = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (open >= kMaxBodyDepth)
+                return true;
+            ++open;
+        } else if ((c == ']' || c == '}') && open > 0) {
+            --open;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 json parseBody(const std::string& body) {
     if (body.empty())
         return json::object();
+    if (!mayNestTooDeep(body)) {
+        try {
+            return json::parse(body);
+        } catch (const std::exception&) {
+            throw badRequest("the body is not valid JSON");
+        }
+    }
     // A deeply nested value would cost stack wherever it is later walked recursively
     // (copies, comparisons, dumps), so it is refused while parsing, before it exists.
     const json::parser_callback_t refuseDeepValues = [](int depth, json::parse_event_t event, json&) {

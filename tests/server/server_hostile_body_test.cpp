@@ -53,6 +53,19 @@ TEST_F(HostileBodies, DeeplyNestedValueIsRefusedAndTheServerAnswersOn) {
     }
 }
 
+// The limit counts the brackets of values, not those inside texts, and holds to the level.
+TEST_F(HostileBodies, NestingIsCountedToTheLevelAndNotInsideTexts) {
+    const std::string tooDeep = "the body nests values deeper than 16 levels";
+    // The body's object is the first level.
+    const ApiAnswer sixteen = api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(15) + "}");
+    EXPECT_EQ(sixteen.status, 400);
+    EXPECT_EQ(sixteen.body.value("error", ""), "a params value must be a number, a text, a boolean or null");
+    const ApiAnswer seventeen = api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(16) + "}");
+    EXPECT_EQ(seventeen.body.value("error", ""), tooDeep);
+    const ApiAnswer inText = api->query("Site", "SiteSTAC = '" + std::string(40, '[') + "\\\"{{{{{{{{{{{{{{{{{{{'");
+    EXPECT_EQ(inText.status, 200) << inText.raw.substr(0, 200);
+}
+
 TEST_F(HostileBodies, EveryMalformedBodyGetsTheSameAnswer) {
     for (const std::string body : {R"({"sql":1e999})", R"({"sql":)", "\xff\xfe", R"({"where":"x" "y"})"}) {
         SCOPED_TRACE(body);
