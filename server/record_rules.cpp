@@ -18,7 +18,8 @@ const std::vector<ReferenceRule>& referenceRules() {
 const std::vector<EnumRule>& enumRules() {
     static const std::vector<EnumRule> rules{
         {"Node", "Node", static_cast<int>(kNodeTexts.size())},
-        {"Node", "Route", static_cast<int>(kRouteTexts.size())},
+        // A cable added without a route keeps -1, "no route", which shows no route text.
+        {"Node", "Route", static_cast<int>(kRouteTexts.size()), -1},
         {"Port", "PortType", ptSYS + 1},
         {"Port", "TermType", static_cast<int>(kTermTypeTexts.size())},
         {"Port", "ShelfType", static_cast<int>(kShelfTypeTexts.size())},
@@ -43,9 +44,9 @@ void requireEnumValues(const TableInfo& table, const FieldValues& values) {
         for (const EnumRule& rule : enumRules()) {
             if (rule.table != table.name || rule.field != column.name)
                 continue;
-            if (!ordinal || *ordinal < 0 || *ordinal >= rule.count)
-                throw badRequest(std::string(table.name) + "." + std::string(column.name) + " must be 0 to " +
-                                 std::to_string(rule.count - 1));
+            if (!ordinal || *ordinal < rule.lowest || *ordinal >= rule.count)
+                throw badRequest(std::string(table.name) + "." + std::string(column.name) + " must be " +
+                                 std::to_string(rule.lowest) + " to " + std::to_string(rule.count - 1));
         }
     }
 }

@@ -17,11 +17,12 @@ struct ReferenceRule {
     std::string_view target;
 };
 
-/// An enumerated field and the size of its set (ordinals 0 to count - 1).
+/// An enumerated field and its set: ordinals `lowest` to count - 1.
 struct EnumRule {
     std::string_view table;
     std::string_view field;
     int count = 0;
+    int lowest = 0;
 };
 
 const std::vector<ReferenceRule>& referenceRules();

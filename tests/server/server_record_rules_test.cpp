@@ -47,6 +47,7 @@ TEST_F(ServerRecordRules, DanglingReferencesAndUnknownOrdinalsAreRefusedOnEveryW
         {"Port", {{"PortDir", 3}}, "Port.PortDir"},
         {"Node", {{"Node", 3}}, "Node.Node"},
         {"Node", {{"Route", 3}}, "Node.Route"},
+        {"Node", {{"Route", -2}}, "Node.Route"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.table) + " " + c.values.dump());
@@ -83,6 +84,7 @@ TEST_F(ServerRecordRules, NoneRealRecordsAndAddsEarlierInTheBatchAreAccepted) {
                               {{"op", "add"}, {"table", "Port"}, {"values", {{"SiteID", site}}}, {"refs", {{"NodeID", 0}}}},
                               {{"op", "add"}, {"table", "Port"}, {"values", {{"SiteID", site}}}, {"refs", {{"PatchedToID", 1}}}}})}});
     EXPECT_EQ(batch.status, 200) << batch.raw;
+    EXPECT_GT(api.add("Node", {{"SiteID", site}, {"Route", -1}}), 0) << "a cable added without a route";
 
     // Deleted earlier in the same batch: no longer there to be named.
     const long long doomed = api.add("Traffic", {{"SiteID", site}});
