@@ -6,30 +6,10 @@
 
 namespace {
 
-constexpr std::uint16_t kCodePage = 0x0042;
-constexpr std::uint16_t kWindow1 = 0x003D;
-constexpr std::uint16_t kDateMode = 0x0022;
-constexpr std::uint16_t kFont = 0x0031;
-constexpr std::uint16_t kXf = 0x00E0;
-constexpr std::uint16_t kSheetEntry = 0x0085;
 constexpr std::uint16_t kLabel = 0x0204;
-constexpr std::uint16_t kDimensions = 0x0200;
-constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kMaxBody = 2080;
 constexpr std::size_t kMaxCellText = 255;
-
-// A text of at most 255 bytes with its one-byte length; the text is Windows-1252 already.
-void byteText(ByteBuffer& out, std::string_view text) {
-    text = text.substr(0, 255);
-    out.U8(static_cast<std::uint8_t>(text.size()));
-    out.Bytes(text);
-}
-
-std::uint32_t lineStyle(std::uint8_t borders, BorderSide side) { return (borders & side) != 0 ? 1 : 0; }
-std::uint32_t lineColour(std::uint8_t borders, BorderSide side) {
-    return (borders & side) != 0 ? XlsStyleSheet::kBlack : 0;
-}
 
 class Biff5Dialect final : public BiffDialect {
 public:
@@ -37,89 +17,36 @@ public:
     std::uint32_t MaxRows() const override { return 16384; }
     std::size_t MaxRecordBody() const override { return kMaxBody; }
     bool Windows1252Names() const override { return true; }
+    std::uint16_t BofVersion() const override { return 0x0500; }
+    std::uint16_t CodePage() const override { return 1252; }
 
-    void Bof(ByteBuffer& out, std::uint16_t substream) const override {
-        const std::size_t start = BeginBiffRecord(out, biff::kBof);
-        out.U16(0x0500);
-        out.U16(substream);
-        out.U16(0x0DBB); // build
-        out.U16(0x07CC); // year
-        EndBiffRecord(out, start);
+    // At most 255 bytes with a one-byte length, in Windows-1252.
+    void ShortText(ByteBuffer& out, const std::string& utf8) const override {
+        const std::string text = Utf8ToWindows1252(utf8, 255);
+        out.U8(static_cast<std::uint8_t>(text.size()));
+        out.Bytes(text);
     }
 
-    void GlobalsPrologue(ByteBuffer& out) const override {
-        std::size_t start = BeginBiffRecord(out, kCodePage);
-        out.U16(1252);
-        EndBiffRecord(out, start);
-        start = BeginBiffRecord(out, kWindow1);
-        out.U16(0);
-        out.U16(0);
-        out.U16(0x3A98); // window width and height, twips
-        out.U16(0x2328);
-        out.U16(0x0038); // scroll bars and sheet tabs shown
-        out.U16(0);      // active sheet
-        out.U16(0);      // first visible tab
-        out.U16(1);      // selected sheets
-        out.U16(600);    // tab strip width, per mille
-        EndBiffRecord(out, start);
-        start = BeginBiffRecord(out, kDateMode);
-        out.U16(0);
-        EndBiffRecord(out, start);
-    }
-
-    void Font(ByteBuffer& out, const XlsFont& font, const std::string& name) const override {
-        const std::size_t start = BeginBiffRecord(out, kFont);
-        out.U16(Twips(font.points));
-        out.U16(font.bold ? 0x0001 : 0); // the weight below decides; this flag repeats it
-        out.U16(0x7FFF);                 // automatic colour
-        out.U16(font.bold ? 700 : 400);
-        out.U16(0);
-        out.U8(0);
-        out.U8(2); // swiss family
-        out.U8(0);
-        out.U8(0);
-        byteText(out, Utf8ToWindows1252(name));
-        EndBiffRecord(out, start);
-    }
-
-    void Xf(ByteBuffer& out, const XlsStyleSheet&, std::uint16_t fontIndex, const CellStyle* style,
-            std::uint8_t fillColour, bool styleXf) const override {
-        const std::size_t start = BeginBiffRecord(out, kXf);
-        out.U16(fontIndex);
-        out.U16(0); // General number format
-        if (styleXf) {
-            const bool normal = m_styleXfsWritten++ == 0;
-            out.U16(0xFFF5);
-            out.U8(0x20); // bottom aligned
-            out.U8(normal ? 0x00 : 0xF4);
-            out.U32(XlsStyleSheet::kWindowText | XlsStyleSheet::kWindowBackground << 7);
-            out.U32(0);
-        } else {
-            const std::uint8_t borders = style->borders;
-            out.U16(0x0001); // locked, child of the Normal style
-            out.U8(static_cast<std::uint8_t>(XlsHorizontalCode(style->horizontal) | (style->wrap ? 0x08 : 0) |
-                                             (XlsVerticalCode(style->vertical) << 4)));
-            out.U8(0xFC); // every attribute is this format's own
-            const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
-            const std::uint32_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
-            out.U32(fore | std::uint32_t{XlsStyleSheet::kWindowBackground} << 7 | pattern << 16 |
-                    lineStyle(borders, kBorderBottom) << 22 | lineColour(borders, kBorderBottom) << 25);
-            out.U32(lineStyle(borders, kBorderTop) | lineStyle(borders, kBorderLeft) << 3 |
-                    lineStyle(borders, kBorderRight) << 6 | lineColour(borders, kBorderTop) << 9 |
-                    lineColour(borders, kBorderLeft) << 16 | lineColour(borders, kBorderRight) << 23);
-        }
-        EndBiffRecord(out, start);
-    }
-
-    std::size_t SheetEntry(ByteBuffer& out, const std::string& name) const override {
-        const std::size_t start = BeginBiffRecord(out, kSheetEntry);
-        const std::size_t offset = out.Size();
+    void StyleXfRest(ByteBuffer& out, bool normal) const override {
+        out.U8(normal ? 0x00 : 0xF4);
+        out.U32(XlsStyleSheet::kWindowText | XlsStyleSheet::kWindowBackground << 7);
         out.U32(0);
-        out.U8(0); // visible
-        out.U8(0); // worksheet
-        byteText(out, Utf8ToWindows1252(name));
-        EndBiffRecord(out, start);
-        return offset;
+    }
+
+    void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const override {
+        const std::uint8_t borders = style.borders;
+        out.U8(0xFC); // every attribute is this format's own
+        const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
+        const std::uint32_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
+        out.U32(fore | std::uint32_t{XlsStyleSheet::kWindowBackground} << 7 | pattern << 16 |
+                XlsLineStyle(borders, kBorderBottom) << 22 | XlsLineColour(borders, kBorderBottom) << 25);
+        out.U32(XlsLineStyle(borders, kBorderTop) | XlsLineStyle(borders, kBorderLeft) << 3 |
+                XlsLineStyle(borders, kBorderRight) << 6 | XlsLineColour(borders, kBorderTop) << 9 |
+                XlsLineColour(borders, kBorderLeft) << 16 | XlsLineColour(borders, kBorderRight) << 23);
+    }
+
+    void Window2Rest(ByteBuffer& out) const override {
+        out.U32(0); // grid colour, unused with the automatic colour
     }
 
     void CollectTexts(const Workbook&) override {}
@@ -136,29 +63,6 @@ public:
         out.Bytes(bytes);
         EndBiffRecord(out, start);
     }
-
-    void Dimensions(ByteBuffer& out, std::uint32_t firstRow, std::uint32_t rowEnd, std::uint16_t firstColumn,
-                    std::uint16_t columnEnd) const override {
-        const std::size_t start = BeginBiffRecord(out, kDimensions);
-        out.U16(static_cast<std::uint16_t>(firstRow));
-        out.U16(static_cast<std::uint16_t>(rowEnd));
-        out.U16(firstColumn);
-        out.U16(columnEnd);
-        out.U16(0);
-        EndBiffRecord(out, start);
-    }
-
-    void Window2(ByteBuffer& out, bool gridLines, bool selected) const override {
-        const std::size_t start = BeginBiffRecord(out, kWindow2);
-        out.U16(static_cast<std::uint16_t>(0x0034 | (gridLines ? 0x0002 : 0) | (selected ? 0x0600 : 0)));
-        out.U16(0);
-        out.U16(0);
-        out.U32(0); // grid colour, unused with the automatic colour
-        EndBiffRecord(out, start);
-    }
-
-private:
-    mutable int m_styleXfsWritten = 0;
 };
 
 } // namespace

@@ -9,136 +9,71 @@
 
 namespace {
 
-constexpr std::uint16_t kCodePage = 0x0042;
-constexpr std::uint16_t kWindow1 = 0x003D;
-constexpr std::uint16_t kDateMode = 0x0022;
-constexpr std::uint16_t kFont = 0x0031;
-constexpr std::uint16_t kXf = 0x00E0;
-constexpr std::uint16_t kSheetEntry = 0x0085;
 constexpr std::uint16_t kSharedStrings = 0x00FC;
 constexpr std::uint16_t kContinue = 0x003C;
 constexpr std::uint16_t kStringIndex = 0x00FF;
 constexpr std::uint16_t kTextCell = 0x00FD;
-constexpr std::uint16_t kDimensions = 0x0200;
-constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kMaxBody = 8224;
 constexpr std::size_t kMaxCellUnits = 32767;
-
-// A short text (sheet and font names) with its one-byte length and its compression flag.
-void shortText(ByteBuffer& out, std::string_view utf8) {
-    const std::u16string text = Utf8ToUtf16(utf8, 255);
-    out.U8(static_cast<std::uint8_t>(text.size()));
-    const bool wide = !FitsInLatin1(text);
-    out.U8(wide ? 1 : 0);
-    for (const char16_t unit : text) {
-        if (wide)
-            out.U16(unit);
-        else
-            out.U8(static_cast<std::uint8_t>(unit));
-    }
-}
-
-std::uint32_t lineStyle(std::uint8_t borders, BorderSide side) { return (borders & side) != 0 ? 1 : 0; }
-std::uint32_t lineColour(std::uint8_t borders, BorderSide side) {
-    return (borders & side) != 0 ? XlsStyleSheet::kBlack : 0;
-}
 
 class Biff8Dialect final : public BiffDialect {
 public:
     const char* FormatName() const override { return "Excel 97-2003"; }
     std::uint32_t MaxRows() const override { return 65536; }
     std::size_t MaxRecordBody() const override { return kMaxBody; }
+    std::uint16_t BofVersion() const override { return 0x0600; }
+    std::uint16_t CodePage() const override { return 1200; } // UTF-16
+    bool WideDimensionRows() const override { return true; }
 
-    void Bof(ByteBuffer& out, std::uint16_t substream) const override {
-        const std::size_t start = BeginBiffRecord(out, biff::kBof);
-        out.U16(0x0600);
-        out.U16(substream);
-        out.U16(0x0DBB); // build
-        out.U16(0x07CC); // year
+    void BofRest(ByteBuffer& out) const override {
         out.U32(0);      // file history
         out.U32(0x0006); // lowest version that can read the file
-        EndBiffRecord(out, start);
     }
 
-    void GlobalsPrologue(ByteBuffer& out) const override {
-        std::size_t start = BeginBiffRecord(out, kCodePage);
-        out.U16(1200); // UTF-16
-        EndBiffRecord(out, start);
-        start = BeginBiffRecord(out, kWindow1);
-        out.U16(0);
-        out.U16(0);
-        out.U16(0x3A98); // window width and height, twips
-        out.U16(0x2328);
-        out.U16(0x0038); // scroll bars and sheet tabs shown
-        out.U16(0);      // active sheet
-        out.U16(0);      // first visible tab
-        out.U16(1);      // selected sheets
-        out.U16(600);    // tab strip width, per mille
-        EndBiffRecord(out, start);
-        start = BeginBiffRecord(out, kDateMode);
-        out.U16(0);
-        EndBiffRecord(out, start);
-    }
-
-    void Font(ByteBuffer& out, const XlsFont& font, const std::string& name) const override {
-        const std::size_t start = BeginBiffRecord(out, kFont);
-        out.U16(Twips(font.points));
-        out.U16(font.bold ? 0x0001 : 0); // the weight below decides; this flag repeats it
-        out.U16(0x7FFF);                 // automatic colour
-        out.U16(font.bold ? 700 : 400);
-        out.U16(0);
-        out.U8(0);
-        out.U8(2); // swiss family
-        out.U8(0);
-        out.U8(0);
-        shortText(out, name);
-        EndBiffRecord(out, start);
-    }
-
-    void Xf(ByteBuffer& out, const XlsStyleSheet&, std::uint16_t fontIndex, const CellStyle* style,
-            std::uint8_t fillColour, bool styleXf) const override {
-        const std::size_t start = BeginBiffRecord(out, kXf);
-        out.U16(fontIndex);
-        out.U16(0); // General number format
-        if (styleXf) {
-            const bool normal = m_styleXfsWritten++ == 0;
-            out.U16(0xFFF5);
-            out.U8(0x20); // bottom aligned
-            out.U8(0);
-            out.U8(0);
-            out.U8(normal ? 0x00 : 0xF4);
-            out.U32(0);
-            out.U32(0);
-            out.U16(0x20C0);
-        } else {
-            const std::uint8_t borders = style->borders;
-            out.U16(0x0001); // locked, child of the Normal style
-            out.U8(static_cast<std::uint8_t>(XlsHorizontalCode(style->horizontal) | (style->wrap ? 0x08 : 0) |
-                                             (XlsVerticalCode(style->vertical) << 4)));
-            out.U8(0);
-            out.U8(0);
-            out.U8(0xFC); // every attribute is this format's own
-            out.U32(lineStyle(borders, kBorderLeft) | lineStyle(borders, kBorderRight) << 4 |
-                    lineStyle(borders, kBorderTop) << 8 | lineStyle(borders, kBorderBottom) << 12 |
-                    lineColour(borders, kBorderLeft) << 16 | lineColour(borders, kBorderRight) << 23);
-            const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
-            out.U32(lineColour(borders, kBorderTop) | lineColour(borders, kBorderBottom) << 7 | pattern << 26);
-            const std::uint16_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
-            out.U16(static_cast<std::uint16_t>(fore | XlsStyleSheet::kWindowBackground << 7));
+    // At most 255 UTF-16 units with a one-byte length and the compression flag: one byte a
+    // character when every one fits in Latin-1.
+    void ShortText(ByteBuffer& out, const std::string& utf8) const override {
+        const std::u16string text = Utf8ToUtf16(utf8, 255);
+        out.U8(static_cast<std::uint8_t>(text.size()));
+        const bool wide = !FitsInLatin1(text);
+        out.U8(wide ? 1 : 0);
+        for (const char16_t unit : text) {
+            if (wide)
+                out.U16(unit);
+            else
+                out.U8(static_cast<std::uint8_t>(unit));
         }
-        EndBiffRecord(out, start);
     }
 
-    std::size_t SheetEntry(ByteBuffer& out, const std::string& name) const override {
-        const std::size_t start = BeginBiffRecord(out, kSheetEntry);
-        const std::size_t offset = out.Size();
+    void StyleXfRest(ByteBuffer& out, bool normal) const override {
+        out.U8(0);
+        out.U8(0);
+        out.U8(normal ? 0x00 : 0xF4);
         out.U32(0);
-        out.U8(0); // visible
-        out.U8(0); // worksheet
-        shortText(out, name);
-        EndBiffRecord(out, start);
-        return offset;
+        out.U32(0);
+        out.U16(0x20C0);
+    }
+
+    void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const override {
+        const std::uint8_t borders = style.borders;
+        out.U8(0);
+        out.U8(0);
+        out.U8(0xFC); // every attribute is this format's own
+        out.U32(XlsLineStyle(borders, kBorderLeft) | XlsLineStyle(borders, kBorderRight) << 4 |
+                XlsLineStyle(borders, kBorderTop) << 8 | XlsLineStyle(borders, kBorderBottom) << 12 |
+                XlsLineColour(borders, kBorderLeft) << 16 | XlsLineColour(borders, kBorderRight) << 23);
+        const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
+        out.U32(XlsLineColour(borders, kBorderTop) | XlsLineColour(borders, kBorderBottom) << 7 | pattern << 26);
+        const std::uint16_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
+        out.U16(static_cast<std::uint16_t>(fore | XlsStyleSheet::kWindowBackground << 7));
+    }
+
+    void Window2Rest(ByteBuffer& out) const override {
+        out.U32(0x40); // the automatic grid colour's index
+        out.U16(0);
+        out.U16(0);
+        out.U32(0);
     }
 
     void CollectTexts(const Workbook& workbook) override {
@@ -224,33 +159,7 @@ public:
         EndBiffRecord(out, start);
     }
 
-    void Dimensions(ByteBuffer& out, std::uint32_t firstRow, std::uint32_t rowEnd, std::uint16_t firstColumn,
-                    std::uint16_t columnEnd) const override {
-        const std::size_t start = BeginBiffRecord(out, kDimensions);
-        out.U32(firstRow);
-        out.U32(rowEnd);
-        out.U16(firstColumn);
-        out.U16(columnEnd);
-        out.U16(0);
-        EndBiffRecord(out, start);
-    }
-
-    void Window2(ByteBuffer& out, bool gridLines, bool selected) const override {
-        const std::size_t start = BeginBiffRecord(out, kWindow2);
-        // Headers, zero values and the automatic grid colour always; the first sheet is the
-        // selected and active one.
-        out.U16(static_cast<std::uint16_t>(0x0034 | (gridLines ? 0x0002 : 0) | (selected ? 0x0600 : 0)));
-        out.U16(0);
-        out.U16(0);
-        out.U32(0x40);
-        out.U16(0);
-        out.U16(0);
-        out.U32(0);
-        EndBiffRecord(out, start);
-    }
-
 private:
-    mutable int m_styleXfsWritten = 0;
     std::vector<std::string_view> m_unique;
     std::vector<std::uint32_t> m_cellStrings;
     std::size_t m_nextCell = 0;

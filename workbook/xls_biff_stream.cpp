@@ -8,6 +8,12 @@
 
 namespace {
 
+constexpr std::uint16_t kCodePage = 0x0042;
+constexpr std::uint16_t kWindow1 = 0x003D;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kSheetEntry = 0x0085;
 constexpr std::uint16_t kStyle = 0x0293;
 constexpr std::uint16_t kPalette = 0x0092;
 constexpr std::uint16_t kDefaultRowHeight = 0x0225;
@@ -19,12 +25,94 @@ constexpr std::uint16_t kMultipleBlanks = 0x00BE;
 constexpr std::uint16_t kNumber = 0x0203;
 constexpr std::uint16_t kRkNumber = 0x027E;
 constexpr std::uint16_t kMergedCells = 0x00E5;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::uint32_t kMaxColumns = 256;
 constexpr std::size_t kMaxXfs = 4050;
 constexpr std::size_t kMergesPerRecord = 1026;
 constexpr std::uint32_t kRowsPerBlock = 32;
 constexpr std::uint16_t kDefaultCellXf = XlsStyleSheet::kStyleXfCount;
+
+void bofRecord(ByteBuffer& out, const BiffDialect& dialect, std::uint16_t substream) {
+    const std::size_t start = BeginBiffRecord(out, biff::kBof);
+    out.U16(dialect.BofVersion());
+    out.U16(substream);
+    out.U16(0x0DBB); // build
+    out.U16(0x07CC); // year
+    dialect.BofRest(out);
+    EndBiffRecord(out, start);
+}
+
+// The records of the globals that come before the fonts: code page, window, date mode.
+void globalsPrologue(ByteBuffer& out, const BiffDialect& dialect) {
+    std::size_t start = BeginBiffRecord(out, kCodePage);
+    out.U16(dialect.CodePage());
+    EndBiffRecord(out, start);
+    start = BeginBiffRecord(out, kWindow1);
+    out.U16(0);
+    out.U16(0);
+    out.U16(0x3A98); // window width and height, twips
+    out.U16(0x2328);
+    out.U16(0x0038); // scroll bars and sheet tabs shown
+    out.U16(0);      // active sheet
+    out.U16(0);      // first visible tab
+    out.U16(1);      // selected sheets
+    out.U16(600);    // tab strip width, per mille
+    EndBiffRecord(out, start);
+    start = BeginBiffRecord(out, kDateMode);
+    out.U16(0);
+    EndBiffRecord(out, start);
+}
+
+void fontRecord(ByteBuffer& out, const BiffDialect& dialect, const XlsFont& font, const std::string& name) {
+    const std::size_t start = BeginBiffRecord(out, kFont);
+    out.U16(Twips(font.points));
+    out.U16(font.bold ? 0x0001 : 0); // the weight below decides; this flag repeats it
+    out.U16(0x7FFF);                 // automatic colour
+    out.U16(font.bold ? 700 : 400);
+    out.U16(0);
+    out.U8(0);
+    out.U8(2); // swiss family
+    out.U8(0);
+    out.U8(0);
+    dialect.ShortText(out, name);
+    EndBiffRecord(out, start);
+}
+
+void styleXfRecord(ByteBuffer& out, const BiffDialect& dialect, bool normal) {
+    const std::size_t start = BeginBiffRecord(out, kXf);
+    out.U16(0); // font
+    out.U16(0); // General number format
+    out.U16(0xFFF5);
+    out.U8(0x20); // bottom aligned
+    dialect.StyleXfRest(out, normal);
+    EndBiffRecord(out, start);
+}
+
+void cellXfRecord(ByteBuffer& out, const BiffDialect& dialect, std::uint16_t fontIndex, const CellStyle& style,
+                  std::uint8_t fillColour) {
+    const std::size_t start = BeginBiffRecord(out, kXf);
+    out.U16(fontIndex);
+    out.U16(0);      // General number format
+    out.U16(0x0001); // locked, child of the Normal style
+    out.U8(static_cast<std::uint8_t>(XlsHorizontalCode(style.horizontal) | (style.wrap ? 0x08 : 0) |
+                                     (XlsVerticalCode(style.vertical) << 4)));
+    dialect.CellXfRest(out, style, fillColour);
+    EndBiffRecord(out, start);
+}
+
+// The sheet's entry in the globals; returns the position of its stream offset to patch.
+std::size_t sheetEntry(ByteBuffer& out, const BiffDialect& dialect, const std::string& name) {
+    const std::size_t start = BeginBiffRecord(out, kSheetEntry);
+    const std::size_t offset = out.Size();
+    out.U32(0);
+    out.U8(0); // visible
+    out.U8(0); // worksheet
+    dialect.ShortText(out, name);
+    EndBiffRecord(out, start);
+    return offset;
+}
 
 void styleRecord(ByteBuffer& out) {
     const std::size_t start = BeginBiffRecord(out, kStyle);
@@ -67,11 +155,11 @@ public:
         : m_out(out), m_dialect(dialect), m_sheet(sheet), m_first(first) {}
 
     void Write() {
-        m_dialect.Bof(m_out, biff::kSubstreamWorksheet);
+        bofRecord(m_out, m_dialect, biff::kSubstreamWorksheet);
         sizes();
         dimensions();
         rows();
-        m_dialect.Window2(m_out, m_sheet.ShowGridLines(), m_first);
+        window2();
         merges();
         const std::size_t eof = BeginBiffRecord(m_out, biff::kEof);
         EndBiffRecord(m_out, eof);
@@ -142,7 +230,30 @@ private:
         }
         if (rowEnd == 0)
             firstColumn = 0;
-        m_dialect.Dimensions(m_out, firstRow, rowEnd, firstColumn, columnEnd);
+        const std::size_t start = BeginBiffRecord(m_out, kDimensions);
+        if (m_dialect.WideDimensionRows()) {
+            m_out.U32(firstRow);
+            m_out.U32(rowEnd);
+        } else {
+            m_out.U16(static_cast<std::uint16_t>(firstRow));
+            m_out.U16(static_cast<std::uint16_t>(rowEnd));
+        }
+        m_out.U16(firstColumn);
+        m_out.U16(columnEnd);
+        m_out.U16(0);
+        EndBiffRecord(m_out, start);
+    }
+
+    void window2() {
+        const std::size_t start = BeginBiffRecord(m_out, kWindow2);
+        // Headers, zero values and the automatic grid colour always; the first sheet is the
+        // selected and active one.
+        m_out.U16(static_cast<std::uint16_t>(0x0034 | (m_sheet.ShowGridLines() ? 0x0002 : 0) |
+                                             (m_first ? 0x0600 : 0)));
+        m_out.U16(0); // first visible row
+        m_out.U16(0); // first visible column
+        m_dialect.Window2Rest(m_out);
+        EndBiffRecord(m_out, start);
     }
 
     void rows() {
@@ -300,22 +411,22 @@ bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string
     dialect.CollectTexts(workbook);
 
     ByteBuffer out;
-    dialect.Bof(out, biff::kSubstreamGlobals);
-    dialect.GlobalsPrologue(out);
+    bofRecord(out, dialect, biff::kSubstreamGlobals);
+    globalsPrologue(out, dialect);
     for (const XlsFont& font : styles.Fonts())
-        dialect.Font(out, font, styles.FontName());
+        fontRecord(out, dialect, font, styles.FontName());
     for (std::uint16_t i = 0; i < XlsStyleSheet::kStyleXfCount; ++i)
-        dialect.Xf(out, styles, 0, nullptr, 0, true);
+        styleXfRecord(out, dialect, i == 0);
     for (std::size_t id = 0; id < styles.StyleCount(); ++id) {
         const auto style = static_cast<StyleId>(id);
-        dialect.Xf(out, styles, XlsStyleSheet::FontIndex(styles.FontPosition(style)), &styles.Style(style),
-                   styles.FillColour(style), false);
+        cellXfRecord(out, dialect, XlsStyleSheet::FontIndex(styles.FontPosition(style)), styles.Style(style),
+                     styles.FillColour(style));
     }
     styleRecord(out);
     paletteRecord(out, styles);
     std::vector<std::size_t> sheetOffsets;
     for (const std::string& name : ExcelSheetNames(workbook, dialect.Windows1252Names()))
-        sheetOffsets.push_back(dialect.SheetEntry(out, name));
+        sheetOffsets.push_back(sheetEntry(out, dialect, name));
     dialect.Strings(out);
     const std::size_t eof = BeginBiffRecord(out, biff::kEof);
     EndBiffRecord(out, eof);

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-// The record layout the BIFF5 and BIFF8 workbook streams share. A dialect supplies the records
-// whose encoding differs between the two versions; the layout, the cell records, the sizes and
-// the merges are common.
+// The record layout the BIFF5 and BIFF8 workbook streams share. A dialect supplies the values
+// and the record parts whose encoding differs between the two versions; the layout, the
+// globals' records, the cell records, the sizes and the merges are common.
 
 /// Starts a record and returns its position, for EndBiffRecord to fill in its length.
 std::size_t BeginBiffRecord(ByteBuffer& out, std::uint16_t id);
@@ -33,16 +33,25 @@ public:
     virtual std::size_t MaxRecordBody() const = 0;
     /// True when the version stores names in the Windows-1252 code page, not in UTF-16.
     virtual bool Windows1252Names() const { return false; }
+    /// The version number the BOF records carry.
+    virtual std::uint16_t BofVersion() const = 0;
+    /// The code page the globals declare for the file's texts.
+    virtual std::uint16_t CodePage() const = 0;
+    /// True when the DIMENSIONS record holds its row range in 32 bits, not 16.
+    virtual bool WideDimensionRows() const { return false; }
 
-    virtual void Bof(ByteBuffer& out, std::uint16_t substream) const = 0;
-    /// Records of the globals that come before the fonts (code page, window).
-    virtual void GlobalsPrologue(ByteBuffer& out) const = 0;
-    virtual void Font(ByteBuffer& out, const XlsFont& font, const std::string& name) const = 0;
-    /// A style XF (`style` true) or the cell XF of a cell style.
-    virtual void Xf(ByteBuffer& out, const XlsStyleSheet& sheet, std::uint16_t fontIndex,
-                    const CellStyle* cellStyle, std::uint8_t fillColour, bool styleXf) const = 0;
-    /// The sheet's entry in the globals; returns the position of its stream offset to patch.
-    virtual std::size_t SheetEntry(ByteBuffer& out, const std::string& name) const = 0;
+    /// What the version's BOF holds after the build and the year.
+    virtual void BofRest(ByteBuffer&) const {}
+    /// A font or sheet name: its one-byte length and the text in the version's encoding.
+    virtual void ShortText(ByteBuffer& out, const std::string& utf8) const = 0;
+    /// A style XF after its font, number format, type and alignment; `normal` for the first.
+    virtual void StyleXfRest(ByteBuffer& out, bool normal) const = 0;
+    /// A cell style's XF after its font, number format, type and alignment: the attribute
+    /// flags, the borders and the fill.
+    virtual void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const = 0;
+    /// WINDOW2 after its flags and the first visible row and column: the grid colour and,
+    /// where the version has them, the zoom fields.
+    virtual void Window2Rest(ByteBuffer& out) const = 0;
 
     /// Called once before the globals with every sheet, so a shared string table can be made.
     virtual void CollectTexts(const Workbook& workbook) = 0;
@@ -51,10 +60,6 @@ public:
     /// A text cell; called in the workbook's cell order after CollectTexts.
     virtual void TextCell(ByteBuffer& out, std::uint16_t row, std::uint16_t column, std::uint16_t xf,
                           const std::string& text) = 0;
-
-    virtual void Dimensions(ByteBuffer& out, std::uint32_t firstRow, std::uint32_t rowEnd,
-                            std::uint16_t firstColumn, std::uint16_t columnEnd) const = 0;
-    virtual void Window2(ByteBuffer& out, bool gridLines, bool selected) const = 0;
 };
 
 /// The workbook stream (globals and one worksheet substream per sheet) in the dialect's

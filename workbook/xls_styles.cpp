@@ -96,6 +96,12 @@ std::uint8_t XlsVerticalCode(VerticalAlignment alignment) {
     return 2;
 }
 
+std::uint32_t XlsLineStyle(std::uint8_t borders, BorderSide side) { return (borders & side) != 0 ? 1 : 0; }
+
+std::uint32_t XlsLineColour(std::uint8_t borders, BorderSide side) {
+    return (borders & side) != 0 ? XlsStyleSheet::kBlack : 0;
+}
+
 std::uint16_t Twips(double points) {
     return static_cast<std::uint16_t>(std::clamp(std::lround(points * 20), 0L, 8192L));
 }

@@ -67,6 +67,10 @@ private:
 /// The alignment codes the BIFF formats share.
 std::uint8_t XlsHorizontalCode(HorizontalAlignment alignment);
 std::uint8_t XlsVerticalCode(VerticalAlignment alignment);
+/// A border side of a cell format as BIFF5 and BIFF8 store it: the thin line style or none,
+/// and the palette's black or no colour.
+std::uint32_t XlsLineStyle(std::uint8_t borders, BorderSide side);
+std::uint32_t XlsLineColour(std::uint8_t borders, BorderSide side);
 
 /// Twentieths of a point, the unit of BIFF row heights and font sizes.
 std::uint16_t Twips(double points);
