@@ -3,6 +3,7 @@
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
 #include "edits/plan_sender.h"
+#include "ui/dialogs/cable_info_fields.h"
 #include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/layout_side_controls.h"
 #include "widgets/busy_cursor.h"
@@ -37,20 +38,14 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
     cb_Route = stacCombo(grp_CableInfo, "cb_Route", csCaseSensitive);
     cb_Route->addItems(routeTexts());
     cb_CableType = listCombo(grp_CableInfo, osp ? "cb_CableType" : "cb_Equipment", {}, true);
-    int row = 0;
-    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"STAC A", cb_STACA}, {"STAC B", cb_STACB}, {"Cable No", se_CableNo},
-             {"Fibres", cb_NumFibres}, {"Route", cb_Route}, {osp ? "Cable Type" : "Equipment", cb_CableType}}) {
-        info->addWidget(fieldLabel(grp_CableInfo, "", QString::fromLatin1(caption), field), row, 0, Qt::AlignRight);
-        info->addWidget(field, row++, 1);
-    }
-    QGridLayout* notes = nullptr;
-    grp_Notes = fieldGroup(this, "grp_Notes", QStringLiteral("  Notes  "), notes);
-    top->addWidget(grp_Notes);
-    mo_Notes = new QPlainTextEdit(grp_Notes);
-    mo_Notes->setObjectName(QStringLiteral("mo_Notes"));
-    mo_Notes->setTabChangesFocus(true);
-    notes->addWidget(mo_Notes, 0, 0, 1, 2);
+    addFieldRows(grp_CableInfo, info,
+                 {{"STAC A", cb_STACA},
+                  {"STAC B", cb_STACB},
+                  {"Cable No", se_CableNo},
+                  {"Fibres", cb_NumFibres},
+                  {"Route", cb_Route},
+                  {osp ? "Cable Type" : "Equipment", cb_CableType}});
+    mo_Notes = addNotesGroup(this, top, grp_Notes);
     const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
     btn_Ok = buttons.ok;
     btn_Cancel = buttons.cancel;
@@ -100,14 +95,8 @@ void TCableEditDelete::btn_OkClick() {
         done(mrOk);
         return;
     }
-    TCableInput input;
-    input.stacA = toUtf8String(cb_STACA->currentText());
-    input.stacB = toUtf8String(cb_STACB->currentText());
-    input.number = se_CableNo->value();
-    input.fibres = toUtf8String(cb_NumFibres->currentText());
-    input.route = toUtf8String(cb_Route->currentText());
-    input.nodeType = toUtf8String(cb_CableType->currentText());
-    input.notes = toUtf8String(mo_Notes->toPlainText());
+    const TCableInput input =
+        cableInputOf({cb_STACA, cb_STACB, se_CableNo, cb_NumFibres, cb_Route, cb_CableType, mo_Notes});
     const TEditPlan plan = PlanCableUpdate(m_cable, input, editContextOf(m_siteData));
     if (plan.isRefused()) {
         ShowMessage(plan.refusal(), this);

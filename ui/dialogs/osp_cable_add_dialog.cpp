@@ -2,22 +2,15 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
-#include "edits/plan_sender.h"
-#include "ui/dialogs/dialog_frame.h"
 #include "ui/main/site_dialog.h"
-#include "widgets/busy_cursor.h"
 #include "widgets/kiv_combo_box.h"
-#include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,57 +22,37 @@ const TLayoutSideNames kFibreNames{"te_Rack",      "cb_Termination", "cb_ShelfTy
 
 } // namespace
 
-TOSPCableAdd::TOSPCableAdd(TSiteData& siteData, QWidget* parent) : TModalDialog(parent), m_siteData(siteData) {
-    setObjectName(QStringLiteral("OSPCableAdd"));
-    auto* top = new QVBoxLayout(this);
-
-    QGridLayout* info = nullptr;
-    top->addWidget(fieldGroup(this, "grp_CableInfo", QStringLiteral("  Cable Info  "), info));
-    cb_STACA = stacCombo(this, "cb_STACA", csCaseInSensitive);
-    cb_STACB = stacCombo(this, "cb_STACB", csCaseInSensitive);
-    se_CableNo = integerSpin(this, "se_CableNo", 0);
-    cb_NumFibres = listCombo(this, "cb_NumFibres", fibreCountTexts(), true);
-    cb_Route = listCombo(this, "cb_Route", routeTexts(), false);
-    cb_CableType = listCombo(this, "cb_CableType", {QStringLiteral("OFSO"), QStringLiteral("OFSU")}, false);
+TOSPCableAdd::TOSPCableAdd(TSiteData& siteData, QWidget* parent)
+    : TCableAddDialog(siteData, QStringLiteral("OSPCableAdd"), parent) {
+    const TCableInfoFields fields =
+        addCableInfo({"cb_STACA", "cb_STACB", "se_CableNo", "Cable No", "cb_NumFibres", "cb_CableType", "Cable Type"},
+                     {QStringLiteral("OFSO"), QStringLiteral("OFSU")}, false);
+    cb_STACA = fields.stacA;
+    cb_STACB = fields.stacB;
+    se_CableNo = fields.number;
+    cb_NumFibres = fields.fibres;
+    cb_Route = fields.route;
+    cb_CableType = fields.type;
     btn_AddSite = new QPushButton(QStringLiteral("Add Site"), this);
     btn_AddSite->setObjectName(QStringLiteral("btn_AddSite"));
-    int row = 0;
-    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"STAC A", cb_STACA}, {"STAC B", cb_STACB}, {"Cable No", se_CableNo},
-             {"Fibres", cb_NumFibres}, {"Route", cb_Route}, {"Cable Type", cb_CableType}}) {
-        info->addWidget(fieldLabel(this, "", QString::fromLatin1(caption), field), row, 0, Qt::AlignRight);
-        info->addWidget(field, row++, 1);
-    }
-    info->addWidget(btn_AddSite, row, 1);
+    addBelowCableInfo(btn_AddSite);
 
     QGridLayout* placement = nullptr;
-    top->addWidget(fieldGroup(this, "grp_FibresInfo", QStringLiteral("  Fibres Info  "), placement));
+    m_top->addWidget(fieldGroup(this, "grp_FibresInfo", QStringLiteral("  Fibres Info  "), placement));
     fibres = std::make_unique<TLayoutSideControls>(this, kFibreNames,
                                                    std::initializer_list<const char*>{"3M", "FACT", "MFPS", "Block", "ODF"},
                                                    "3M");
     fibres->addPlacement(placement, 0);
     QGridLayout* counting = nullptr;
     grp_Drawer = fieldGroup(this, "grp_Drawer", QString(), counting);
-    top->addWidget(grp_Drawer);
+    m_top->addWidget(grp_Drawer);
     fibres->addCounting(counting, 0);
 
-    QGridLayout* notes = nullptr;
-    top->addWidget(fieldGroup(this, "grp_Notes", QStringLiteral("  Notes  "), notes));
-    mo_Notes = new QPlainTextEdit(this);
-    mo_Notes->setObjectName(QStringLiteral("mo_Notes"));
-    mo_Notes->setTabChangesFocus(true);
-    notes->addWidget(mo_Notes, 0, 0, 1, 2);
-
-    const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
-    btn_Ok = buttons.ok;
-    btn_Cancel = buttons.cancel;
-    connect(btn_Ok, &QPushButton::clicked, this, &TOSPCableAdd::btn_OkClick);
+    addNotesAndButtons(QStringLiteral("New Optic Cable"));
     connect(btn_AddSite, &QPushButton::clicked, this, &TOSPCableAdd::btn_AddSiteClick);
     connect(fibres->cb_ShelfType, &QComboBox::currentIndexChanged, this, &TOSPCableAdd::ShelfTypeChange);
 
     loadStacs();
-    setWindowTitle(QStringLiteral("New Optic Cable"));
-    btn_Ok->setText(QStringLiteral("Add"));
     ShelfTypeChange();
 }
 
@@ -111,32 +84,8 @@ void TOSPCableAdd::btn_AddSiteClick() {
         loadStacs();
 }
 
-void TOSPCableAdd::btn_OkClick() {
-    TCableInput cable;
-    cable.stacA = toUtf8String(cb_STACA->currentText());
-    cable.stacB = toUtf8String(cb_STACB->currentText());
-    cable.number = se_CableNo->value();
-    cable.fibres = toUtf8String(cb_NumFibres->currentText());
-    cable.route = toUtf8String(cb_Route->currentText());
-    cable.nodeType = toUtf8String(cb_CableType->currentText());
-    cable.notes = toUtf8String(mo_Notes->toPlainText());
-    const TEditPlan plan = PlanNewOSPCable(cable, fibres->input(), editContextOf(m_siteData));
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        return;
-    }
-    TRestClient* client = m_siteData.Client();
-    TPlanOutcome outcome;
-    if (client) {
-        const BusyCursor busy;
-        outcome = SendPlan(*client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Error adding cable: nothing was stored (%1)").arg(toQString(outcome.error)), this);
-        return;
-    }
-    m_addedId = outcome.ids.empty() ? 0 : outcome.ids.front();
-    done(mrOk);
+TEditPlan TOSPCableAdd::newCablePlan(const TCableInput& cable) const {
+    return PlanNewOSPCable(cable, fibres->input(), editContextOf(m_siteData));
 }
 
 int TOSPCableAdd::NewCable(TSiteData& siteData, QWidget* parent) {

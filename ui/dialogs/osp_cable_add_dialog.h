@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ui/dialogs/cable_add_dialog.h"
 #include "ui/dialogs/layout_side_controls.h"
-
-#include "ui/dialogs/dialog_frame.h"
 
 #include <memory>
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class TKIVComboBox;
@@ -19,7 +16,7 @@ class TSiteData;
 /// fibres are stored in one server transaction: all of them or none. Input that cannot be
 /// stored (a text that is not an integer, too many fibres) and a failed save are said and
 /// leave the dialog open.
-class TOSPCableAdd : public TModalDialog {
+class TOSPCableAdd : public TCableAddDialog {
     Q_OBJECT
 public:
     explicit TOSPCableAdd(TSiteData& siteData, QWidget* parent = nullptr);
@@ -31,9 +28,6 @@ public:
     /// Applies the rules of the chosen shelf type: labels and layout defaults.
     void ShelfTypeChange();
     void btn_AddSiteClick();
-    void btn_OkClick();
-    /// The new cable's ID after an add, 0 before.
-    TID AddedID() const { return m_addedId; }
 
     TKIVComboBox* cb_STACA = nullptr;
     TKIVComboBox* cb_STACB = nullptr;
@@ -44,13 +38,10 @@ public:
     QPushButton* btn_AddSite = nullptr;
     std::unique_ptr<TLayoutSideControls> fibres; // te_Rack .. cb_UpDown
     QGroupBox* grp_Drawer = nullptr;
-    QPlainTextEdit* mo_Notes = nullptr;
-    QPushButton* btn_Ok = nullptr;
-    QPushButton* btn_Cancel = nullptr;
+
+protected:
+    TEditPlan newCablePlan(const TCableInput& cable) const override;
 
 private:
     void loadStacs();
-
-    TSiteData& m_siteData;
-    TID m_addedId = 0;
 };
