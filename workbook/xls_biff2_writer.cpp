@@ -5,6 +5,7 @@
 #include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 #include "workbook/xls_biff_stream.h"
+#include "workbook/xls_sheet_extent.h"
 #include "workbook/xls_styles.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr std::uint16_t kNumber = 0x0003;
 constexpr std::uint16_t kLabel = 0x0004;
 constexpr std::uint16_t kRow = 0x0008;
 constexpr std::uint16_t kBof = 0x0009;
-constexpr std::uint16_t kEof = 0x000A;
 constexpr std::uint16_t kFormat = 0x001E;
 constexpr std::uint16_t kColumnWidth = 0x0024;
 constexpr std::uint16_t kDefaultRowHeight = 0x0025;
@@ -93,7 +93,7 @@ public:
             m_out.U8(1); // automatic grid colour
             m_out.U32(0);
         });
-        record(kEof, [] {});
+        record(biff::kEof, [] {});
         stream = std::move(m_out.Data());
         return true;
     }
@@ -110,9 +110,7 @@ private:
         std::uint32_t rows = std::max(m_sheet.RowCount(), m_sheet.SizedRowCount());
         const std::uint32_t columns = m_sheet.ColumnCount();
         if (rows > kMaxRows || columns > kMaxColumns) {
-            error = "Sheet \"" + m_sheet.Name() + "\" has " + std::to_string(rows) + " rows and " +
-                    std::to_string(columns) + " columns; the Excel 2.1 format holds at most " +
-                    std::to_string(kMaxRows) + " rows and " + std::to_string(kMaxColumns) + " columns.";
+            error = XlsSheetTooLarge(m_sheet, rows, columns, "Excel 2.1", kMaxRows, kMaxColumns);
             return false;
         }
         if (m_styles.Fonts().size() > kMaxFonts) {
@@ -145,71 +143,29 @@ private:
     }
 
     void sizes() {
-        record(kDefaultColumnWidth, [&] {
-            const double pixels = m_sheet.DefaultColumnWidth() * 96.0 / 72.0;
-            m_out.U16(static_cast<std::uint16_t>(std::max(0L, std::lround((pixels - 5) / 7))));
-        });
-        const std::uint32_t columns = std::min(m_sheet.SizedColumnCount(), kMaxColumns);
-        for (std::uint32_t first = 0; first < columns;) {
-            if (!m_sheet.HasColumnWidth(first)) {
-                ++first;
-                continue;
-            }
-            const std::uint16_t width = XlsColumnWidth(m_sheet.ColumnWidth(first));
-            std::uint32_t last = first;
-            while (last + 1 < columns && m_sheet.HasColumnWidth(last + 1) &&
-                   XlsColumnWidth(m_sheet.ColumnWidth(last + 1)) == width)
-                ++last;
+        record(kDefaultColumnWidth, [&] { m_out.U16(XlsDefaultColumnWidth(m_sheet)); });
+        for (const XlsColumnRun& run : XlsColumnRuns(m_sheet, kMaxColumns)) {
             record(kColumnWidth, [&] {
-                m_out.U8(static_cast<std::uint8_t>(first));
-                m_out.U8(static_cast<std::uint8_t>(last));
-                m_out.U16(width);
+                m_out.U8(static_cast<std::uint8_t>(run.first));
+                m_out.U8(static_cast<std::uint8_t>(run.last));
+                m_out.U16(run.width);
             });
-            first = last + 1;
         }
         record(kDefaultRowHeight, [&] { m_out.U16(Twips(m_sheet.DefaultRowHeight())); });
     }
 
-    // The columns of a row's non-blank cells: [first, end).
-    static std::pair<std::uint16_t, std::uint16_t> usedColumns(const std::vector<Cell>& cells) {
-        std::size_t first = 0;
-        while (first < cells.size() && cells[first].IsBlank())
-            ++first;
-        std::size_t end = cells.size();
-        while (end > first && cells[end - 1].IsBlank())
-            --end;
-        if (first == end)
-            return {0, 0};
-        return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end)};
-    }
-
     void dimensions() {
-        std::uint32_t firstRow = 0;
-        std::uint32_t rowEnd = 0;
-        std::uint16_t firstColumn = 0xFFFF;
-        std::uint16_t columnEnd = 0;
-        for (std::uint32_t row = 0; row < m_sheet.RowCount(); ++row) {
-            const auto [first, end] = usedColumns(m_sheet.Row(row));
-            if (first == end)
-                continue;
-            if (rowEnd == 0)
-                firstRow = row;
-            rowEnd = row + 1;
-            firstColumn = std::min(firstColumn, first);
-            columnEnd = std::max(columnEnd, end);
-        }
-        if (rowEnd == 0)
-            firstColumn = 0;
+        const XlsUsedRange used = XlsUsedRangeOf(m_sheet);
         record(kDimensions, [&] {
-            m_out.U16(static_cast<std::uint16_t>(firstRow));
-            m_out.U16(static_cast<std::uint16_t>(rowEnd));
-            m_out.U16(firstColumn);
-            m_out.U16(columnEnd);
+            m_out.U16(static_cast<std::uint16_t>(used.firstRow));
+            m_out.U16(static_cast<std::uint16_t>(used.rowEnd));
+            m_out.U16(used.firstColumn);
+            m_out.U16(used.columnEnd);
         });
     }
 
     void rowRecord(std::uint32_t row) {
-        const auto [usedFirst, usedEnd] = usedColumns(m_sheet.Row(row));
+        const auto [usedFirst, usedEnd] = XlsUsedColumns(m_sheet.Row(row));
         // Plain copies: clang before 16 cannot capture structured bindings.
         const auto first = usedFirst;
         const auto end = usedEnd;

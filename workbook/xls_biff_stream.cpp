@@ -1,6 +1,7 @@
 #include "workbook/xls_biff_stream.h"
 
 #include "workbook/excel_sheet_names.h"
+#include "workbook/xls_sheet_extent.h"
 
 #include <algorithm>
 #include <bit>
@@ -172,74 +173,34 @@ private:
         m_out.U16(Twips(m_sheet.DefaultRowHeight()));
         EndBiffRecord(m_out, start);
 
-        const double pixels = m_sheet.DefaultColumnWidth() * 96.0 / 72.0;
         start = BeginBiffRecord(m_out, kDefaultColumnWidth);
-        m_out.U16(static_cast<std::uint16_t>(std::max(0L, std::lround((pixels - 5) / 7))));
+        m_out.U16(XlsDefaultColumnWidth(m_sheet));
         EndBiffRecord(m_out, start);
 
-        const std::uint32_t columns = std::min(m_sheet.SizedColumnCount(), kMaxColumns);
-        for (std::uint32_t first = 0; first < columns;) {
-            if (!m_sheet.HasColumnWidth(first)) {
-                ++first;
-                continue;
-            }
-            const std::uint16_t width = XlsColumnWidth(m_sheet.ColumnWidth(first));
-            std::uint32_t last = first;
-            while (last + 1 < columns && m_sheet.HasColumnWidth(last + 1) &&
-                   XlsColumnWidth(m_sheet.ColumnWidth(last + 1)) == width)
-                ++last;
+        for (const XlsColumnRun& run : XlsColumnRuns(m_sheet, kMaxColumns)) {
             start = BeginBiffRecord(m_out, kColumnInfo);
-            m_out.U16(static_cast<std::uint16_t>(first));
-            m_out.U16(static_cast<std::uint16_t>(last));
-            m_out.U16(width);
+            m_out.U16(static_cast<std::uint16_t>(run.first));
+            m_out.U16(static_cast<std::uint16_t>(run.last));
+            m_out.U16(run.width);
             m_out.U16(kDefaultCellXf);
             m_out.U16(0);
             m_out.U16(0);
             EndBiffRecord(m_out, start);
-            first = last + 1;
         }
-    }
-
-    // The columns of a row's non-blank cells: [first, end).
-    static std::pair<std::uint16_t, std::uint16_t> usedColumns(const std::vector<Cell>& cells) {
-        std::size_t first = 0;
-        while (first < cells.size() && cells[first].IsBlank())
-            ++first;
-        std::size_t end = cells.size();
-        while (end > first && cells[end - 1].IsBlank())
-            --end;
-        if (first == end)
-            return {0, 0};
-        return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(end)};
     }
 
     void dimensions() {
-        std::uint32_t firstRow = 0;
-        std::uint32_t rowEnd = 0;
-        std::uint16_t firstColumn = 0xFFFF;
-        std::uint16_t columnEnd = 0;
-        for (std::uint32_t row = 0; row < m_sheet.RowCount(); ++row) {
-            const auto [first, end] = usedColumns(m_sheet.Row(row));
-            if (first == end)
-                continue;
-            if (rowEnd == 0)
-                firstRow = row;
-            rowEnd = row + 1;
-            firstColumn = std::min(firstColumn, first);
-            columnEnd = std::max(columnEnd, end);
-        }
-        if (rowEnd == 0)
-            firstColumn = 0;
+        const XlsUsedRange used = XlsUsedRangeOf(m_sheet);
         const std::size_t start = BeginBiffRecord(m_out, kDimensions);
         if (m_dialect.WideDimensionRows()) {
-            m_out.U32(firstRow);
-            m_out.U32(rowEnd);
+            m_out.U32(used.firstRow);
+            m_out.U32(used.rowEnd);
         } else {
-            m_out.U16(static_cast<std::uint16_t>(firstRow));
-            m_out.U16(static_cast<std::uint16_t>(rowEnd));
+            m_out.U16(static_cast<std::uint16_t>(used.firstRow));
+            m_out.U16(static_cast<std::uint16_t>(used.rowEnd));
         }
-        m_out.U16(firstColumn);
-        m_out.U16(columnEnd);
+        m_out.U16(used.firstColumn);
+        m_out.U16(used.columnEnd);
         m_out.U16(0);
         EndBiffRecord(m_out, start);
     }
@@ -268,7 +229,7 @@ private:
     }
 
     void rowRecord(std::uint32_t row) {
-        const auto [first, end] = usedColumns(m_sheet.Row(row));
+        const auto [first, end] = XlsUsedColumns(m_sheet.Row(row));
         if (first == end && !m_sheet.HasRowHeight(row))
             return;
         const std::size_t start = BeginBiffRecord(m_out, kRow);
@@ -382,9 +343,7 @@ bool checkLimits(const Workbook& workbook, const BiffDialect& dialect, const Xls
             columns = std::max(columns, merge.lastColumn + 1);
         }
         if (rows > dialect.MaxRows() || columns > kMaxColumns) {
-            error = "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " +
-                    std::to_string(columns) + " columns; the " + dialect.FormatName() + " format holds at most " +
-                    std::to_string(dialect.MaxRows()) + " rows and " + std::to_string(kMaxColumns) + " columns.";
+            error = XlsSheetTooLarge(sheet, rows, columns, dialect.FormatName(), dialect.MaxRows(), kMaxColumns);
             return false;
         }
     }
