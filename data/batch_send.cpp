@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -49,6 +48,16 @@ HttpReply sendBatch(RestTransport& transport, const std::string& body, const std
         return reply;
 
     const std::string question = nlohmann::json{{"batchId", batchId}}.dump();
+    // Every way out of the loop below ends the waiting notice its pauses may have put up.
+    struct PausesEnd {
+        RestTransport& transport;
+        bool paused = false;
+        ~PausesEnd() {
+            if (paused)
+                transport.endPauses();
+        }
+    } pausesEnd{transport};
+    milliseconds waited{0};
     milliseconds unanswered{0};
     milliseconds pause{250};
     const std::string lostBecause = transport.lastError();
@@ -93,7 +102,9 @@ HttpReply sendBatch(RestTransport& transport, const std::string& body, const std
             return {};
         }
         const milliseconds wait = std::max(pause, milliseconds(1000LL * asked.retryAfterSeconds));
-        std::this_thread::sleep_for(wait);
+        transport.pause(waited, wait);
+        pausesEnd.paused = true;
+        waited += wait;
         if (waitingForServer)
             unanswered += wait;
         pause = std::min(pause * 2, milliseconds(2'000));

@@ -16,7 +16,8 @@ std::string newBatchId();
 /// received is sent again (the server applies an ID once). While the server says the batch
 /// is still being applied it is waited for; an unreachable or busy server is asked again
 /// for kBatchOutcomeBudget, after which the reply has status 0 and says that the outcome is
-/// not known.
+/// not known. The pauses go through the transport's read-wait listener, so the user sees
+/// that the client is waiting for the server.
 HttpReply sendBatch(RestTransport& transport, const std::string& body, const std::string& batchId);
 
 inline constexpr std::chrono::milliseconds kBatchOutcomeBudget{60'000};

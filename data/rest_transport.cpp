@@ -169,6 +169,11 @@ void RestTransport::pause(std::chrono::milliseconds waited, std::chrono::millise
         std::this_thread::sleep_for(wait);
 }
 
+void RestTransport::endPauses() {
+    if (m_readWait)
+        m_readWait->retriesOver();
+}
+
 HttpReply RestTransport::sendRead(const std::string& path, const std::string& body) {
     using std::chrono::milliseconds;
     milliseconds waited{0};
@@ -177,8 +182,8 @@ HttpReply RestTransport::sendRead(const std::string& path, const std::string& bo
         HttpReply reply = send(HttpMethod::Post, path, &body);
         const bool busy = reply.status == 503;
         if ((!busy && !reply.connectionLost) || waited >= kReadRetryBudget) {
-            if (waited.count() > 0 && m_readWait)
-                m_readWait->retriesOver();
+            if (waited.count() > 0)
+                endPauses();
             return reply;
         }
         milliseconds wait = pause;

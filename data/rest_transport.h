@@ -62,10 +62,15 @@ public:
     /// As send, but a 401 is the answer: for the logout, which has no use for a new session.
     HttpReply exchange(HttpMethod method, const std::string& path, const std::string* body);
 
+    /// Waits `wait` before a request is tried again, `waited` after the first try, through
+    /// the read-wait listener when there is one (it shows that the client is waiting).
+    void pause(std::chrono::milliseconds waited, std::chrono::milliseconds wait);
+    /// Tells the read-wait listener that the tries after pause() are over.
+    void endPauses();
+
 private:
     /// Asks the renewal for a new session; true when there is one.
     bool renewSession();
-    void pause(std::chrono::milliseconds waited, std::chrono::milliseconds wait);
 
     struct Http;
     std::unique_ptr<Http> m_http;
