@@ -1,8 +1,10 @@
 // Request bodies as every route reads them. The first byte picks the reader; the rest is
 // the body text. Any refusal must be an ApiError with status 400: anything else escaping
 // (a library exception, a crash, a sanitizer report) would reach a client as a 500 or
-// take the server down.
+// take the server down. A batch body must read the same through the fast batch reader as
+// through the general one: the same operations, or the same refusal.
 #include "server/api_error.h"
+#include "server/batch_body.h"
 #include "server/request_json.h"
 
 #include <cstdint>
@@ -12,7 +14,49 @@
 
 namespace {
 
+struct BatchReading {
+    std::vector<BatchOp> ops;
+    bool atomic = false;
+    std::string batchId;
+    std::string refusal;
+
+    bool operator==(const BatchReading&) const = default;
+};
+
+template <class Read>
+BatchReading readBatch(Read read) {
+    BatchReading reading;
+    try {
+        read(reading);
+    } catch (const ApiError& error) {
+        reading = {};
+        reading.refusal = std::to_string(error.status()) + " " + error.what();
+    }
+    return reading;
+}
+
+void compareBatchReaders(const std::string& text) {
+    const BatchReading general = readBatch([&](BatchReading& reading) {
+        const nlohmann::json body = parseBody(text);
+        reading.ops = parseBatch(body);
+        reading.atomic = batchIsAtomic(body);
+        reading.batchId = batchIdOf(body);
+    });
+    const BatchReading fast = readBatch([&](BatchReading& reading) {
+        BatchBody body = readBatchBody(text);
+        reading.ops = std::move(body.ops);
+        reading.atomic = body.atomic;
+        reading.batchId = body.batchId ? *body.batchId : batchIdOf(body.document);
+    });
+    if (!(general == fast)) {
+        std::fprintf(stderr, "the batch readers differ: %s / %s\n", general.refusal.c_str(), fast.refusal.c_str());
+        std::abort();
+    }
+}
+
 void readAs(std::uint8_t route, const std::string& text) {
+    if (route % 5 == 0)
+        compareBatchReaders(text);
     nlohmann::json body = parseBody(text);
     const auto& tables = recordTables();
     switch (route % 5) {

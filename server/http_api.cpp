@@ -1,6 +1,7 @@
 #include "server/http_api.h"
 
 #include "server/api_error.h"
+#include "server/batch_body.h"
 #include "server/request_json.h"
 
 #include <algorithm>
@@ -400,9 +401,9 @@ void HttpApi::remove(const Request& request, Response& response, const SessionUs
 }
 
 void HttpApi::batch(const Request& request, Response& response, const SessionUser& user) {
-    const json body = parseBody(request.body);
-    std::vector<BatchOp> ops = parseBatch(body);
-    const bool atomic = batchIsAtomic(body);
+    BatchBody body = readBatchBody(request.body);
+    const std::vector<BatchOp>& ops = body.ops;
+    const bool atomic = body.atomic;
     std::set<TID> touchedUsers;
     for (const auto& op : ops) {
         requireWriteRight(*op.table, user);
@@ -424,7 +425,7 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
         }
     } refresh{*this, touchedUsers};
     const std::size_t chunk = atomic ? 0 : kBatchChunk;
-    const std::string batchId = batchIdOf(body);
+    const std::string batchId = body.batchId ? *body.batchId : batchIdOf(body.document);
     if (batchId.empty()) {
         answerJson(response, dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk)}}));
         return;

@@ -23,6 +23,8 @@ struct SeedData;
 struct BatchRef {
     std::size_t column = 0;
     std::size_t addIndex = 0; // among the batch's adds, counted from 0
+
+    bool operator==(const BatchRef&) const = default;
 };
 
 /// One queued operation of a batch, already checked against the schema.
@@ -36,6 +38,8 @@ struct BatchOp {
     /// its transaction; a row that holds others refuses the batch with 409.
     FieldValues expect;
     std::vector<BatchRef> refs;
+
+    bool operator==(const BatchOp&) const = default;
 };
 
 /// A site as the site selection lists it.

@@ -12,5 +12,7 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 struct FieldValue {
     std::size_t column;
     SqlValue value;
+
+    bool operator==(const FieldValue&) const = default;
 };
 using FieldValues = std::vector<FieldValue>;

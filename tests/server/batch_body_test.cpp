@@ -1,0 +1,86 @@
+#include "server/api_error.h"
+#include "server/batch_body.h"
+#include "server/request_json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reading {
+    std::vector<BatchOp> ops;
+    bool atomic = false;
+    std::string batchId;
+    std::string refusal;
+};
+
+template <class Read>
+Reading readWith(Read read) {
+    Reading reading;
+    try {
+        read(reading);
+    } catch (const ApiError& error) {
+        reading = {};
+        reading.refusal = std::to_string(error.status()) + " " + error.what();
+    }
+    return reading;
+}
+
+// The fast batch reader must read every body as the general one does: the same operations
+// in the same order with their values in the same order, or the same refusal.
+TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
+    const std::vector<std::string> bodies{
+        R"({"table":"Port","batchId":"b-1","ops":[{"op":"update","id":7,"values":{"Rack":"R1","EditedBy":"x","EditedOn":5},"expect":{"PatchedToID":0,"Rack":"R0"}}]})",
+        R"({"ops":[{"op":"add","table":"Node","values":{"NodeName":"N"}},{"op":"add","table":"Port","values":{"Distance":2,"PortNo":3}},{"op":"delete","table":"Port","id":3}],"atomic":true})",
+        R"({"table":"Users","ops":[{"op":"update","id":1,"values":{"ID":99,"UPass":[1],"UName":"a"}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Rack":"a","Rack":"b"}}]})",
+        R"({"table":"Port","ops":[{"op":"add","id":4,"values":{}}]})",
+        R"({"table":"Port","ops":[{"op":"delete","id":4,"values":{"Rack":1}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1.0,"values":{}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":9223372036854775808}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"PortNo":1e2}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Distance":-0}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Rack":null}}]})",
+        R"({"table":"Port","ops":[{"op":"add","values":{}},{"op":"add","values":{"NodeID":0},"refs":{"NodeID":0}}]})",
+        R"({"table":"Port","ops":[{"op":"add","expect":{"Rack":""}}]})",
+        R"({"table":"Port","ops":[{"op":"move","id":1}]})",
+        R"({"table":"Nope","ops":[]})",
+        R"({"ops":[{"op":"add","values":{}}]})",
+        R"({"table":"Port","ops":[],"batchId":"not valid!"})",
+        R"({"table":"Port","ops":[],"atomic":1})",
+        R"({"table":"Port","ops":[],"other":[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]})",
+        R"({"table":"Port","ops":{}})",
+        R"({"table":"Port","ops":[]} trailing)",
+        R"([])",
+        "",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        const Reading general = readWith([&](Reading& reading) {
+            const nlohmann::json document = parseBody(body);
+            reading.ops = parseBatch(document);
+            reading.atomic = batchIsAtomic(document);
+            reading.batchId = batchIdOf(document);
+        });
+        const Reading fast = readWith([&](Reading& reading) {
+            BatchBody read = readBatchBody(body);
+            reading.ops = std::move(read.ops);
+            reading.atomic = read.atomic;
+            reading.batchId = read.batchId ? *read.batchId : batchIdOf(read.document);
+        });
+        EXPECT_EQ(fast.refusal, general.refusal);
+        EXPECT_TRUE(fast.ops == general.ops);
+        EXPECT_EQ(fast.atomic, general.atomic);
+        EXPECT_EQ(fast.batchId, general.batchId);
+    }
+    // The usual bodies do take the fast way, which builds no document.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const BatchBody read = readBatchBody(bodies[i]);
+        EXPECT_TRUE(read.batchId.has_value() && read.document.is_null()) << bodies[i];
+        EXPECT_FALSE(read.ops.empty());
+    }
+}
+
+} // namespace
