@@ -7,4 +7,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/bench/bench_server.sh"
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed for the floor" >&2; exit 1; }
 bench_server "${1:-${TESSARY_BUILD_DIR:-$top/build}}" bench_data --scale "${2:-100000}"
-printf '%s\n' "$password" | "$bench" --server "$address" --db "$db" --user bench
+printf '%s\n' "$password" | "$bench" --server "$address" --db "$db" --user bench ${BENCH_RUNS:+--runs "$BENCH_RUNS"}

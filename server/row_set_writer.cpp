@@ -4,6 +4,8 @@
 #include "server/api_error.h"
 #include "server/read_guard.h"
 
+#include <algorithm>
+
 namespace {
 
 ApiError answerTooLarge() { return badRequest("the answer is larger than the server sends at once"); }
@@ -70,7 +72,9 @@ bool RowSetWriter::writePiece(std::string& out) {
         writeHead(out);
         m_started = true;
     }
-    while (out.size() - start < m_limits.pieceBytes) {
+    // Under a small memory bound the pieces shrink, so that a piece of short rows fits it.
+    const std::size_t piece = std::min(m_limits.pieceBytes, m_limits.maxBytes / 2);
+    while (out.size() - start < piece) {
         const int rc = sqlite3_step(m_statement);
         if (rc == SQLITE_DONE) {
             out.append("]}");

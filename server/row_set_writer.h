@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
-/// How an answer is written: in pieces of about `pieceBytes`, and never more than `maxBytes`
-/// of it held in memory at a time (a piece may grow past `pieceBytes` by its last cell).
-/// There is no bound on the whole answer: it leaves piece by piece.
+/// How an answer is written: in pieces of about `pieceBytes` (at most half of `maxBytes`),
+/// and never more than `maxBytes` of it held in memory at a time (a piece may grow past its
+/// size by its last row).
+/// There is no bound on the whole answer: it leaves piece by piece. Pieces much smaller than
+/// a megabyte cost a large answer time in the hand-overs between the server and the client.
 struct RowSetLimits {
-    std::size_t pieceBytes = 64u << 10;
+    std::size_t pieceBytes = std::size_t{1} << 20;
     std::size_t maxBytes = 64u << 20;
 };
 

@@ -40,10 +40,10 @@ TEST(StreamedRead, ASiteLoadsWholePastTheBoundAndABrokenAnswerIsAFailure) {
     EXPECT_EQ(ports.front().ID, count->GetAsInt64(1, 1));
     EXPECT_EQ(ports.back().ID, count->GetAsInt64(1, 2));
 
-    // Rows from the thousandth on need a count over every pair of ports: the time limit
+    // Rows from the 3,000th on need a count over every pair of ports: the time limit
     // strikes after the first piece of the answer is out.
     ports.assign(3, TOrmPort{});
-    EXPECT_FALSE(client.RetrieveIList(ports, "ID < 1000 + (CASE WHEN ID >= 1000 THEN (SELECT count(*) FROM Port p, "
+    EXPECT_FALSE(client.RetrieveIList(ports, "ID < 3000 + (CASE WHEN ID >= 3000 THEN (SELECT count(*) FROM Port p, "
                                              "Port q) ELSE 0 END) ORDER BY ID"));
     EXPECT_TRUE(ports.empty());
     EXPECT_FALSE(client.LastError().empty());

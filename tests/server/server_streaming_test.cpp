@@ -70,7 +70,7 @@ TEST(StreamedAnswers, AFailureAfterTheFirstPieceBreaksTheTransfer) {
     const std::string token = server.loginAdmin();
     ApiClient api(server, token);
     addPorts(api, 60);
-    const std::string sql = "SELECT a.ID, printf('%.*c', 70000, 'x'), CASE WHEN a.ID > 3 THEN "
+    const std::string sql = "SELECT a.ID, printf('%.*c', 700000, 'x'), CASE WHEN a.ID > 3 THEN "
                             "(SELECT count(*) FROM Port p, Port q, Port r, Port s, Port t) END FROM Port a ORDER BY a.ID";
     const auto result = rawSelect(server, token, sql);
     EXPECT_FALSE(result) << "answered " << result->status << " with " << result->body.size() << " bytes";
