@@ -1,36 +1,110 @@
 #include "widgets/kiv_combo_box.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QChildEvent>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
+#include <QValidator>
 
 #include <algorithm>
 
+/// The line edit's validator: every change of its text, whatever brought it, passes here.
+class TFixedListValidator : public QValidator {
+public:
+    explicit TFixedListValidator(TKIVComboBox* box) : QValidator(box), m_box(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        return m_box->acceptEdit(input, pos) ? Acceptable : Invalid;
+    }
+
+private:
+    TKIVComboBox* m_box;
+};
+
+namespace {
+
+bool hasControlCharacter(QStringView text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() <= 31 || c.unicode() == 127; });
+}
+
+qsizetype commonPrefixLength(QStringView a, QStringView b) {
+    return std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first -
+           a.begin();
+}
+
+qsizetype commonSuffixLength(QStringView a, QStringView b) {
+    return std::mismatch(a.rbegin(), a.rbegin() + std::min(a.size(), b.size()), b.rbegin()).first -
+           a.rbegin();
+}
+
+/// Where one edit put new characters: [start, end) of the new text; empty when it only
+/// removed some.
+struct TTypedSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+TTypedSpan typedSpan(QStringView before, QStringView after, qsizetype caret) {
+    // Backspace, Delete and cut leave the caret where the removed characters were. (A selection
+    // replaced by its own first characters looks the same, and leaves the same text.)
+    if (after.size() < before.size() && before.startsWith(after.first(caret)) &&
+        before.endsWith(after.sliced(caret)))
+        return {caret, caret};
+    // Typing, a paste and an input method's commit leave the caret behind what they put in; if
+    // an input method moved it elsewhere, the new part is what differs between the two texts.
+    qsizetype end = caret;
+    if (!before.endsWith(after.sliced(caret))) {
+        const qsizetype prefix = commonPrefixLength(before, after);
+        end = after.size() - commonSuffixLength(before.sliced(prefix), after.sliced(prefix));
+    }
+    const qsizetype kept = after.size() - end;
+    return {commonPrefixLength(before.first(before.size() - kept), after.first(end)), end};
+}
+
+} // namespace
+
 TKIVComboBox::TKIVComboBox(QWidget* parent) : QComboBox(parent) {
+    // Made here, not among the members: adding it as a child already runs event().
+    m_validator = new TFixedListValidator(this);
     setEditable(true);
     // Enter must not turn a typed beginning into a new entry.
     setInsertPolicy(QComboBox::NoInsert);
-    lineEdit()->installEventFilter(this);
+    watchLineEdit();
 }
 
 bool TKIVComboBox::event(QEvent* event) {
-    // A new line edit (setEditable, setLineEdit) must be watched like the first one. It is
-    // still being constructed here, so it cannot be told apart yet: every widget child is
-    // watched, and the filter acts only on the current line edit.
+    // A new line edit (setEditable, setLineEdit) gets the rule like the first one. It is still
+    // being built when it is added, so every widget child is watched, and its first event, or
+    // the box's, finds the current line edit.
     if (event->type() == QEvent::ChildAdded)
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
             child->installEventFilter(this);
+    watchLineEdit();
     return QComboBox::event(event);
+}
+
+bool TKIVComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit())
+        watchLineEdit();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TKIVComboBox::watchLineEdit() {
+    QLineEdit* edit = lineEdit();
+    if (!m_validator || edit == m_watchedEdit)
+        return;
+    m_watchedEdit = edit;
+    if (!edit)
+        return;
+    edit->setValidator(m_validator);
+    edit->setAcceptDrops(!m_fixedList);
+    m_shownText = edit->text();
+    connect(edit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_shownText = text; });
 }
 
 void TKIVComboBox::SetFixedList(bool on) {
     m_fixedList = on;
+    watchLineEdit();
     if (lineEdit())
         lineEdit()->setAcceptDrops(!on);
 }
@@ -58,87 +132,28 @@ QString TKIVComboBox::converted(const QString& typed) const {
     return typed;
 }
 
-bool TKIVComboBox::filterInsert(const QString& typed) {
-    QLineEdit* edit = lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    if (!BeginsAnEntry(edit->text().left(caret) + typed))
-        return true;
-    const QString insert = converted(typed);
-    if (insert == typed)
-        return false;
-    edit->insert(insert);
+bool TKIVComboBox::acceptEdit(QString& text, int& caret) {
+    const QLineEdit* edit = lineEdit();
+    // Only the user's edits are held. A text the program sets clears the edit's undo history;
+    // undo and redo go back to texts that were accepted (or set) before.
+    const bool userEdit = m_fixedList && edit && text != m_shownText && edit->isUndoAvailable() &&
+                          !edit->isRedoAvailable();
+    if (userEdit) {
+        const TTypedSpan span =
+            typedSpan(m_shownText, text, std::clamp<qsizetype>(caret, 0, text.size()));
+        const QString typed = text.sliced(span.start, span.end - span.start);
+        if (!typed.isEmpty()) {
+            // The match is made with the text as typed, before FixedCase converts it. A line
+            // break inside a paste could match across two entries.
+            if (hasControlCharacter(typed) || !BeginsAnEntry(text.first(span.end)))
+                return false;
+            const QString shown = converted(typed);
+            text.replace(span.start, typed.size(), shown);
+            if (caret >= span.end)
+                caret += static_cast<int>(shown.size() - typed.size());
+        }
+    }
+    // What the edit now holds: the next edit is measured against it.
+    m_shownText = text;
     return true;
-}
-
-namespace {
-
-bool hasControlCharacter(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 31; });
-}
-
-} // namespace
-
-void TKIVComboBox::pasteChecked() {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    // A line break inside the pasted text could match across two entries.
-    if (pasted.isEmpty() || hasControlCharacter(pasted))
-        return;
-    if (!filterInsert(pasted))
-        lineEdit()->insert(pasted);
-}
-
-bool TKIVComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != lineEdit() || !m_fixedList)
-        return QComboBox::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste)) {
-            pasteChecked();
-            return true;
-        }
-        // Only the character decides: AltGr arrives as Ctrl+Alt with a printable text.
-        const QString typed = key->text();
-        const bool control = typed.isEmpty() || typed.front().unicode() <= 31 || typed.front().unicode() == 127;
-        if (!control && filterInsert(typed))
-            return true;
-        return QComboBox::eventFilter(watched, event);
-    }
-    case QEvent::InputMethod: {
-        // Composed characters (dead keys, input methods) arrive as a commit, not a key press.
-        auto* input = static_cast<QInputMethodEvent*>(event);
-        const QString commit = input->commitString();
-        if (commit.isEmpty())
-            return QComboBox::eventFilter(watched, event);
-        if (hasControlCharacter(commit) || filterInsert(commit)) {
-            QInputMethodEvent withoutCommit(input->preeditString(), input->attributes());
-            QCoreApplication::sendEvent(lineEdit(), &withoutCommit);
-            return true;
-        }
-        return QComboBox::eventFilter(watched, event);
-    }
-    case QEvent::ContextMenu: {
-        // The standard menu, with its paste routed through the same rule.
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        QMenu* menu = lineEdit()->createStandardContextMenu();
-        const QString pasteText = QLineEdit::tr("&Paste");
-        const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* action : menu->actions()) {
-            // The standard menu names its actions only by their (translated) texts.
-            const QString text = action->text();
-            if (text.section(u'\t', 0, 0) == pasteText || (!pasteKey.isEmpty() && text.endsWith(pasteKey))) {
-                disconnect(action, &QAction::triggered, nullptr, nullptr);
-                connect(action, &QAction::triggered, this, &TKIVComboBox::pasteChecked);
-            }
-        }
-        menu->exec(menuEvent->globalPos());
-        delete menu;
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        // The X11 selection paste of the middle button would bypass the rule.
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    default:
-        return QComboBox::eventFilter(watched, event);
-    }
 }

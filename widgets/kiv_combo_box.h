@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
+
+class QLineEdit;
+class QValidator;
 
 enum TCaseSense { csCaseSensitive, csCaseInSensitive };
 enum TEditCharCase { ecNormal, ecUppercase, ecLowerCase };
 
-/// An editable combo box that, with FixedList on, accepts a typed character only when the
-/// text up to the caret followed by it begins one of the entries (FixedSense decides whether
-/// case matters); an accepted character is converted by FixedCase. Control characters
-/// (backspace, ...) always pass. A paste is held to the same rule with the pasted text in
-/// place of the character; drops are refused while FixedList is on.
+/// An editable combo box that, with FixedList on, accepts typed text only when the text up to
+/// the caret followed by it begins one of the entries (FixedSense decides whether case
+/// matters); accepted text is converted by FixedCase. Removing text always works.
+///
+/// The rule is held where the line edit changes its text (its validator), so it covers every
+/// way text comes in: keys, whether they reach the combo box or the edit, pastes from keys or
+/// the context menu, input methods. Texts the program sets are shown unchanged. The box owns
+/// its line edit's validator; drops are refused while FixedList is on.
 class TKIVComboBox : public QComboBox {
     Q_OBJECT
 
@@ -31,12 +38,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Inserts `typed` at the caret when the rule allows it; true when the edit was handled
-    /// (inserted or refused), false to let the line edit insert it unchanged.
-    bool filterInsert(const QString& typed);
-    void pasteChecked();
-    QString converted(const QString& typed) const;
+    friend class TFixedListValidator;
 
+    /// Judges the line edit's new text against the text it showed before; may convert the
+    /// typed part in place.
+    bool acceptEdit(QString& text, int& caret);
+    QString converted(const QString& typed) const;
+    /// Puts the rule on the current line edit when it is a new one.
+    void watchLineEdit();
+
+    QValidator* m_validator = nullptr;
+    QPointer<QLineEdit> m_watchedEdit;
+    QString m_shownText;
     bool m_fixedList = false;
     TCaseSense m_fixedSense = csCaseSensitive;
     TEditCharCase m_fixedCase = ecNormal;

@@ -18,6 +18,33 @@ QString typedText(const QLineEdit* edit) {
     return edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text();
 }
 
+// Pastes the clipboard into the box the way a user can: both paste keys reach the combo box,
+// the focus widget; the context menu is the edit's own.
+void pasteInto(TKIVComboBox& box, const QString& way) {
+    if (way == u"Ctrl+V"_s) {
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == u"Shift+Insert"_s) {
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        // A right click on the edit, through the window as the window system delivers it.
+        bool pasted = false;
+        QTimer::singleShot(0, &box, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(u"&Paste"_s)) {
+                    pasted = true;
+                    action->trigger();
+                }
+            menu->close();
+        });
+        QTest::mouseClick(box.window()->windowHandle(), Qt::RightButton, {},
+                          box.lineEdit()->mapTo(box.window(), QPoint(5, 5)));
+        QVERIFY2(pasted, "the context menu offered no paste");
+    }
+}
+
 } // namespace
 
 class TestKIVComboBox : public QObject {
@@ -25,6 +52,7 @@ class TestKIVComboBox : public QObject {
 
 private slots:
     void typing_data() {
+        QTest::addColumn<bool>("toComboBox");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("sense");
         QTest::addColumn<int>("charCase");
@@ -33,32 +61,50 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("result");
         const QStringList abcd{u"ABC"_s, u"ABD"_s};
-        QTest::newRow("empty list refuses printable characters")
-            << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "A1 -" << "";
-        QTest::newRow("ABC/ABD accept A B D") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ABD" << "ABD";
-        QTest::newRow("ABC/ABD refuse C after A") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AC" << "A";
-        QTest::newRow("refused character does not end the typing")
-            << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AXBC" << "ABC";
-        QTest::newRow("case-sensitive refuses small a")
-            << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ab" << "";
-        QTest::newRow("case-insensitive accepts small a b")
-            << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecNormal) << "" << 0 << "ab" << "ab";
-        QTest::newRow("upper case converts accepted characters")
-            << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "ab" << "AB";
-        QTest::newRow("lower case converts accepted characters")
-            << QStringList{u"abc"_s} << int(csCaseInSensitive) << int(ecLowerCase) << "" << 0 << "AB" << "ab";
-        QTest::newRow("the match uses the character as typed")
-            << QStringList{u"abc"_s} << int(csCaseSensitive) << int(ecUppercase) << "" << 0 << "aB" << "A";
-        QTest::newRow("text after the caret is ignored")
-            << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "ABX" << 2 << "C" << "ABCX";
-        QTest::newRow("a match in the middle of an entry does not count")
-            << QStringList{u"XABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AB" << "";
-        QTest::newRow("a match in a later entry counts")
-            << QStringList{u"XABC"_s, u"B2"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "B2" << "B2";
-        QTest::newRow("blank inside an entry")
-            << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "OFTP 3" << "OFTP 3";
+        // Every row twice: keys sent to the combo box, the focus widget that a real keyboard
+        // reaches, and keys sent straight to its line edit.
+        for (const bool toComboBox : {true, false}) {
+            const auto newRow = [toComboBox](const char* name) -> QTestData& {
+                const QString target = toComboBox ? u" (combo box)"_s : u" (line edit)"_s;
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + target)) << toComboBox;
+            };
+            newRow("empty list refuses printable characters")
+                << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "A1 -" << "";
+            newRow("ABC/ABD accept A B D") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ABD" << "ABD";
+            newRow("ABC/ABD refuse C after A") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AC" << "A";
+            newRow("refused character does not end the typing")
+                << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AXBC" << "ABC";
+            newRow("case-sensitive refuses small a")
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ab" << "";
+            newRow("case-insensitive accepts small a b")
+                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecNormal) << "" << 0 << "ab" << "ab";
+            newRow("upper case converts accepted characters")
+                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "ab" << "AB";
+            newRow("lower case converts accepted characters")
+                << QStringList{u"abc"_s} << int(csCaseInSensitive) << int(ecLowerCase) << "" << 0 << "AB" << "ab";
+            newRow("the match uses the character as typed")
+                << QStringList{u"abc"_s} << int(csCaseSensitive) << int(ecUppercase) << "" << 0 << "aB" << "A";
+            newRow("text after the caret is ignored")
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "ABX" << 2 << "C" << "ABCX";
+            newRow("a match in the middle of an entry does not count")
+                << QStringList{u"XABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AB" << "";
+            newRow("a match in a later entry counts")
+                << QStringList{u"XABC"_s, u"B2"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "B2" << "B2";
+            newRow("blank inside an entry")
+                << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "OFTP 3" << "OFTP 3";
+            newRow("small letters refused by a case-sensitive list")
+                << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "oftp" << "";
+            newRow("an empty list refuses a word") << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "hello" << "";
+            newRow("upper case raises what leads to an entry")
+                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "xq" << "XQ";
+            newRow("upper case still refuses what leads nowhere")
+                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "xz1" << "X";
+            newRow("a typed character equal to the one after the caret")
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "AB" << 1 << "B" << "ABB";
+        }
     }
     void typing() {
+        QFETCH(bool, toComboBox);
         QFETCH(QStringList, entries);
         QFETCH(int, sense);
         QFETCH(int, charCase);
@@ -73,7 +119,7 @@ private slots:
         box.SetFixedCase(static_cast<TEditCharCase>(charCase));
         box.setEditText(start);
         box.lineEdit()->setCursorPosition(caret);
-        QTest::keyClicks(box.lineEdit(), keys);
+        QTest::keyClicks(toComboBox ? static_cast<QWidget*>(&box) : box.lineEdit(), keys);
         QCOMPARE(typedText(box.lineEdit()), result);
         QCOMPARE(box.count(), entries.size());
     }
@@ -87,6 +133,125 @@ private slots:
         QTest::keyClick(box.lineEdit(), Qt::Key_Home);
         QTest::keyClick(box.lineEdit(), Qt::Key_Delete);
         QCOMPARE(box.lineEdit()->text(), u"Y"_s);
+    }
+
+    void keysReachTheFocusedComboBox() {
+        // A dialog's box as the user meets it: shown, focused, keys delivered to the focus widget.
+        QWidget window;
+        auto* box = new TKIVComboBox(&window);
+        box->addItems({u"ABC"_s, u"ABD"_s});
+        box->SetFixedList(true);
+        box->setCurrentIndex(-1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, u"AC"_s);
+        QCOMPARE(typedText(box->lineEdit()), u"A"_s);
+        QTest::keyClicks(focus, u"BD"_s);
+        QCOMPARE(box->lineEdit()->text(), u"ABD"_s);
+    }
+
+    void pasteThroughTheComboBox_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("result");
+        for (const QString& way : {u"Ctrl+V"_s, u"Shift+Insert"_s, u"context menu"_s}) {
+            const auto newRow = [&way](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + u" ("_s + way + u')')) << way;
+            };
+            newRow("a paste that leads to an entry is raised") << "A" << "b1" << "AB1";
+            newRow("a paste that leads nowhere is refused") << "A" << "BX" << "A";
+            newRow("a whole entry into an empty box") << "" << "ab12" << "AB12";
+            newRow("a line break cannot join two entries") << "" << "AB12\nAB" << "";
+        }
+    }
+    void pasteThroughTheComboBox() {
+        QFETCH(QString, way);
+        QFETCH(QString, start);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, result);
+        TKIVComboBox box;
+        box.addItems({u"AB12"_s, u"AB13"_s});
+        box.SetFixedList(true);
+        box.SetFixedSense(csCaseInSensitive);
+        box.SetFixedCase(ecUppercase);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setEditText(start);
+        QApplication::clipboard()->setText(clipboard);
+        pasteInto(box, way);
+        QCOMPARE(typedText(box.lineEdit()), result);
+    }
+
+    void inputMethodCommitToTheComboBox() {
+        // An input method delivers its commit to the focus object, the combo box.
+        TKIVComboBox box;
+        box.addItems({u"ABC"_s});
+        box.SetFixedList(true);
+        box.SetFixedSense(csCaseInSensitive);
+        box.SetFixedCase(ecUppercase);
+        box.setEditText(QString());
+        QInputMethodEvent refused;
+        refused.setCommitString(u"xyz"_s);
+        QApplication::sendEvent(&box, &refused);
+        QCOMPARE(box.lineEdit()->text(), QString());
+        QInputMethodEvent accepted;
+        accepted.setCommitString(u"ab"_s);
+        QApplication::sendEvent(&box, &accepted);
+        QCOMPARE(typedText(box.lineEdit()), u"AB"_s);
+    }
+
+    void aTextSetByTheProgramStaysButTypingIsStillHeld() {
+        // The dialogs show stored values that need not be entries; the user's keys are still held.
+        TKIVComboBox box;
+        box.SetFixedList(true);
+        box.SetFixedCase(ecUppercase);
+        box.setEditText(u"xyz"_s);
+        QCOMPARE(box.currentText(), u"xyz"_s);
+        QTest::keyClick(&box, Qt::Key_Q);
+        QTest::keyClick(&box, Qt::Key_R);
+        QCOMPARE(box.lineEdit()->text(), u"xyz"_s);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.lineEdit()->text(), u"xy"_s);
+        QTest::keyClick(&box, Qt::Key_Q);
+        QCOMPARE(box.lineEdit()->text(), u"xy"_s);
+    }
+
+    void undoKeepsTheRule() {
+        // Undo brings back a text the program set, which need not lead to an entry; the keys
+        // typed after it are held all the same.
+        TKIVComboBox box;
+        box.addItems({u"ABC"_s});
+        box.SetFixedList(true);
+        box.setEditText(u"xyz"_s);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keySequence(&box, QKeySequence::Undo);
+        QCOMPARE(box.lineEdit()->text(), u"xyz"_s);
+        QTest::keyClicks(&box, u"qq"_s);
+        QCOMPARE(box.lineEdit()->text(), u"xyz"_s);
+        box.setEditText(QString());
+        QTest::keyClicks(&box, u"AB"_s);
+        QTest::keyClick(&box, Qt::Key_Delete); // drops the completion's proposed rest
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keySequence(&box, QKeySequence::Undo);
+        QCOMPARE(box.lineEdit()->text(), u"AB"_s);
+        QTest::keyClicks(&box, u"XC"_s);
+        QCOMPARE(typedText(box.lineEdit()), u"ABC"_s);
+    }
+
+    void freeTextWithoutFixedList() {
+        // A box without FixedList (the system type) keeps free text from every path.
+        TKIVComboBox box;
+        box.addItem(u"ABC"_s);
+        box.SetFixedCase(ecUppercase);
+        box.setEditText(QString());
+        QTest::keyClicks(&box, u"zq"_s);
+        QApplication::clipboard()->setText(u" 7"_s);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.lineEdit()->text(), u"zq 7"_s);
     }
 
     void withoutFixedListAnythingGoes() {
@@ -139,8 +304,8 @@ private slots:
                 }
             menu->close();
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box.lineEdit()->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(box.lineEdit(), &event);
+        // The right click as the window system delivers it: the edit passes it on to the box.
+        QTest::mouseClick(box.windowHandle(), Qt::RightButton, {}, box.lineEdit()->mapTo(&box, QPoint(5, 5)));
         QVERIFY(found);
         QCOMPARE(box.lineEdit()->text(), u"A"_s);
     }
