@@ -202,6 +202,17 @@ private slots:
         accepted.setCommitString(u"ab"_s);
         QApplication::sendEvent(&box, &accepted);
         QCOMPARE(typedText(box.lineEdit()), u"AB"_s);
+        // An input method may leave the caret elsewhere; what it put in is judged all the same.
+        const QList<QInputMethodEvent::Attribute> caretAtStart{{QInputMethodEvent::Selection, 0, 0}};
+        QInputMethodEvent movedRefused(QString(), caretAtStart);
+        movedRefused.setCommitString(u"cz"_s);
+        QApplication::sendEvent(&box, &movedRefused);
+        QCOMPARE(typedText(box.lineEdit()), u"AB"_s);
+        QInputMethodEvent movedAccepted(QString(), caretAtStart);
+        movedAccepted.setCommitString(u"c"_s);
+        QApplication::sendEvent(&box, &movedAccepted);
+        QCOMPARE(box.lineEdit()->text(), u"ABC"_s);
+        QCOMPARE(box.lineEdit()->cursorPosition(), 0);
     }
 
     void aTextSetByTheProgramStaysButTypingIsStillHeld() {
