@@ -67,6 +67,8 @@ transaction:
                       [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
                       [--query-timeout MS] [--busy-timeout MS] [--reader-wait MS]
                       [--readers N] [--workers N] [--max-answer BYTES] [--heap-limit BYTES]
+                      [--request-timeout MS] [--idle-timeout MS] [--write-timeout MS]
+                      [--max-per-address N]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -80,12 +82,20 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
                           503 (default 2000)
   --readers N             read-only connections for each of admins and other users
                           (default: one per core, 4 to 16)
-  --workers N             threads answering requests; each keep-alive connection holds one
-                          while it is open (default: 6 x readers + 16, at least 64)
+  --workers N             threads answering requests; a connection holds one only while its
+                          request is answered (default: 6 x readers + 16, at least 64)
   --max-answer BYTES      most of one answer held in memory at once (default 64 MiB); an
                           answer leaves in pieces as it is read, whatever its whole size
   --heap-limit BYTES      memory all SQLite work may use together (default 1 GiB); a text
                           that needs more is refused
+  --request-timeout MS    time from a request's first byte to its last, head and body; a
+                          slower one is answered 408 and closed (default 30000)
+  --idle-timeout MS       how long a keep-alive connection may wait for its next request
+                          (default 60000)
+  --write-timeout MS      how long an answer may wait for the client to take any of it
+                          before the connection is dropped (default 30000)
+  --max-per-address N     open connections from one client address; one more is answered
+                          503 and closed, over TLS closed (default 256)
 )"},
     };
     return help;
@@ -270,6 +280,14 @@ int runServeCommand(const Arguments& args) {
         options.maxAnswerBytes = static_cast<std::size_t>(*n);
     if (auto n = numberOption(args, "heap-limit", std::int64_t{16} << 20))
         options.heapLimitBytes = *n;
+    if (auto n = numberOption(args, "request-timeout", 100))
+        options.requestTimeout = milliseconds(*n);
+    if (auto n = numberOption(args, "idle-timeout", 100))
+        options.idleTimeout = milliseconds(*n);
+    if (auto n = numberOption(args, "write-timeout", 100))
+        options.writeTimeout = milliseconds(*n);
+    if (auto n = numberOption(args, "max-per-address", 1, 1'000'000))
+        options.maxConnectionsPerAddress = static_cast<int>(*n);
     return runServe(options);
 }
 
@@ -294,7 +312,8 @@ int runServerCommandLine(int argc, char** argv) {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
                                         {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
                                          "tls-key", "max-body", "query-timeout", "busy-timeout", "reader-wait",
-                                         "readers", "workers", "max-answer", "heap-limit"});
+                                         "readers", "workers", "max-answer", "heap-limit", "request-timeout",
+                                         "idle-timeout", "write-timeout", "max-per-address"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

@@ -24,8 +24,6 @@ constexpr std::uint64_t kMaxLoginBody = 4096;
 // Operations per transaction of a batch that is not atomic.
 constexpr std::size_t kBatchChunk = 10'000;
 
-thread_local std::chrono::steady_clock::time_point t_requestStart;
-
 void answerJson(httplib::Response& response, std::string body) {
     response.status = 200;
     response.body = std::move(body);
@@ -186,7 +184,7 @@ std::string loggedText(std::string_view text) {
 
 HttpApi::HttpApi(RecordStore& store, Sessions& sessions) : m_store(store), m_sessions(sessions) {}
 
-httplib::Server::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
+HttpRoutes::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
     return [handler = std::move(handler)](const Request& request, Response& response) {
         try {
             handler(request, response);
@@ -196,7 +194,7 @@ httplib::Server::Handler HttpApi::withoutSession(std::function<void(const Reques
     };
 }
 
-httplib::Server::Handler HttpApi::withSession(SessionHandler handler) {
+HttpRoutes::Handler HttpApi::withSession(SessionHandler handler) {
     return withoutSession([this, handler = std::move(handler)](const Request& request, Response& response) {
         std::string token = bearerToken(request);
         std::optional<SessionUser> user = token.empty() ? std::nullopt : m_sessions.find(token);
@@ -206,68 +204,47 @@ httplib::Server::Handler HttpApi::withSession(SessionHandler handler) {
     });
 }
 
-void HttpApi::install(httplib::Server& server) {
+void HttpApi::install(HttpRoutes& routes) {
     auto bind = [this](void (HttpApi::*method)(const Request&, Response&, const SessionUser&)) {
         return withSession([this, method](const Request& request, Response& response, const SessionUser& user) {
             (this->*method)(request, response, user);
         });
     };
-    server.Post("/root/auth", withoutSession([this](const Request& request, Response& response) {
+    routes.post("/root/auth", withoutSession([this](const Request& request, Response& response) {
         login(request, response);
     }));
-    server.Post("/root/logout", bind(&HttpApi::logout));
-    server.Post("/root/password", bind(&HttpApi::setPassword));
-    server.Post("/root/batch", bind(&HttpApi::batch));
-    server.Post("/root/batch/outcome", bind(&HttpApi::batchOutcome));
-    server.Post("/root/select", bind(&HttpApi::select));
-    server.Post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
-    server.Post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
-    server.Post(R"(/root/(\w+))", bind(&HttpApi::add));
-    server.Put(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::update));
-    server.Delete(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::remove));
+    routes.post("/root/logout", bind(&HttpApi::logout));
+    routes.post("/root/password", bind(&HttpApi::setPassword));
+    routes.post("/root/batch", bind(&HttpApi::batch));
+    routes.post("/root/batch/outcome", bind(&HttpApi::batchOutcome));
+    routes.post("/root/select", bind(&HttpApi::select));
+    routes.post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
+    routes.post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
+    routes.post(R"(/root/(\w+))", bind(&HttpApi::add));
+    routes.put(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::update));
+    routes.remove(R"(/root/(\w+)/(-?\d+))", bind(&HttpApi::remove));
 
-    server.set_pre_routing_handler([](const Request& request, Response& response) {
-        t_requestStart = std::chrono::steady_clock::now();
-        // The HTTP library cuts any answer to a requested byte range, which would hand a
-        // client a fragment of a JSON text as if it were whole. API answers are whole or
-        // they are errors, so Range is ignored. The request object is the library's own
-        // mutable one; only its parsed ranges are dropped.
-        const_cast<Request&>(request).ranges.clear();
-        // The body limit is checked against Content-Length; a chunked or compressed body
-        // would slip past it, so neither is accepted.
-        if (request.has_header("Transfer-Encoding")) {
-            answerError(response, 411, "send the body with a Content-Length", appliedFor(request));
-        } else if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
+    // Runs on the head alone, before the body is read. API answers are whole or they are
+    // errors: a Range header is ignored. The body limit is checked against Content-Length
+    // (chunked bodies are refused before this); a compressed body would slip past it.
+    routes.setHeadCheck([](const Request& request, Response& response) {
+        if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
             answerError(response, 415, "compressed bodies are not accepted", appliedFor(request));
         } else if (request.path == "/root/auth" && contentLength(request) > kMaxLoginBody) {
             answerError(response, 413, "the login is larger than the server accepts");
         } else {
-            return httplib::Server::HandlerResponse::Unhandled;
+            return false;
         }
         response.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
+        return true;
     });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const Request& request, Response& response) {
-        if (!response.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const char* message = response.status == 413 ? "the body is larger than the server accepts"
-                              : response.status == 404 ? "no such resource"
-                                                       : "the request was refused";
-        answerError(response, response.status, message, appliedFor(request));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server.set_exception_handler([](const Request& request, Response& response, std::exception_ptr failure) {
-        answerException(request, response, std::move(failure));
+    routes.setRefusal([](const Request& request, Response& response, int status, const std::string& message) {
+        answerError(response, status, message, appliedFor(request));
     });
     // One line per request; never a body or a header, so no digest or token reaches the log.
-    server.set_logger([](const Request& request, const Response& response) {
-        auto now = std::chrono::steady_clock::now();
-        double ms = t_requestStart.time_since_epoch().count() == 0
-                        ? 0.0
-                        : std::chrono::duration<double, std::milli>(now - t_requestStart).count();
-        t_requestStart = {};
+    routes.setLogger([](const Request& request, const Response& response, double milliseconds) {
         std::fprintf(stderr, "%s %s %d %.1f ms\n", loggedText(request.method).c_str(),
-                     loggedText(request.path).c_str(), response.status, ms);
+                     loggedText(request.path).c_str(), response.status, milliseconds);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/http_routes.h"
 #include "server/login_throttle.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
@@ -16,16 +17,17 @@ class HttpApi {
 public:
     HttpApi(RecordStore& store, Sessions& sessions);
 
-    /// Registers the routes, the error answers and the one-line request log on stderr.
-    void install(httplib::Server& server);
+    /// Registers the routes, the checks of a request head, the error answers and the
+    /// one-line request log on stderr.
+    void install(HttpRoutes& routes);
 
 private:
     using Request = httplib::Request;
     using Response = httplib::Response;
     using SessionHandler = std::function<void(const Request&, Response&, const SessionUser&)>;
 
-    httplib::Server::Handler withSession(SessionHandler handler);
-    httplib::Server::Handler withoutSession(std::function<void(const Request&, Response&)> handler);
+    HttpRoutes::Handler withSession(SessionHandler handler);
+    HttpRoutes::Handler withoutSession(std::function<void(const Request&, Response&)> handler);
 
     void login(const Request& request, Response& response);
     void logout(const Request& request, Response& response, const SessionUser& user);

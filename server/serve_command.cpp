@@ -1,11 +1,11 @@
 #include "server/serve_command.h"
 
 #include "server/http_api.h"
+#include "server/http_server.h"
 #include "server/reader_pool.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
 
-#include <httplib.h>
 #include <sqlite3.h>
 
 #include <arpa/inet.h>
@@ -17,17 +17,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <thread>
 
 namespace {
-
-std::unique_ptr<httplib::Server> makeServer(const ServeOptions& options) {
-    if (options.tlsCert.empty())
-        return std::make_unique<httplib::Server>();
-    return std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
-}
 
 bool isLoopback(const std::string& address) {
     if (address == "localhost")
@@ -39,10 +32,18 @@ bool isLoopback(const std::string& address) {
     return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-// The library listens with a backlog of 5; hundreds of clients connecting at once would
-// overflow it and see their connections dropped. Listening again on a bound socket only
-// resizes its queue.
-constexpr int kListenBacklog = 1024;
+HttpServerOptions httpOptions(const ServeOptions& options) {
+    HttpServerOptions http;
+    http.maxBodyBytes = options.maxBodyBytes;
+    http.requestTimeout = options.requestTimeout;
+    http.idleTimeout = options.idleTimeout;
+    http.writeTimeout = options.writeTimeout;
+    http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.workers = options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers);
+    http.tlsCert = options.tlsCert;
+    http.tlsKey = options.tlsKey;
+    return http;
+}
 
 } // namespace
 
@@ -86,58 +87,27 @@ int runServe(const ServeOptions& options) {
         store.limits().maxBytes = options.maxAnswerBytes;
         Sessions sessions;
         HttpApi api(store, sessions);
-        auto server = makeServer(options);
-        if (!server->is_valid()) {
-            std::fprintf(stderr, "tessary-server: cannot load the TLS certificate or key\n");
-            return 1;
-        }
-        server->set_payload_max_length(options.maxBodyBytes);
-        const auto workers =
-            static_cast<std::size_t>(options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers));
-        server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-        server->set_keep_alive_max_count(1000);
-        // Small answers leave at once instead of waiting for the client's delayed ACK
-        // (40 ms). Accepted sockets inherit the option from the listening one.
-        server->set_tcp_nodelay(true);
-        int listening = -1;
-        server->set_socket_options([&listening](int socket) {
-            int on = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-            listening = socket;
-        });
-        api.install(*server);
-
-        int port = options.port;
-        if (port == 0)
-            port = server->bind_to_any_port(options.listenAddress);
-        else if (!server->bind_to_port(options.listenAddress, port))
-            port = -1;
+        HttpRoutes routes;
+        api.install(routes);
+        HttpServer server(routes, httpOptions(options));
+        std::string error;
+        const int port = server.listen(options.listenAddress, options.port, error);
         if (port < 0) {
-            std::fprintf(stderr, "tessary-server: cannot listen on %s:%d\n", options.listenAddress.c_str(),
-                         options.port);
+            std::fprintf(stderr, "tessary-server: %s\n", error.c_str());
             return 1;
         }
-        if (listening >= 0)
-            listen(listening, kListenBacklog);
 
-        std::promise<void> listenEnded;
-        auto ended = listenEnded.get_future().share();
-        std::thread signalWaiter([&server, &stopSignals, ended] {
+        std::thread signalWaiter([&server, &stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
-            // stop() is lost when it comes before the accept loop runs; repeat it until the
-            // loop has ended.
-            do
-                server->stop();
-            while (ended.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+            server.stop();
         });
 
         if (const std::string warning = plainNetworkWarning(options); !warning.empty())
             std::fprintf(stderr, "%s\n", warning.c_str());
         std::printf("listening on %s:%d\n", options.listenAddress.c_str(), port);
         std::fflush(stdout);
-        server->listen_after_bind();
-        listenEnded.set_value();
+        server.run();
         // Wakes the waiter's sigwait (SIGTERM is blocked in every thread), ending nothing.
         pthread_kill(signalWaiter.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
         signalWaiter.join();

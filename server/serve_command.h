@@ -17,14 +17,18 @@ struct ServeOptions {
     std::chrono::milliseconds readerWait{2'000};
     std::size_t maxAnswerBytes = std::size_t{64} << 20;
     std::int64_t heapLimitBytes = std::int64_t{1} << 30;
+    std::chrono::milliseconds requestTimeout{30'000};
+    std::chrono::milliseconds idleTimeout{60'000};
+    std::chrono::milliseconds writeTimeout{30'000};
+    int maxConnectionsPerAddress = 256;
     int readers = defaultReaders();
     int workers = 0; // 0: defaultWorkers(readers)
 
     /// One reader connection per core, at least 4 and at most 16.
     static int defaultReaders();
     /// Enough HTTP workers that every reader of both pools can have a text running and its
-    /// callers waiting, with room left for logins and writes, and never fewer than 64: a
-    /// keep-alive connection holds its worker between requests.
+    /// callers waiting, with room left for logins and writes, and never fewer than 64. A
+    /// worker is held only while a request is answered, never by an idle connection.
     static int defaultWorkers(int readers);
 };
 
