@@ -10,10 +10,11 @@
 /// How an answer is written: in pieces of about `pieceBytes` (at most half of `maxBytes`),
 /// and never more than `maxBytes` of it held in memory at a time (a piece may grow past its
 /// size by its last row).
-/// There is no bound on the whole answer: it leaves piece by piece. Pieces much smaller than
-/// a megabyte cost a large answer time in the hand-overs between the server and the client.
+/// There is no bound on the whole answer: it leaves piece by piece. Larger pieces save a
+/// little time in hand-overs between server and client, but with many large answers at once
+/// they cost more reading time (which the query time limit counts) than they save.
 struct RowSetLimits {
-    std::size_t pieceBytes = std::size_t{1} << 20;
+    std::size_t pieceBytes = std::size_t{64} << 10;
     std::size_t maxBytes = 64u << 20;
 };
 
