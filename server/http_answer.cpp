@@ -118,7 +118,7 @@ bool writeAnswer(Transport& transport, const httplib::Request& request, const Re
                !streamsToClose(request, response);
     }
     // A small answer leaves in one write, head and body together.
-    constexpr std::size_t kJoinBelow = 64 * 1024;
+    constexpr std::size_t kJoinBelow = std::size_t{64} * 1024;
     if (response.body.size() < kJoinBelow) {
         head.append(response.body);
         return writeAll(transport, head, stall);

@@ -9,7 +9,7 @@
 
 /// How far the request head parser may go before it refuses.
 struct HeadLimits {
-    std::size_t maxHeadBytes = 16 * 1024;
+    std::size_t maxHeadBytes = std::size_t{16} * 1024;
     std::size_t maxHeaderLines = 100;
     std::uint64_t maxBodyBytes = std::uint64_t{64} << 20;
 };

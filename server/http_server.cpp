@@ -32,7 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // After a refusal the server stops sending and reads (and drops) what the client still
 // sends for a moment, so that closing with unread bytes does not reset the connection
 // before the client has read the answer.

@@ -9,7 +9,7 @@
 
 /// The rules every connection lives by.
 struct HttpServerOptions {
-    std::size_t maxHeadBytes = 16 * 1024;
+    std::size_t maxHeadBytes = std::size_t{16} * 1024;
     std::size_t maxBodyBytes = std::size_t{64} << 20;
     /// From a request's first byte to its last (head and body): past it, 408 and close.
     std::chrono::milliseconds requestTimeout{30'000};

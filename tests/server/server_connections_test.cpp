@@ -1,9 +1,13 @@
 #include "tests/server/api_client.h"
 #include "tests/server/raw_connection.h"
 
+#include "model/digest.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -192,6 +196,59 @@ TEST(Connections, ExpectContinueIsAnswered) {
     EXPECT_EQ(connection.readAnswer(30s, true).status, 100);
     ASSERT_TRUE(connection.send("{}"));
     EXPECT_EQ(connection.readAnswer().status, 401);
+}
+
+// Over TLS: one connection carries the login, answers streamed in pieces far larger than a
+// TLS record and small ones after them; past the per-address cap a connection is closed
+// before any handshake.
+TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
+    TestServer::Options plain;
+    plain.start = false;
+    TestServer maker(plain);
+    ASSERT_TRUE(maker.ok()) << maker.error();
+    const std::string key = maker.folder() + "/key.pem";
+    const std::string cert = maker.folder() + "/cert.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                             " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "no openssl command to make a certificate";
+    TestServer server = serverWith({"--tls-cert", cert, "--tls-key", key, "--max-answer", "100000",
+                                    "--max-per-address", "3"});
+    ASSERT_TRUE(server.ok()) << server.error();
+
+    RawConnection waitingForHandshake(server.host(), server.port());
+    httplib::SSLClient client(server.host(), server.port());
+    client.enable_server_certificate_verification(false);
+    client.set_keep_alive(true);
+    client.set_read_timeout(60, 0);
+    const nlohmann::json login{{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}};
+    auto session = client.Post("/root/auth", login.dump(), "application/json");
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->status, 200);
+    const httplib::Headers bearer{{"Authorization", "Bearer " + nlohmann::json::parse(session->body)["session"].get<std::string>()}};
+    nlohmann::json ops = nlohmann::json::array();
+    for (int i = 0; i < 500; ++i)
+        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
+    auto added = client.Post("/root/batch", bearer, nlohmann::json{{"table", "Port"}, {"ops", ops}}.dump(), "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200);
+
+    const std::string crossJoin = nlohmann::json{{"sql", "SELECT a.ID FROM Port a, Port b"}}.dump();
+    for (int round = 0; round < 2; ++round) {
+        auto large = client.Post("/root/select", bearer, crossJoin, "application/json");
+        ASSERT_TRUE(large) << httplib::to_string(large.error());
+        ASSERT_EQ(large->status, 200);
+        EXPECT_EQ(large->get_header_value("Transfer-Encoding"), "chunked");
+        EXPECT_EQ(std::count(large->body.begin(), large->body.end(), '['), 2 + 500 * 500);
+        EXPECT_TRUE(large->body.ends_with("]]}"));
+    }
+    auto small = client.Post("/root/select", bearer, R"({"sql": "SELECT count(*) FROM Port"})", "application/json");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->body, R"x({"fields":["count(*)"],"rows":[[500]]})x");
+
+    RawConnection third(server.host(), server.port());
+    RawConnection overCap(server.host(), server.port());
+    EXPECT_TRUE(overCap.closedByServer());
 }
 
 } // namespace
