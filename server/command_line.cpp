@@ -1,7 +1,7 @@
 #include "server/command_line.h"
 
 #include "model/digest.h"
-#include "server/record_store.h"
+#include "server/storage.h"
 #include "server/seed_data.h"
 #include "server/serve_command.h"
 
@@ -184,7 +184,7 @@ std::string readPassword() {
 
 int runInit(const Arguments& args) {
     std::string db = args.required("db");
-    RecordStore::initialize(db);
+    initializeStorage(db);
     std::printf("%s is ready\n", db.c_str());
     return 0;
 }
@@ -197,9 +197,9 @@ int runUser(const Arguments& args) {
     if (role != "Admin" && role != "User" && role != "Reader")
         throw UsageError("--role must be Admin, User or Reader");
     std::string db = args.required("db");
-    RecordStore store(db, 1);
+    auto store = openStorage(db, 1);
     std::string password = readPassword();
-    TID id = store.addUser(name, role, args.option("full-name").value_or(""), md5Hex(password));
+    TID id = store->addUser(name, role, args.option("full-name").value_or(""), md5Hex(password));
     std::printf("added user %s (ID %lld)\n", name.c_str(), static_cast<long long>(id));
     return 0;
 }
@@ -208,9 +208,9 @@ int runPasswd(const Arguments& args) {
     if (args.words.size() != 1)
         throw UsageError("expected: passwd NAME");
     std::string db = args.required("db");
-    RecordStore store(db, 1);
+    auto store = openStorage(db, 1);
     std::string password = readPassword();
-    store.setPassword(args.words[0], md5Hex(password));
+    store->setPassword(args.words[0], md5Hex(password));
     std::printf("password of %s set\n", args.words[0].c_str());
     return 0;
 }
@@ -228,9 +228,9 @@ int runSeed(const Arguments& args) {
             throw UsageError("--scale must be between 1 and 10000000");
         portCount = static_cast<int>(n);
     }
-    RecordStore store(db, 1);
+    auto store = openStorage(db, 1);
     SeedData data = demo ? demoSeed() : scaleSeed(portCount);
-    store.seed(data);
+    store->seed(data);
     std::printf("seeded %zu sites, %zu traffic, %zu nodes, %zu ports\n", data.sites.size(),
                 data.traffic.size(), data.nodes.size(), data.ports.size());
     return 0;

@@ -103,7 +103,7 @@ void answerException(const httplib::Request& request, httplib::Response& respons
         answerError(response, error.status(), error.what(), error.applied() ? error.applied() : applied);
     } catch (const json::exception& error) {
         answerError(response, 400, std::string("malformed request: ") + error.what(), applied);
-    } catch (const SqliteError& error) {
+    } catch (const StorageError& error) {
         answerError(response, 500, std::string("storage failed: ") + error.what(), applied);
     } catch (const std::exception& error) {
         answerError(response, 500, std::string("server error: ") + error.what(), applied);
@@ -182,7 +182,7 @@ std::string loggedText(std::string_view text) {
 
 } // namespace
 
-HttpApi::HttpApi(RecordStore& store, Sessions& sessions) : m_store(store), m_sessions(sessions) {}
+HttpApi::HttpApi(Storage& store, Sessions& sessions) : m_store(store), m_sessions(sessions) {}
 
 HttpRoutes::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
     return [handler = std::move(handler)](const Request& request, Response& response) {

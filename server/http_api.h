@@ -2,7 +2,7 @@
 
 #include "server/http_routes.h"
 #include "server/login_throttle.h"
-#include "server/record_store.h"
+#include "server/storage.h"
 #include "server/sessions.h"
 #include "server/text_slots.h"
 
@@ -15,7 +15,7 @@
 /// {"error": ...}. Every route but the login needs a session.
 class HttpApi {
 public:
-    HttpApi(RecordStore& store, Sessions& sessions);
+    HttpApi(Storage& store, Sessions& sessions);
 
     /// Registers the routes, the checks of a request head, the error answers and the
     /// one-line request log on stderr.
@@ -47,7 +47,7 @@ private:
     void requireWriteRight(const TableInfo& table, const SessionUser& user) const;
     void refreshSessionsOf(TID userId);
 
-    RecordStore& m_store;
+    Storage& m_store;
     Sessions& m_sessions;
     TextSlots m_textSlots;
     LoginThrottle m_loginThrottle;

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "server/query_caller.h"
 #include "server/sqlite_db.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-/// Who runs a client's WHERE or SELECT text.
-struct QueryCaller {
-    std::int64_t userId = 0;
-    bool admin = false;
-};
 
 /// The per-connection state the authorizer and progress handler read. A reader connection
 /// runs one statement at a time, so one state per connection is enough.

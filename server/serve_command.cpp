@@ -3,7 +3,7 @@
 #include "server/http_api.h"
 #include "server/http_server.h"
 #include "server/reader_pool.h"
-#include "server/record_store.h"
+#include "server/storage.h"
 #include "server/sessions.h"
 
 #include <sqlite3.h>
@@ -80,7 +80,8 @@ int runServe(const ServeOptions& options) {
     sqlite3_hard_heap_limit64(options.heapLimitBytes);
 
     try {
-        RecordStore store(options.dbPath, options.readers);
+        auto storage = openStorage(options.dbPath, options.readers);
+        Storage& store = *storage;
         store.setQueryTimeout(options.queryTimeout);
         store.setBusyTimeout(options.busyTimeout);
         store.setReaderWait(options.readerWait);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/storage_error.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -12,10 +14,10 @@
 // reports as a storage failure unless a caller translated it first.
 
 /// A failed SQLite call, with its result code.
-class SqliteError : public std::runtime_error {
+class SqliteError : public StorageError {
 public:
     SqliteError(int code, const std::string& message)
-        : std::runtime_error(message), m_code(code) {}
+        : StorageError(message), m_code(code) {}
     int code() const { return m_code; }
 
 private:
