@@ -182,7 +182,7 @@ std::string loggedText(std::string_view text) {
 
 } // namespace
 
-HttpApi::HttpApi(Storage& store, Sessions& sessions) : m_store(store), m_sessions(sessions) {}
+HttpApi::HttpApi(Storage& store, SessionStore& sessions) : m_store(store), m_sessions(sessions) {}
 
 HttpRoutes::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
     return [handler = std::move(handler)](const Request& request, Response& response) {

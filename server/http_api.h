@@ -15,7 +15,7 @@
 /// {"error": ...}. Every route but the login needs a session.
 class HttpApi {
 public:
-    HttpApi(Storage& store, Sessions& sessions);
+    HttpApi(Storage& store, SessionStore& sessions);
 
     /// Registers the routes, the checks of a request head, the error answers and the
     /// one-line request log on stderr.
@@ -48,7 +48,7 @@ private:
     void refreshSessionsOf(TID userId);
 
     Storage& m_store;
-    Sessions& m_sessions;
+    SessionStore& m_sessions;
     TextSlots m_textSlots;
     LoginThrottle m_loginThrottle;
 };

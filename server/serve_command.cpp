@@ -86,8 +86,8 @@ int runServe(const ServeOptions& options) {
         store.setBusyTimeout(options.busyTimeout);
         store.setReaderWait(options.readerWait);
         store.limits().maxBytes = options.maxAnswerBytes;
-        Sessions sessions;
-        HttpApi api(store, sessions);
+        auto sessions = store.makeSessions();
+        HttpApi api(store, *sessions);
         HttpRoutes routes;
         api.install(routes);
         HttpServer server(routes, httpOptions(options));

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct SeedData;
+class SessionStore;
 
 /// A field of a batch operation that takes the ID of an add made earlier in the batch.
 struct BatchRef {
@@ -118,6 +119,9 @@ public:
     virtual void setBusyTimeout(std::chrono::milliseconds timeout) = 0;
     /// How long a read waits for a free reader connection before it answers 503.
     virtual void setReaderWait(std::chrono::milliseconds wait) = 0;
+
+    /// Where this engine keeps sessions; the default keeps them in this server's memory.
+    virtual std::unique_ptr<SessionStore> makeSessions();
 };
 
 /// Whether a --db argument names a PostgreSQL database (a postgresql:// or postgres:// URI)

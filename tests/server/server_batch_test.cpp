@@ -108,7 +108,8 @@ TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
     sender.join();
     ASSERT_GE(seen, 10'000) << "the batch never committed a transaction";
 
-    {
+    // PostgreSQL checks its own pages; the transactions kept whole are checked below.
+    if (!TestServer::onPostgres()) {
         DbHandle db = openDatabase(server.dbPath(), SQLITE_OPEN_READWRITE);
         Statement check(db.get(), "PRAGMA integrity_check");
         ASSERT_TRUE(check.step());

@@ -1,4 +1,5 @@
 #include "tests/server/api_client.h"
+#include "tests/support/server_suite.h"
 
 #include "model/digest.h"
 #include "server/schema_migrations.h"
@@ -44,6 +45,7 @@ mode_t fileMode(const std::string& path) {
 }
 
 TEST(ServerCommands, DatabaseFilesAreTheOwnersAlone) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(notServing());
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string fresh = server.folder() + "/fresh.db";
@@ -65,6 +67,7 @@ TEST(ServerCommands, DatabaseFilesAreTheOwnersAlone) {
 }
 
 TEST(ServerCommands, InitCreatesTheSchemaOnceAndKeepsItsData) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(notServing());
     ASSERT_TRUE(server.ok()) << server.error();
     EXPECT_EQ(server.runCommand({"init"}), 0) << "a second init is harmless";
@@ -89,6 +92,7 @@ TEST(ServerCommands, InitCreatesTheSchemaOnceAndKeepsItsData) {
 }
 
 TEST(ServerCommands, ServeAndInitRefuseDatabasesTheyDoNotKnow) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(notServing());
     ASSERT_TRUE(server.ok()) << server.error();
     std::string output;

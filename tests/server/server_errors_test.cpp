@@ -1,4 +1,5 @@
 #include "tests/server/api_client.h"
+#include "tests/support/server_suite.h"
 
 #include "server/sqlite_db.h"
 
@@ -90,6 +91,7 @@ TEST_F(ServerErrors, EveryRefusalHasItsStatusAndAnErrorText) {
 }
 
 TEST_F(ServerErrors, StorageFailureAnswers500AndKeepsNothing) {
+    TESSARY_SQLITE_ONLY();
     // Another process holding the write lock past the busy time-out makes the write fail.
     DbHandle blocker = openDatabase(server.dbPath(), SQLITE_OPEN_READWRITE);
     execSql(blocker.get(), "BEGIN IMMEDIATE");

@@ -156,4 +156,35 @@ TEST_F(ServerGuard, NonAdminSeesOnlyItsOwnUsersRow) {
     EXPECT_EQ(viaWhere.body["rows"].size(), 1u);
 }
 
+TEST_F(ServerGuard, PostgresTextsStayInsideTheReaderRole) {
+    if (!TestServer::onPostgres())
+        GTEST_SKIP() << "the PostgreSQL engine's own guard";
+    // The reader role reads the six record tables alone, one query at a time, and never
+    // changes the settings or the role it runs under.
+    for (const char* sql : {
+             "SELECT * FROM _credentials", "SELECT * FROM _sessions", "SELECT * FROM _reader_callers",
+             "SELECT * FROM pg_authid", "SELECT set_config('role', current_user, true)",
+             "SELECT \"set_config\"('work_mem', '1TB', true)", "SELECT 1; SELECT 2", "SELECT 1;",
+             "DELETE FROM Port", "WITH gone AS (DELETE FROM Port RETURNING ID) SELECT * FROM gone",
+             "SELECT * FROM Port FOR UPDATE", "SELECT E'\\'' || set_config('role', 'x', true) --'",
+             "SELECT $$a$$", "SELECT $1", "SELECT pg_terminate_backend(pg_backend_pid())",
+             "SELECT pg_advisory_lock(1)", "SELECT query_to_xml('SELECT 1', true, false, '')",
+             "SELECT pg_read_file('/etc/passwd')", "SELECT lo_import('/etc/passwd')",
+         }) {
+        for (ApiClient* caller : {&admin, &user}) {
+            auto reply = caller->select(sql);
+            EXPECT_EQ(reply.status, 400) << sql << ": " << reply.raw;
+        }
+    }
+    // The schema-qualified table is held to the caller's own row by row-level security.
+    auto own = user.select("SELECT UName FROM public.Users ORDER BY ID");
+    ASSERT_EQ(own.status, 200) << own.raw;
+    EXPECT_EQ(own.body["rows"], json::parse(R"([["bob"]])"));
+    EXPECT_EQ(admin.select("SELECT UName FROM public.Users").body["rows"].size(), 2u);
+    // A refused text leaves the reader fit for the next one.
+    auto after = user.select("SELECT count(*) AS N FROM Users");
+    ASSERT_EQ(after.status, 200) << after.raw;
+    EXPECT_EQ(after.body["rows"], json::parse("[[1]]"));
+}
+
 } // namespace

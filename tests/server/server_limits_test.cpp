@@ -1,4 +1,5 @@
 #include "tests/server/api_client.h"
+#include "tests/support/server_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ std::vector<int> concurrentStatuses(std::vector<ApiClient*> callers, const std::
 }
 
 TEST(ServerLimits, ClientTextsBuildNoLongValuesAndNoWideRows) {
+    TESSARY_SQLITE_ONLY();
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server, server.loginAdmin());
@@ -118,6 +120,7 @@ TEST(ServerLimits, AnAnswerStopsGrowingAtTheCellThatPassesTheLimit) {
 }
 
 TEST(ServerLimits, ATextNeedingMoreThanTheHeapLimitIsRefusedAndTheServerCarriesOn) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(serving({"--heap-limit", "64000000"}));
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server, server.loginAdmin());

@@ -25,6 +25,7 @@ int statusOf(const std::function<void()>& action) {
 // The memory bound is per piece in flight, not per answer: an answer far larger than it is
 // read whole in pieces, while one row past it is refused.
 TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefused) {
+    TESSARY_SQLITE_ONLY();
     TestServer::Options options;
     options.start = false;
     TestServer files(options);
@@ -58,6 +59,7 @@ TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefu
 // The login count is bookkeeping: when it cannot be written (here another program holds the
 // write lock; a full disk fails the same way) the right password still logs in.
 TEST(RecordStoreLogin, AnUncountableLoginStillSucceeds) {
+    TESSARY_SQLITE_ONLY();
     TestServer::Options options;
     options.start = false;
     TestServer files(options);

@@ -2,7 +2,9 @@
 
 #include "model/digest.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -48,6 +50,64 @@ std::string decodeStatus(int status) {
     return "status " + std::to_string(status);
 }
 
+std::string pgAdminUri() {
+    const char* uri = std::getenv("TESSARY_TEST_PG_URI");
+    return uri ? uri : "";
+}
+
+// Runs one statement as the cluster's superuser; the error text, empty on success.
+std::string runAsPgAdmin(const std::string& sql) {
+    PGconn* connection = PQconnectdb(pgAdminUri().c_str());
+    std::string error;
+    if (PQstatus(connection) != CONNECTION_OK) {
+        error = PQerrorMessage(connection);
+    } else {
+        PGresult* result = PQexec(connection, sql.c_str());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            error = PQerrorMessage(connection);
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return error.empty() && !connection ? "out of memory" : error;
+}
+
+// The admin URI with its database replaced by `name`.
+std::string uriOfDatabase(const std::string& name) {
+    std::string uri = pgAdminUri();
+    const std::size_t query = uri.find('?');
+    const std::string tail = query == std::string::npos ? "" : uri.substr(query);
+    uri = uri.substr(0, query);
+    const std::size_t slash = uri.find('/', uri.find("://") + 3);
+    return (slash == std::string::npos ? uri : uri.substr(0, slash)) + "/" + name + tail;
+}
+
+} // namespace
+
+bool TestServer::onPostgres() {
+    const char* engine = std::getenv("TESSARY_TEST_ENGINE");
+    return engine && std::string(engine) == "postgresql";
+}
+
+std::string TestServer::engineUnavailable() {
+    if (onPostgres() && pgAdminUri().empty())
+        return "PostgreSQL cases skipped: TESSARY_TEST_PG_URI names no cluster (scripts/test starts one "
+               "when PostgreSQL is installed)";
+    return {};
+}
+
+namespace {
+
+// Without the chosen engine every case of a GoogleTest binary is skipped, saying why.
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (const std::string why = TestServer::engineUnavailable(); !why.empty())
+            GTEST_SKIP() << why;
+    }
+};
+
+const auto* const kEngineEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
 } // namespace
 
 TestServer::TestServer() : TestServer(Options{}) {}
@@ -62,6 +122,21 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
     }
     m_folder = pattern;
     m_dbPath = m_folder + "/records.db";
+    if (onPostgres()) {
+        if (!engineUnavailable().empty()) {
+            fail(engineUnavailable());
+            return;
+        }
+        m_pgDatabase = "tessary_test_" + std::to_string(getpid()) + "_" + std::filesystem::path(m_folder).filename().string().substr(13);
+        for (char& c : m_pgDatabase)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const std::string error = runAsPgAdmin("CREATE DATABASE " + m_pgDatabase); !error.empty()) {
+            m_pgDatabase.clear();
+            fail("cannot create a test database: " + error);
+            return;
+        }
+        m_dbPath = uriOfDatabase(m_pgDatabase);
+    }
     m_logPath = m_folder + "/server.log";
     std::string output;
     if (runCommand({"init"}, {}, &output) != 0) {
@@ -81,6 +156,8 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
 TestServer::~TestServer() {
     if (running())
         stop();
+    if (!m_pgDatabase.empty())
+        runAsPgAdmin("DROP DATABASE IF EXISTS " + m_pgDatabase + " WITH (FORCE)");
     if (!m_folder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);

@@ -5,13 +5,28 @@
 #include <sys/types.h>
 #include <vector>
 
+/// In a GoogleTest case: skips a case that reads or breaks the SQLite file itself, or checks an SQLite-only limit,
+/// when the suite runs on PostgreSQL.
+#define TESSARY_SQLITE_ONLY()                                                                      \
+    if (TestServer::onPostgres())                                                                  \
+    GTEST_SKIP() << "a case of the SQLite engine's own"
+
 /// A real tessary-server for tests: a temporary folder with a fresh database (init), an
 /// account with a known password, optionally seeded, and `serve --port 0` running as a
 /// child process on the loopback interface. Usable from GoogleTest and Qt Test alike: it
 /// asserts nothing itself; check ok() and show error() when it is false. The destructor
 /// stops the server (SIGTERM) and removes the folder.
+///
+/// With TESSARY_TEST_ENGINE=postgresql in the environment the records live in a fresh
+/// PostgreSQL database instead, made in the cluster whose superuser URI TESSARY_TEST_PG_URI
+/// names and dropped by the destructor; dbPath() is then that database's URI.
 class TestServer {
 public:
+    /// Whether the tests run on PostgreSQL (TESSARY_TEST_ENGINE=postgresql).
+    static bool onPostgres();
+    /// Empty when the tests can run on the chosen engine, else why not (no cluster given).
+    static std::string engineUnavailable();
+
     struct Options {
         std::string adminName = "admin";
         std::string adminPassword = "admin-secret";
@@ -92,6 +107,7 @@ private:
     std::string m_error;
     std::string m_folder;
     std::string m_dbPath;
+    std::string m_pgDatabase; // on PostgreSQL: the database made for this server
     std::string m_logPath;
     std::string m_host;
     int m_port = 0;

@@ -1,0 +1,824 @@
+#include "server/pg_store.h"
+
+#include "model/json_text.h"
+#include "server/api_error.h"
+#include "server/client_params.h"
+#include "server/password_hash.h"
+#include "server/pg_batch_ledger.h"
+#include "server/pg_client_text.h"
+#include "server/pg_copy.h"
+#include "server/pg_schema.h"
+#include "server/pg_sessions.h"
+#include "server/seed_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFetchRows = 2000;
+constexpr const char* kClientWorkMem = "16MB";
+
+bool startsWithKeyword(std::string_view text, std::string_view keyword) {
+    if (text.size() < keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i])
+            return false;
+    return text.size() == keyword.size() || std::isspace(static_cast<unsigned char>(text[keyword.size()]));
+}
+
+// A WHERE text that holds no condition, only ORDER BY or LIMIT.
+bool holdsNoCondition(std::string_view where) {
+    if (startsWithKeyword(where, "LIMIT"))
+        return true;
+    if (!startsWithKeyword(where, "ORDER"))
+        return false;
+    where.remove_prefix(5);
+    while (!where.empty() && std::isspace(static_cast<unsigned char>(where.front())))
+        where.remove_prefix(1);
+    return startsWithKeyword(where, "BY");
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isSecretColumn(const TableInfo& table, const ColumnInfo& column) {
+    return table.name == "Users" && column.name == "UPass";
+}
+
+SqlValue defaultValue(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Float: return 0.0;
+    case FieldKind::Text: return std::string();
+    default: return std::int64_t{0};
+    }
+}
+
+// PostgreSQL's text cannot hold U+0000; libpq would cut the value there without a word.
+void refuseNulCharacters(const FieldValues& values) {
+    for (const auto& value : values)
+        if (const auto* text = std::get_if<std::string>(&value.value); text && text->find('\0') != std::string::npos)
+            throw badRequest("a text holds the character U+0000, which this database cannot store");
+}
+
+std::string notFoundText(const TableInfo& table, TID id) {
+    return "no " + std::string(table.name) + " row with ID " + std::to_string(id);
+}
+
+template <class R>
+std::string recordColumns() {
+    std::string list;
+    for (const auto& field : RecordSchema<R>::fields())
+        list += (list.empty() ? "" : ", ") + std::string(field.name);
+    return list;
+}
+
+template <class R>
+void readRecord(const PgResult& result, int row, R& record) {
+    int column = 0;
+    for (const auto& field : RecordSchema<R>::fields()) {
+        switch (field.kind) {
+        case FieldKind::Float: field.setFloat(record, result.real(row, column)); break;
+        case FieldKind::Text: field.setText(record, std::string(result.text(row, column))); break;
+        default: field.setInt(record, result.integer(row, column));
+        }
+        ++column;
+    }
+}
+
+template <class R>
+std::vector<SqlValue> recordValues(const R& record) {
+    std::vector<SqlValue> values;
+    for (const auto& field : RecordSchema<R>::fields()) {
+        switch (field.kind) {
+        case FieldKind::Float: values.emplace_back(field.getFloat(record)); break;
+        case FieldKind::Text: values.emplace_back(std::string(field.getText(record))); break;
+        default: values.emplace_back(std::int64_t{field.getInt(record)});
+        }
+    }
+    return values;
+}
+
+std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
+    PgResult result = connection.exec("SELECT " + recordColumns<TOrmUsers>() + " FROM Users WHERE ID = $1",
+                                      PgParams().add(id));
+    if (result.rows() == 0)
+        return std::nullopt;
+    TOrmUsers user;
+    readRecord(result, 0, user);
+    user.UPass.clear();
+    return user;
+}
+
+// Client texts' failures that are the text's own fault answer 400; the rest are the
+// database's.
+[[noreturn]] void throwClientError(const PgError& error) {
+    const std::string& state = error.sqlState();
+    const std::string message = error.what();
+    if (state == "57014")
+        throw badRequest("the query ran past the server's time limit");
+    if (state.starts_with("53"))
+        throw badRequest("the query needs more memory than allowed");
+    if (state.starts_with("54"))
+        throw badRequest("the query goes past a limit of the database: " + message);
+    if (message.find("multiple commands") != std::string::npos)
+        throw badRequest("refused: only one statement is allowed");
+    if (state == "25006" || state == "0A000")
+        throw badRequest("refused: only a read-only query is allowed");
+    if (state == "42501")
+        throw badRequest("refused: " + message);
+    if (state.starts_with("42") || state.starts_with("22") || state.starts_with("21") || state.starts_with("2F") ||
+        state.starts_with("38") || state.starts_with("39") || state.starts_with("P0") || state.starts_with("0A"))
+        throw badRequest("SQL error: " + message);
+    throw error;
+}
+
+// Conflicts with another instance's transaction are worth a retry, like a busy server.
+[[noreturn]] void throwWriteError(const PgError& error, std::int64_t applied) {
+    const std::string& state = error.sqlState();
+    if (state == "40001" || state == "40P01" || state == "55P03")
+        throw ApiError(503, std::string("the write met another one on the database; try again: ") + error.what())
+            .withApplied(applied);
+    throw ApiError(500, std::string("storage failed: ") + error.what()).withApplied(applied);
+}
+
+bool isIntegerText(std::string_view text) {
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    return !text.empty() && text.size() < 19 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// One cell in the row-set form: the same JSON types SQLite's values take.
+void appendCell(std::string& out, const PgResult& result, int row, int column, Oid type) {
+    if (result.isNull(row, column)) {
+        out.append("null");
+        return;
+    }
+    const std::string_view text = result.text(row, column);
+    switch (type) {
+    case 20: case 21: case 23: case 26: // int8, int2, int4, oid
+        appendJsonInt(out, result.integer(row, column));
+        return;
+    case 16: // bool: SQLite's comparisons give 1 and 0
+        appendJsonInt(out, text == "t" ? 1 : 0);
+        return;
+    case 700: case 701:
+        appendJsonDouble(out, result.real(row, column));
+        return;
+    case 1700: // numeric: SUM of integers is an integer in SQLite
+        if (isIntegerText(text))
+            appendJsonInt(out, result.integer(row, column));
+        else
+            appendJsonDouble(out, result.real(row, column));
+        return;
+    case 17: // bytea, as SQLite's blobs
+        out.append("null");
+        return;
+    default:
+        appendJsonString(out, text);
+    }
+}
+
+// An answer's column named as the text spelt it, else as the model spells a record column
+// (SELECT *), else as the database named it.
+std::string columnSpelling(const PgClientText& text, const std::string& name) {
+    if (auto spelt = text.spellings.find(name); spelt != text.spellings.end())
+        return spelt->second;
+    static const std::map<std::string, std::string, std::less<>> modelNames = [] {
+        std::map<std::string, std::string, std::less<>> names;
+        for (const auto& table : recordTables())
+            for (const auto& column : table.columns) {
+                std::string folded(column.name);
+                for (char& c : folded)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                names.emplace(folded, std::string(column.name));
+            }
+        return names;
+    }();
+    if (auto known = modelNames.find(name); known != modelNames.end())
+        return known->second;
+    return name;
+}
+
+} // namespace
+
+void PgStore::initialize(const std::string& uri) {
+    PgConnection connection(uri);
+    migratePgSchema(connection);
+}
+
+PgStore::PgStore(const std::string& uri, int readers) : m_uri(uri), m_readerCount(readers) {
+    m_writer = std::make_unique<PgConnection>(uri);
+    checkPgSchema(*m_writer);
+    m_writer->run("SET lock_timeout = 5000");
+    m_own = std::make_unique<PgPool>(uri, std::string(), std::max(2, readers));
+}
+
+PgStore::~PgStore() = default;
+
+void PgStore::setBusyTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard lock(m_writeMutex);
+    m_busyTimeout = timeout;
+    m_writer->run(("SET lock_timeout = " + std::to_string(timeout.count())).c_str());
+}
+
+void PgStore::setReaderWait(std::chrono::milliseconds wait) {
+    m_readerWait = wait;
+    m_own->setWait(wait);
+    std::lock_guard lock(m_readersMutex);
+    if (m_readers)
+        m_readers->setWait(wait);
+}
+
+std::unique_ptr<SessionStore> PgStore::makeSessions() { return std::make_unique<PgSessions>(*m_own); }
+
+PgPool& PgStore::readers() {
+    std::lock_guard lock(m_readersMutex);
+    if (!m_readers) {
+        m_readers = std::make_unique<PgPool>(m_uri, pgReaderRole(m_writer->userName()), m_readerCount);
+        m_readers->setWait(m_readerWait);
+    }
+    return *m_readers;
+}
+
+void PgStore::identify(PgPool::Lease& reader, const QueryCaller& caller) {
+    reader->ensureOpen();
+    PgPool::Entry& entry = reader.entry();
+    const int pid = reader->backendPid();
+    if (entry.callerPid == pid && entry.callerUser == caller.userId && entry.callerAdmin == caller.admin)
+        return;
+    auto own = m_own->acquire();
+    own->exec("INSERT INTO _reader_callers (Pid, UserID, IsAdmin) VALUES ($1, $2, $3) "
+              "ON CONFLICT (Pid) DO UPDATE SET UserID = EXCLUDED.UserID, IsAdmin = EXCLUDED.IsAdmin",
+              PgParams().add(std::int64_t{pid}).add(caller.userId).add(caller.admin ? "true" : "false"));
+    entry.callerPid = pid;
+    entry.callerUser = caller.userId;
+    entry.callerAdmin = caller.admin;
+}
+
+std::string PgStore::query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
+                           const QueryCaller& caller) {
+    std::vector<std::string_view> fields;
+    std::string sql = "SELECT ";
+    for (const auto& column : table.columns) {
+        if (!fields.empty())
+            sql += ", ";
+        fields.push_back(column.name);
+        if (isSecretColumn(table, column))
+            sql += "'' AS ";
+        sql += column.name;
+    }
+    sql += " FROM ";
+    sql += table.name;
+    ParameterisedText text = extractInlineValues(trimmed(where));
+    if (!text.sql.empty())
+        sql += holdsNoCondition(text.sql) ? " " : " WHERE ";
+    sql += text.sql;
+    return runClientText(sql, params, text.inlineValues, fields, caller);
+}
+
+std::string PgStore::select(std::string_view sql, const QueryCaller& caller) {
+    return runClientText(sql, {}, {}, {}, caller);
+}
+
+std::string PgStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+                                   const std::vector<SqlValue>& inlineValues,
+                                   const std::vector<std::string_view>& fields, const QueryCaller& caller) {
+    const PgClientText text = preparePgClientText(sql, params, inlineValues);
+    for (const auto& value : text.values)
+        if (const auto* s = std::get_if<std::string>(&value); s && s->find('\0') != std::string::npos)
+            throw badRequest("a value holds the character U+0000, which this database cannot compare");
+    const auto deadline = std::chrono::steady_clock::now() + m_queryTimeout;
+    auto reader = readers().acquire();
+    identify(reader, caller);
+    PgConnection& connection = *reader;
+    PgParams values;
+    for (const auto& value : text.values)
+        values.add(value);
+
+    std::string out;
+    out.reserve(4096);
+    try {
+        PgTransaction transaction(connection, "BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ");
+        connection.run((std::string("SET LOCAL work_mem = '") + kClientWorkMem + "'").c_str());
+        // Only a query can be a cursor: no other statement gets through here.
+        connection.execOnce("DECLARE tessary_rows NO SCROLL CURSOR FOR " + text.sql, values);
+        std::size_t rows = 0;
+        bool first = true;
+        std::vector<Oid> types;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                throw badRequest("the query ran past the server's time limit");
+            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(left.count()) +
+                                      "; FETCH " + std::to_string(kFetchRows) + " FROM tessary_rows";
+            PgResult batch = connection.run(fetch.c_str());
+            if (first) {
+                first = false;
+                out.append("{\"fields\":[");
+                for (int c = 0; c < batch.columns(); ++c) {
+                    if (c)
+                        out.push_back(',');
+                    types.push_back(PQftype(batch.get(), c));
+                    if (static_cast<std::size_t>(c) < fields.size()) {
+                        appendJsonString(out, fields[static_cast<std::size_t>(c)]);
+                        continue;
+                    }
+                    const std::string name = PQfname(batch.get(), c);
+                    appendJsonString(out, columnSpelling(text, name));
+                }
+                out.append("],\"rows\":[");
+            }
+            for (int r = 0; r < batch.rows(); ++r) {
+                if (++rows > m_limits.maxRows)
+                    throw badRequest("the answer holds more rows than the server sends at once");
+                if (rows > 1)
+                    out.push_back(',');
+                out.push_back('[');
+                for (int c = 0; c < batch.columns(); ++c) {
+                    if (c)
+                        out.push_back(',');
+                    appendCell(out, batch, r, c, types[static_cast<std::size_t>(c)]);
+                    if (out.size() > m_limits.maxBytes)
+                        throw badRequest("the answer is larger than the server sends at once");
+                }
+                out.push_back(']');
+            }
+            if (batch.rows() < kFetchRows)
+                break;
+        }
+        out.append("]}");
+    } catch (const PgError& error) {
+        throwClientError(error);
+    }
+    return out;
+}
+
+TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
+    refuseNulCharacters(values);
+    std::string sql = "INSERT INTO " + std::string(table.name) + " (";
+    std::string placeholders;
+    std::vector<const SqlValue*> given(table.columns.size(), nullptr);
+    for (const auto& value : values)
+        given.at(value.column) = &value.value;
+    PgParams params;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const auto& column = table.columns[i];
+        if (column.name == "ID")
+            continue;
+        if (params.count()) {
+            sql += ", ";
+            placeholders += ", ";
+        }
+        sql += column.name;
+        placeholders += "$" + std::to_string(params.count() + 1);
+        params.add(given[i] && !isSecretColumn(table, column) ? *given[i] : defaultValue(column.kind));
+    }
+    sql += ") VALUES (" + placeholders + ") RETURNING ID";
+    return m_writer->exec(sql, params).integer(0, 0);
+}
+
+void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+    refuseNulCharacters(values);
+    std::string sql = "UPDATE " + std::string(table.name) + " SET ";
+    PgParams params;
+    for (const auto& value : values) {
+        const auto& column = table.columns.at(value.column);
+        if (column.name == "ID" || isSecretColumn(table, column))
+            continue;
+        if (params.count())
+            sql += ", ";
+        sql += std::string(column.name) + " = $" + std::to_string(params.count() + 1);
+        params.add(value.value);
+    }
+    if (params.count() == 0) {
+        if (m_writer->exec("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id)).rows() == 0)
+            throw notFound(notFoundText(table, id));
+        return;
+    }
+    sql += " WHERE ID = $" + std::to_string(params.count() + 1);
+    params.add(id);
+    if (m_writer->exec(sql, params).affected() == 0)
+        throw notFound(notFoundText(table, id));
+}
+
+void PgStore::deleteRow(const TableInfo& table, TID id) {
+    if (m_writer->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id)).affected() == 0)
+        throw notFound(notFoundText(table, id));
+    if (table.name == "Users") {
+        m_writer->exec("DELETE FROM _credentials WHERE UserID = $1", PgParams().add(id));
+        // Every instance asks the database for a session, so this ends it everywhere.
+        m_writer->exec("DELETE FROM _sessions WHERE UserID = $1", PgParams().add(id));
+    }
+}
+
+void PgStore::lockUsers() {
+    // Writers of Users on every instance take turns, so that two of them cannot each see
+    // the other's Admin left and together remove both; reads go on.
+    m_writer->run("LOCK TABLE Users IN SHARE ROW EXCLUSIVE MODE");
+}
+
+void PgStore::requireAnAdminLeft() {
+    if (m_writer->exec("SELECT 1 FROM Users WHERE URole = 'Admin' LIMIT 1").rows() == 0)
+        throw ApiError(409, "the last user with the role Admin cannot be deleted or given another role");
+}
+
+TID PgStore::add(const TableInfo& table, const FieldValues& values) {
+    std::lock_guard lock(m_writeMutex);
+    try {
+        PgTransaction transaction(*m_writer);
+        TID id = insertRow(table, values);
+        transaction.commit();
+        return id;
+    } catch (const PgError& error) {
+        throwWriteError(error, 0);
+    }
+}
+
+void PgStore::update(const TableInfo& table, TID id, const FieldValues& values) {
+    std::lock_guard lock(m_writeMutex);
+    try {
+        PgTransaction transaction(*m_writer);
+        if (table.name == "Users")
+            lockUsers();
+        updateRow(table, id, values);
+        if (table.name == "Users")
+            requireAnAdminLeft();
+        transaction.commit();
+    } catch (const PgError& error) {
+        throwWriteError(error, 0);
+    }
+}
+
+void PgStore::remove(const TableInfo& table, TID id) {
+    std::lock_guard lock(m_writeMutex);
+    try {
+        PgTransaction transaction(*m_writer);
+        if (table.name == "Users")
+            lockUsers();
+        deleteRow(table, id);
+        if (table.name == "Users")
+            requireAnAdminLeft();
+        transaction.commit();
+    } catch (const PgError& error) {
+        throwWriteError(error, 0);
+    }
+}
+
+void PgStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < expect.size(); ++i)
+        sql += (i ? ", " : "") + std::string(table.columns.at(expect[i].column).name);
+    // The row stays as read until the transaction ends, whatever another instance does.
+    sql += " FROM " + std::string(table.name) + " WHERE ID = $1 FOR UPDATE";
+    PgResult row = m_writer->exec(sql, PgParams().add(id));
+    if (row.rows() == 0)
+        throw notFound(notFoundText(table, id));
+    std::string changed;
+    for (std::size_t i = 0; i < expect.size() && changed.empty(); ++i) {
+        const int column = static_cast<int>(i);
+        const SqlValue& wanted = expect[i].value;
+        std::string found;
+        bool same = false;
+        if (const auto* number = std::get_if<std::int64_t>(&wanted)) {
+            same = row.integer(0, column) == *number;
+            found = std::to_string(row.integer(0, column));
+        } else if (const auto* real = std::get_if<double>(&wanted)) {
+            same = row.real(0, column) == *real;
+            found = std::to_string(row.real(0, column));
+        } else if (const auto* text = std::get_if<std::string>(&wanted)) {
+            found = std::string(row.text(0, column));
+            same = found == *text;
+            found = "\"" + found + "\"";
+        }
+        if (!same)
+            changed = std::string(table.columns.at(expect[i].column).name) + " is now " + found;
+    }
+    if (!changed.empty())
+        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) + " was changed since it was read: " + changed);
+}
+
+void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+    if (!op.refs.empty())
+        return applyReferringOp(op, ids);
+    if (!op.expect.empty())
+        checkExpected(*op.table, op.id, op.expect);
+    switch (op.kind) {
+    case BatchOp::Kind::Add: ids.push_back(insertRow(*op.table, op.values)); break;
+    case BatchOp::Kind::Update: updateRow(*op.table, op.id, op.values); break;
+    case BatchOp::Kind::Delete: deleteRow(*op.table, op.id); break;
+    }
+}
+
+void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
+    BatchOp resolved = op;
+    resolved.refs.clear();
+    for (const BatchRef& ref : op.refs) {
+        const SqlValue id{ids.at(ref.addIndex)};
+        auto given = std::find_if(resolved.values.begin(), resolved.values.end(),
+                                  [&](const FieldValue& value) { return value.column == ref.column; });
+        if (given == resolved.values.end())
+            resolved.values.push_back({ref.column, id});
+        else
+            given->value = id;
+    }
+    applyOp(resolved, ids);
+}
+
+std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+    std::lock_guard lock(m_writeMutex);
+    return applyChunks(ops, chunk, nullptr);
+}
+
+std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
+    if (std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
+        chunk = ops.size();
+    if (chunk == 0)
+        chunk = ops.size();
+    std::vector<TID> ids;
+    std::size_t applied = 0;
+    const std::int64_t startedOn = batch_ledger::now();
+    while (applied < ops.size()) {
+        const std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
+        const std::size_t idsBefore = ids.size();
+        try {
+            PgTransaction transaction(*m_writer);
+            const bool touchesUsers = std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(applied),
+                                                  ops.begin() + static_cast<std::ptrdiff_t>(end),
+                                                  [](const BatchOp& op) { return op.table->name == "Users"; });
+            if (touchesUsers)
+                lockUsers();
+            for (std::size_t i = applied; i < end; ++i) {
+                try {
+                    applyOp(ops[i], ids);
+                } catch (const ApiError& error) {
+                    throw ApiError(error.status(), "operation " + std::to_string(i + 1) + ": " + error.what());
+                }
+            }
+            if (touchesUsers)
+                requireAnAdminLeft();
+            if (key) {
+                BatchOutcome sofar;
+                sofar.applied = static_cast<std::int64_t>(end);
+                if (end == ops.size()) {
+                    sofar.state = BatchOutcome::State::Applied;
+                    sofar.ids = ids;
+                }
+                pg_batch_ledger::record(*m_writer, *key, sofar, startedOn);
+            }
+            transaction.commit();
+        } catch (const ApiError& error) {
+            ids.resize(idsBefore);
+            throw error.withApplied(static_cast<std::int64_t>(applied));
+        } catch (const PgError& error) {
+            throwWriteError(error, static_cast<std::int64_t>(applied));
+        }
+        applied = end;
+    }
+    return ids;
+}
+
+BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) {
+    std::lock_guard lock(m_writeMutex);
+    // Held while the batch is applied: the same batch sent to another instance waits here and
+    // then finds the outcome, and batchOutcome() on any instance sees it running.
+    pg_batch_ledger::RunningMark running(*m_writer, key);
+    if (std::optional<BatchOutcome> recorded = pg_batch_ledger::find(*m_writer, key)) {
+        if (recorded->state == BatchOutcome::State::Running) {
+            recorded->state = BatchOutcome::State::Failed;
+            recorded->status = 500;
+            recorded->error = "the batch was interrupted";
+        }
+        return *recorded;
+    }
+    BatchOutcome outcome;
+    try {
+        pg_batch_ledger::forgetOlderThan(*m_writer, batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
+        outcome.ids = applyChunks(ops, chunk, &key);
+        outcome.state = BatchOutcome::State::Applied;
+        outcome.applied = static_cast<std::int64_t>(ops.size());
+        return outcome;
+    } catch (const ApiError& error) {
+        outcome.state = BatchOutcome::State::Failed;
+        outcome.status = error.status();
+        outcome.error = error.what();
+        outcome.applied = error.applied().value_or(0);
+    } catch (const PgError& error) {
+        outcome.state = BatchOutcome::State::Failed;
+        outcome.status = 500;
+        outcome.error = std::string("storage failed: ") + error.what();
+    }
+    try {
+        pg_batch_ledger::record(*m_writer, key, outcome, batch_ledger::now());
+    } catch (const PgError& error) {
+        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n", error.what());
+    }
+    return outcome;
+}
+
+std::optional<BatchOutcome> PgStore::batchOutcome(const BatchKey& key) {
+    auto own = m_own->acquire();
+    std::optional<BatchOutcome> recorded = pg_batch_ledger::find(*own, key);
+    const bool running = pg_batch_ledger::isRunning(*own, key);
+    if (running && (!recorded || recorded->state == BatchOutcome::State::Running))
+        return recorded ? recorded : BatchOutcome{};
+    if (recorded && recorded->state == BatchOutcome::State::Running) {
+        recorded->state = BatchOutcome::State::Failed;
+        recorded->status = 500;
+        recorded->error = "the batch was interrupted";
+    }
+    return recorded;
+}
+
+std::vector<std::string> PgStore::readTexts(const char* sql) {
+    auto own = m_own->acquire();
+    PgResult result = own->exec(sql);
+    std::vector<std::string> texts;
+    for (int r = 0; r < result.rows(); ++r)
+        texts.emplace_back(result.text(r, 0));
+    return texts;
+}
+
+std::vector<std::string> PgStore::listStacs() {
+    return readTexts("SELECT DISTINCT SiteSTAC FROM Site ORDER BY SiteSTAC");
+}
+
+std::vector<std::string> PgStore::listNodeTypes() {
+    return readTexts("SELECT DISTINCT NodeType FROM Node WHERE Node IN (1, 2) AND NodeType <> '' ORDER BY NodeType");
+}
+
+std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
+    auto own = m_own->acquire();
+    PgResult result = own->exec(hasNodes ? "SELECT ID, SiteSTAC, SiteName FROM Site s WHERE EXISTS "
+                                           "(SELECT 1 FROM Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
+                                         : "SELECT ID, SiteSTAC, SiteName FROM Site ORDER BY SiteSTAC, ID");
+    std::vector<SiteChoice> sites;
+    for (int r = 0; r < result.rows(); ++r)
+        sites.push_back({result.integer(r, 0), std::string(result.text(r, 1)), std::string(result.text(r, 2))});
+    return sites;
+}
+
+void PgStore::deleteNode(TID nodeId) {
+    if (nodeId < 1)
+        return;
+    std::lock_guard lock(m_writeMutex);
+    try {
+        PgTransaction transaction(*m_writer);
+        m_writer->exec("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
+                       "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
+                       PgParams().add(nodeId));
+        m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
+        m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
+        transaction.commit();
+    } catch (const PgError& error) {
+        throwWriteError(error, 0);
+    }
+}
+
+std::optional<TOrmUsers> PgStore::user(TID id) {
+    auto own = m_own->acquire();
+    return readUserOn(*own, id);
+}
+
+std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view passwordDigest) {
+    struct Candidate {
+        TID userId;
+        PasswordHash stored;
+    };
+    std::vector<Candidate> candidates;
+    {
+        auto own = m_own->acquire();
+        PgResult result = own->exec("SELECT c.UserID, c.Salt, c.Hash, c.Iterations FROM Users u "
+                                    "JOIN _credentials c ON c.UserID = u.ID WHERE u.UName = $1",
+                                    PgParams().add(name));
+        for (int r = 0; r < result.rows(); ++r)
+            candidates.push_back({result.integer(r, 0),
+                                  {pgDecodeBytea(result.text(r, 1)), pgDecodeBytea(result.text(r, 2)),
+                                   static_cast<int>(result.integer(r, 3))}});
+    }
+    // The slow hash runs holding no connection.
+    TID matched = 0;
+    if (candidates.empty())
+        burnPasswordCheck(passwordDigest);
+    for (const auto& candidate : candidates)
+        if (!matched && verifyPasswordDigest(passwordDigest, candidate.stored))
+            matched = candidate.userId;
+    if (!matched)
+        return std::nullopt;
+
+    auto own = m_own->acquire();
+    try {
+        PgResult counted = own->exec("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = $1 WHERE ID = $2",
+                                     PgParams().add(nowTimeLog()).add(matched));
+        if (counted.affected() == 0)
+            return std::nullopt; // deleted meanwhile
+    } catch (const PgError& error) {
+        // The count is bookkeeping: it must not keep a user with the right password out.
+        std::fprintf(stderr, "tessary-server: the login of user %lld was not counted: %s\n",
+                     static_cast<long long>(matched), error.what());
+    }
+    return readUserOn(*own, matched);
+}
+
+void PgStore::storeCredentials(TID userId, std::string_view passwordDigest) {
+    PasswordHash stored = hashPasswordDigest(passwordDigest);
+    m_writer->exec("INSERT INTO _credentials (UserID, Salt, Hash, Iterations) VALUES ($1, $2, $3, $4) "
+                   "ON CONFLICT (UserID) DO UPDATE SET Salt = EXCLUDED.Salt, Hash = EXCLUDED.Hash, "
+                   "Iterations = EXCLUDED.Iterations",
+                   PgParams().add(userId).addBytes(stored.salt).addBytes(stored.hash).add(std::int64_t{stored.iterations}));
+}
+
+TID PgStore::addUser(std::string_view name, std::string_view role, std::string_view fullName,
+                     std::string_view passwordDigest) {
+    std::lock_guard lock(m_writeMutex);
+    PgTransaction transaction(*m_writer);
+    lockUsers();
+    if (m_writer->exec("SELECT 1 FROM Users WHERE UName = $1", PgParams().add(name)).rows() > 0)
+        throw std::runtime_error("a user named " + std::string(name) + " exists already");
+    const TTimeLog now = nowTimeLog();
+    const TID id = m_writer
+                       ->exec("INSERT INTO Users (UName, UFullName, URole, CreatedOn, EditedOn) "
+                              "VALUES ($1, $2, $3, $4, $5) RETURNING ID",
+                              PgParams().add(name).add(fullName).add(role).add(now).add(now))
+                       .integer(0, 0);
+    storeCredentials(id, passwordDigest);
+    transaction.commit();
+    return id;
+}
+
+void PgStore::setPassword(std::string_view name, std::string_view passwordDigest) {
+    std::lock_guard lock(m_writeMutex);
+    PgTransaction transaction(*m_writer);
+    PgResult found = m_writer->exec("SELECT ID FROM Users WHERE UName = $1", PgParams().add(name));
+    if (found.rows() == 0)
+        throw std::runtime_error("no user named " + std::string(name));
+    if (found.rows() > 1)
+        throw std::runtime_error("more than one user is named " + std::string(name));
+    storeCredentials(found.integer(0, 0), passwordDigest);
+    transaction.commit();
+}
+
+void PgStore::setPasswordOf(TID userId, std::string_view passwordDigest) {
+    std::lock_guard lock(m_writeMutex);
+    PgTransaction transaction(*m_writer);
+    if (!readUserOn(*m_writer, userId))
+        throw notFound("no Users row with ID " + std::to_string(userId));
+    storeCredentials(userId, passwordDigest);
+    transaction.commit();
+}
+
+bool PgStore::passwordMatches(TID userId, std::string_view passwordDigest) {
+    std::optional<PasswordHash> stored;
+    {
+        auto own = m_own->acquire();
+        PgResult result = own->exec("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = $1",
+                                    PgParams().add(userId));
+        if (result.rows() > 0)
+            stored = PasswordHash{pgDecodeBytea(result.text(0, 0)), pgDecodeBytea(result.text(0, 1)),
+                                  static_cast<int>(result.integer(0, 2))};
+    }
+    if (!stored) {
+        burnPasswordCheck(passwordDigest);
+        return false;
+    }
+    return verifyPasswordDigest(passwordDigest, *stored);
+}
+
+namespace {
+
+template <class R>
+void copySeedRows(PgConnection& connection, const std::vector<R>& records) {
+    const std::string table(RecordSchema<R>::table());
+    if (connection.exec("SELECT 1 FROM " + table + " LIMIT 1").rows() > 0)
+        throw std::runtime_error("table " + table + " is not empty; seed needs an empty database");
+    PgCopyIn copy(connection, table, recordColumns<R>());
+    for (const auto& record : records) {
+        if (record.ID < 1)
+            throw std::runtime_error("seed record of " + table + " without an ID");
+        copy.row(recordValues(record));
+    }
+    copy.finish();
+    advancePgSequence(connection, table, 0);
+}
+
+} // namespace
+
+void PgStore::seed(const SeedData& data) {
+    std::lock_guard lock(m_writeMutex);
+    PgTransaction transaction(*m_writer);
+    copySeedRows(*m_writer, data.sites);
+    copySeedRows(*m_writer, data.traffic);
+    copySeedRows(*m_writer, data.nodes);
+    copySeedRows(*m_writer, data.ports);
+    transaction.commit();
+}

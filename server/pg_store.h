@@ -1,0 +1,90 @@
+#pragma once
+
+#include "server/pg_connection.h"
+#include "server/pg_pool.h"
+#include "server/storage.h"
+
+#include <memory>
+#include <mutex>
+
+/// The PostgreSQL engine. Writes go through one connection behind a mutex (other instances
+/// write through their own; the database orders them); the server's own reads, logins and
+/// sessions use a small pool of connections as the owner; client texts run on connections
+/// as the reader role (SELECT on the six record tables alone) in READ ONLY transactions
+/// under a time limit and work_mem, and a non-admin sees only their own Users row by the
+/// table's row-level security.
+class PgStore : public Storage {
+public:
+    /// Brings the schema of an existing database to the latest version and grants the
+    /// reader role its rights.
+    static void initialize(const std::string& uri);
+
+    PgStore(const std::string& uri, int readers = 4);
+    ~PgStore() override;
+
+    std::string query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
+                      const QueryCaller& caller) override;
+    std::string select(std::string_view sql, const QueryCaller& caller) override;
+
+    TID add(const TableInfo& table, const FieldValues& values) override;
+    void update(const TableInfo& table, TID id, const FieldValues& values) override;
+    void remove(const TableInfo& table, TID id) override;
+    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000) override;
+    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) override;
+    std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
+
+    std::vector<std::string> listStacs() override;
+    std::vector<SiteChoice> listSites(bool hasNodes) override;
+    std::vector<std::string> listNodeTypes() override;
+    void deleteNode(TID nodeId) override;
+
+    std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) override;
+    std::optional<TOrmUsers> user(TID id) override;
+    TID addUser(std::string_view name, std::string_view role, std::string_view fullName,
+                std::string_view passwordDigest) override;
+    void setPassword(std::string_view name, std::string_view passwordDigest) override;
+    void setPasswordOf(TID userId, std::string_view passwordDigest) override;
+    bool passwordMatches(TID userId, std::string_view passwordDigest) override;
+    void seed(const SeedData& data) override;
+
+    RowSetLimits& limits() override { return m_limits; }
+    void setQueryTimeout(std::chrono::milliseconds timeout) override { m_queryTimeout = timeout; }
+    void setBusyTimeout(std::chrono::milliseconds timeout) override;
+    void setReaderWait(std::chrono::milliseconds wait) override;
+
+    std::unique_ptr<SessionStore> makeSessions() override;
+
+    /// The owner's connections, for the sessions.
+    PgPool& ownPool() { return *m_own; }
+
+private:
+    std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+                              const std::vector<SqlValue>& inlineValues,
+                              const std::vector<std::string_view>& fields, const QueryCaller& caller);
+    PgPool& readers();
+    void identify(PgPool::Lease& reader, const QueryCaller& caller);
+
+    TID insertRow(const TableInfo& table, const FieldValues& values);
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values);
+    void deleteRow(const TableInfo& table, TID id);
+    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key);
+    void applyOp(const BatchOp& op, std::vector<TID>& ids);
+    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
+    void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
+    void lockUsers();
+    void requireAnAdminLeft();
+    void storeCredentials(TID userId, std::string_view passwordDigest);
+    std::vector<std::string> readTexts(const char* sql);
+
+    std::string m_uri;
+    std::mutex m_writeMutex;
+    std::unique_ptr<PgConnection> m_writer;
+    std::unique_ptr<PgPool> m_own;
+    std::mutex m_readersMutex;
+    std::unique_ptr<PgPool> m_readers; // opened on the first client text
+    int m_readerCount;
+    std::chrono::milliseconds m_readerWait{2'000};
+    RowSetLimits m_limits;
+    std::chrono::milliseconds m_queryTimeout{10'000};
+    std::chrono::milliseconds m_busyTimeout{5'000};
+};
