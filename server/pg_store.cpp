@@ -9,12 +9,14 @@
 #include "server/pg_copy.h"
 #include "server/pg_schema.h"
 #include "server/pg_sessions.h"
+#include "server/record_rules.h"
 #include "server/seed_data.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -266,7 +268,7 @@ void PgStore::identify(PgPool::Lease& reader, const QueryCaller& caller) {
     entry.callerAdmin = caller.admin;
 }
 
-std::string PgStore::query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
+std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
                            const QueryCaller& caller) {
     std::vector<std::string_view> fields;
     std::string sql = "SELECT ";
@@ -287,85 +289,133 @@ std::string PgStore::query(const TableInfo& table, std::string_view where, const
     return runClientText(sql, params, text.inlineValues, fields, caller);
 }
 
-std::string PgStore::select(std::string_view sql, const QueryCaller& caller) {
+std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryCaller& caller) {
     return runClientText(sql, {}, {}, {}, caller);
 }
 
-std::string PgStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
-                                   const std::vector<SqlValue>& inlineValues,
-                                   const std::vector<std::string_view>& fields, const QueryCaller& caller) {
-    const PgClientText text = preparePgClientText(sql, params, inlineValues);
+namespace {
+
+// A client text's rows fetched from its cursor a batch at a time, each batch one piece of
+// the answer. The reader connection and its READ ONLY transaction live as long as the source.
+class PgClientRows final : public RowSetSource {
+public:
+    PgClientRows(PgPool::Lease reader, PgClientText text, const PgParams& values, std::vector<std::string_view> fields,
+                 RowSetLimits limits, std::chrono::milliseconds timeout)
+        : m_reader(std::move(reader)), m_text(std::move(text)), m_fields(std::move(fields)), m_limits(limits),
+          m_left(timeout) {
+        try {
+            m_transaction.emplace(*m_reader, "BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ");
+            m_reader->run((std::string("SET LOCAL work_mem = '") + kClientWorkMem + "'").c_str());
+            // Only a query can be a cursor: no other statement gets through here.
+            m_reader->execOnce("DECLARE tessary_rows NO SCROLL CURSOR FOR " + m_text.sql, values);
+        } catch (const PgError& error) {
+            throwClientError(error);
+        }
+    }
+
+    bool next(std::string& out) override {
+        if (m_left.count() <= 0)
+            throw badRequest("the query ran past the server's time limit");
+        const auto started = std::chrono::steady_clock::now();
+        PgResult batch;
+        try {
+            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(m_left.count()) + "; FETCH " +
+                                      std::to_string(kFetchRows) + " FROM tessary_rows";
+            batch = m_reader->run(fetch.c_str());
+        } catch (const PgError& error) {
+            throwClientError(error);
+        }
+        // Only the time spent reading counts, not the time a piece waits to be sent.
+        m_left -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        if (!m_started) {
+            m_started = true;
+            writeHead(out, batch);
+        }
+        for (int r = 0; r < batch.rows(); ++r) {
+            const std::size_t rowStart = out.size();
+            if (m_anyRow)
+                out.push_back(',');
+            m_anyRow = true;
+            out.push_back('[');
+            for (int c = 0; c < batch.columns(); ++c) {
+                if (c)
+                    out.push_back(',');
+                appendCell(out, batch, r, c, m_types[static_cast<std::size_t>(c)]);
+                if (out.size() - rowStart > m_limits.maxBytes)
+                    throw badRequest("the answer is larger than the server sends at once");
+            }
+            out.push_back(']');
+        }
+        if (batch.rows() < kFetchRows) {
+            out.append("]}");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void writeHead(std::string& out, const PgResult& batch) {
+        out.append("{\"fields\":[");
+        for (int c = 0; c < batch.columns(); ++c) {
+            if (c)
+                out.push_back(',');
+            m_types.push_back(PQftype(batch.get(), c));
+            if (static_cast<std::size_t>(c) < m_fields.size())
+                appendJsonString(out, m_fields[static_cast<std::size_t>(c)]);
+            else
+                appendJsonString(out, columnSpelling(m_text, PQfname(batch.get(), c)));
+        }
+        out.append("],\"rows\":[");
+    }
+
+    PgPool::Lease m_reader;
+    PgClientText m_text;
+    std::vector<std::string_view> m_fields;
+    RowSetLimits m_limits;
+    std::chrono::milliseconds m_left;
+    std::optional<PgTransaction> m_transaction; // ends (rolled back) before the lease
+    std::vector<Oid> m_types;
+    bool m_started = false;
+    bool m_anyRow = false;
+};
+
+} // namespace
+
+std::unique_ptr<RowSetSource> PgStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+                                                     const std::vector<SqlValue>& inlineValues,
+                                                     const std::vector<std::string_view>& fields,
+                                                     const QueryCaller& caller) {
+    PgClientText text = preparePgClientText(sql, params, inlineValues);
     for (const auto& value : text.values)
         if (const auto* s = std::get_if<std::string>(&value); s && s->find('\0') != std::string::npos)
             throw badRequest("a value holds the character U+0000, which this database cannot compare");
-    const auto deadline = std::chrono::steady_clock::now() + m_queryTimeout;
     auto reader = readers().acquire();
     identify(reader, caller);
-    PgConnection& connection = *reader;
     PgParams values;
     for (const auto& value : text.values)
         values.add(value);
+    return std::make_unique<PgClientRows>(std::move(reader), std::move(text), values, fields, m_limits, m_queryTimeout);
+}
 
-    std::string out;
-    out.reserve(4096);
-    try {
-        PgTransaction transaction(connection, "BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ");
-        connection.run((std::string("SET LOCAL work_mem = '") + kClientWorkMem + "'").c_str());
-        // Only a query can be a cursor: no other statement gets through here.
-        connection.execOnce("DECLARE tessary_rows NO SCROLL CURSOR FOR " + text.sql, values);
-        std::size_t rows = 0;
-        bool first = true;
-        std::vector<Oid> types;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                throw badRequest("the query ran past the server's time limit");
-            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(left.count()) +
-                                      "; FETCH " + std::to_string(kFetchRows) + " FROM tessary_rows";
-            PgResult batch = connection.run(fetch.c_str());
-            if (first) {
-                first = false;
-                out.append("{\"fields\":[");
-                for (int c = 0; c < batch.columns(); ++c) {
-                    if (c)
-                        out.push_back(',');
-                    types.push_back(PQftype(batch.get(), c));
-                    if (static_cast<std::size_t>(c) < fields.size()) {
-                        appendJsonString(out, fields[static_cast<std::size_t>(c)]);
-                        continue;
-                    }
-                    const std::string name = PQfname(batch.get(), c);
-                    appendJsonString(out, columnSpelling(text, name));
-                }
-                out.append("],\"rows\":[");
-            }
-            for (int r = 0; r < batch.rows(); ++r) {
-                if (++rows > m_limits.maxRows)
-                    throw badRequest("the answer holds more rows than the server sends at once");
-                if (rows > 1)
-                    out.push_back(',');
-                out.push_back('[');
-                for (int c = 0; c < batch.columns(); ++c) {
-                    if (c)
-                        out.push_back(',');
-                    appendCell(out, batch, r, c, types[static_cast<std::size_t>(c)]);
-                    if (out.size() > m_limits.maxBytes)
-                        throw badRequest("the answer is larger than the server sends at once");
-                }
-                out.push_back(']');
-            }
-            if (batch.rows() < kFetchRows)
-                break;
-        }
-        out.append("]}");
-    } catch (const PgError& error) {
-        throwClientError(error);
+void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& values) {
+    requireEnumValues(table, values);
+    for (const FieldValue& value : values) {
+        const ColumnInfo& column = table.columns.at(value.column);
+        const ReferenceRule* rule = referenceRuleOf(table, column);
+        const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
+        if (!id || *id == 0)
+            continue;
+        // Read in the write's own transaction: a record added earlier in the same batch is
+        // there, one deleted earlier is not.
+        if (m_writer->exec("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = $1", PgParams().add(*id)).rows() == 0)
+            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " + std::to_string(*id) +
+                             " names no " + std::string(rule->target) + " record");
     }
-    return out;
 }
 
 TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
     refuseNulCharacters(values);
+    requireWrittenValues(table, values);
     std::string sql = "INSERT INTO " + std::string(table.name) + " (";
     std::string placeholders;
     std::vector<const SqlValue*> given(table.columns.size(), nullptr);
@@ -390,6 +440,7 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
 
 void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
     refuseNulCharacters(values);
+    requireWrittenValues(table, values);
     std::string sql = "UPDATE " + std::string(table.name) + " SET ";
     PgParams params;
     for (const auto& value : values) {

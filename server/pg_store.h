@@ -22,9 +22,9 @@ public:
     PgStore(const std::string& uri, int readers = 4);
     ~PgStore() override;
 
-    std::string query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
-                      const QueryCaller& caller) override;
-    std::string select(std::string_view sql, const QueryCaller& caller) override;
+    std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
+                                        const std::vector<SqlValue>& params, const QueryCaller& caller) override;
+    std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
 
     TID add(const TableInfo& table, const FieldValues& values) override;
     void update(const TableInfo& table, TID id, const FieldValues& values) override;
@@ -58,12 +58,13 @@ public:
     PgPool& ownPool() { return *m_own; }
 
 private:
-    std::string runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+    std::unique_ptr<RowSetSource> runClientText(std::string_view sql, const std::vector<SqlValue>& params,
                               const std::vector<SqlValue>& inlineValues,
                               const std::vector<std::string_view>& fields, const QueryCaller& caller);
     PgPool& readers();
     void identify(PgPool::Lease& reader, const QueryCaller& caller);
 
+    void requireWrittenValues(const TableInfo& table, const FieldValues& values);
     TID insertRow(const TableInfo& table, const FieldValues& values);
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);

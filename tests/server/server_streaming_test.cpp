@@ -40,6 +40,7 @@ httplib::Result rawSelect(const TestServer& server, const std::string& token, co
 // More rows than the server once sent at all (2,000,000), in an answer 12 times its memory
 // bound: it arrives whole, in pieces, and reads as the same JSON as a small answer would.
 TEST(StreamedAnswers, AnAnswerFarPastTheMemoryBoundArrivesWhole) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(serving({"--max-answer", "1000000"}));
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();
@@ -65,6 +66,7 @@ TEST(StreamedAnswers, AnAnswerFarPastTheMemoryBoundArrivesWhole) {
 // The first piece is out (its status with it) when the fourth row runs into the time limit:
 // the transfer is cut off, so the client sees a failed read, not a short list.
 TEST(StreamedAnswers, AFailureAfterTheFirstPieceBreaksTheTransfer) {
+    TESSARY_SQLITE_ONLY();
     TestServer server(serving({"--query-timeout", "300"}));
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();

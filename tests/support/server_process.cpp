@@ -256,6 +256,20 @@ bool TestServer::seedScale(int ports) {
 }
 
 bool TestServer::writeDirect(const std::string& sql) {
+    if (onPostgres()) {
+        PGconn* connection = PQconnectdb(m_dbPath.c_str());
+        std::string error;
+        if (PQstatus(connection) != CONNECTION_OK) {
+            error = PQerrorMessage(connection);
+        } else {
+            PGresult* result = PQexec(connection, sql.c_str());
+            if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
+                error = PQerrorMessage(connection);
+            PQclear(result);
+        }
+        PQfinish(connection);
+        return error.empty() || fail("writing to the database failed: " + error);
+    }
     sqlite3* db = nullptr;
     bool done = sqlite3_open_v2(m_dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     char* message = nullptr;
