@@ -167,13 +167,21 @@ TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
     ApiClient runner(impatient, impatient.loginAdmin());
     addPorts(runner, 60);
     auto running = std::async(std::launch::async, [&] { return runner.select(kSlowText).status; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Asked until the slow text holds the reader (on a loaded machine it may start late),
+    // and no longer than it runs.
     httplib::Client client(impatient.host(), impatient.port());
-    auto busy = client.Post("/root/select", {{"Authorization", "Bearer " + impatient.loginAdmin()}},
-                            json{{"sql", quick}}.dump(), "application/json");
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->status, 503);
-    EXPECT_EQ(busy->get_header_value("Retry-After"), "1");
+    const std::string token = impatient.loginAdmin();
+    int status = 0;
+    std::string retryAfter;
+    do {
+        auto busy = client.Post("/root/select", {{"Authorization", "Bearer " + token}}, json{{"sql", quick}}.dump(),
+                                "application/json");
+        ASSERT_TRUE(busy);
+        status = busy->status;
+        retryAfter = busy->get_header_value("Retry-After");
+    } while (status == 200 && running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready);
+    EXPECT_EQ(status, 503);
+    EXPECT_EQ(retryAfter, "1");
     EXPECT_EQ(running.get(), 400);
 }
 
