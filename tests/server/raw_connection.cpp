@@ -93,6 +93,13 @@ bool RawConnection::closedByServer(std::chrono::milliseconds wait) {
     return true;
 }
 
+bool RawConnection::readToClose(std::string& received, std::chrono::milliseconds wait) {
+    const bool closed = closedByServer(wait);
+    received = std::move(m_in);
+    m_in.clear();
+    return closed;
+}
+
 std::string rawPost(const std::string& path, const std::string& body, const std::string& extraHeaders) {
     return "POST " + path + " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\n" + extraHeaders + "\r\n" + body;

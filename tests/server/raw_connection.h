@@ -27,6 +27,9 @@ public:
     /// True when the server closes the connection (or resets it) within `wait`, once any
     /// bytes still to come are read.
     bool closedByServer(std::chrono::milliseconds wait = std::chrono::seconds(30));
+    /// Everything the server sends until it closes the connection; false when it has not
+    /// closed it within `wait`.
+    bool readToClose(std::string& received, std::chrono::milliseconds wait = std::chrono::seconds(30));
 
 private:
     bool fill(std::chrono::steady_clock::time_point deadline);

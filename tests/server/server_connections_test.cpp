@@ -251,4 +251,37 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
     EXPECT_TRUE(overCap.closedByServer());
 }
 
+// Clients that ask for a large answer and stop reading it hold their workers only until
+// the write deadline; with more of them than workers, a normal client is still served.
+TEST(Connections, AClientThatStopsReadingIsDroppedAtTheWriteDeadline) {
+    TestServer server = serverWith({"--workers", "8", "--write-timeout", "1000", "--max-answer", "100000"});
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string token = server.loginAdmin();
+    ApiClient api(server, token);
+    nlohmann::json ops = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i)
+        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
+    ASSERT_EQ(api.post("/root/batch", {{"table", "Port"}, {"ops", ops}}).status, 200);
+
+    // Each answer (4,000,000 rows) is far more than the sockets' buffers take.
+    const std::string session = "Authorization: Bearer " + token + "\r\n";
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 10; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server.host(), server.port()));
+        ASSERT_TRUE(stalled.back()->send(rawPost("/root/select", R"({"sql": "SELECT a.ID FROM Port a, Port b"})",
+                                                 session + "Connection: close\r\n")));
+    }
+    std::this_thread::sleep_for(500ms);
+    const std::string other = server.loginAdmin();
+    ASSERT_FALSE(other.empty()) << "the login was not answered";
+    EXPECT_EQ(ApiClient(server, other).select("SELECT count(*) FROM Port").status, 200);
+    // Long enough for the last of them to have had a worker and stalled in turn.
+    std::this_thread::sleep_for(5s);
+    for (auto& connection : stalled) {
+        std::string received;
+        EXPECT_TRUE(connection->readToClose(received));
+        EXPECT_FALSE(received.ends_with("\r\n0\r\n\r\n")) << "a stalled answer was finished, not given up";
+    }
+}
+
 } // namespace
