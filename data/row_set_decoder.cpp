@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+
 namespace ondemand = simdjson::ondemand;
 
 struct RowSetDecoder::Impl {
@@ -151,6 +153,7 @@ bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size
     if (rows.count_elements().get(count))
         return false;
     records.reserve(std::min(count, maxRows));
+    static const R blank{};
     for (auto rowResult : rows) {
         if (records.size() >= maxRows)
             break;
@@ -159,7 +162,8 @@ bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size
             records.clear();
             return false;
         }
-        R& record = prototype ? records.emplace_back(*prototype) : records.emplace_back();
+        // A copy of a blank record: value-initialising one would clear all its bytes first.
+        R& record = records.emplace_back(prototype ? *prototype : blank);
         std::size_t column = 0;
         for (auto valueResult : row) {
             ondemand::value value;
