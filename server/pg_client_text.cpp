@@ -87,6 +87,70 @@ std::size_t numberAt(std::string_view text, std::size_t pos, std::size_t& value)
     return end;
 }
 
+bool isKeywordAt(std::string_view text, std::size_t pos, std::string_view keyword) {
+    if (pos + keyword.size() > text.size() || (pos > 0 && isIdentifierChar(text[pos - 1])))
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[pos + i])) != keyword[i])
+            return false;
+    return pos + keyword.size() == text.size() || !isIdentifierChar(text[pos + keyword.size()]);
+}
+
+std::string_view trimmedText(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The items of the outermost SELECT list, split at its top-level commas; empty when the
+// text does not start with SELECT or an item is a *.
+std::vector<std::string> selectListItems(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (!isKeywordAt(text, pos, "SELECT"))
+        return {};
+    pos += 6;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    if (isKeywordAt(text, pos, "DISTINCT"))
+        pos += 8;
+    else if (isKeywordAt(text, pos, "ALL"))
+        pos += 3;
+    std::vector<std::string> items;
+    int depth = 0;
+    std::size_t start = pos;
+    for (std::size_t i = pos; i <= text.size(); ++i) {
+        const bool end = i == text.size() || (depth == 0 && (isKeywordAt(text, i, "FROM") || isKeywordAt(text, i, "WHERE") ||
+                                                             isKeywordAt(text, i, "GROUP") || isKeywordAt(text, i, "ORDER") ||
+                                                             isKeywordAt(text, i, "LIMIT") || isKeywordAt(text, i, "UNION")));
+        if (end || (depth == 0 && text[i] == ',')) {
+            const std::string_view item = trimmedText(text.substr(start, i - start));
+            if (item.empty() || item == "*" || item.ends_with(".*"))
+                return {};
+            items.emplace_back(item);
+            if (end)
+                break;
+            start = i + 1;
+            continue;
+        }
+        const char c = text[i];
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '\'' || c == '"')
+            i = quotedEnd(text, i, nullptr) - 1;
+        else if (c == '-' && text.substr(i, 2) == "--")
+            return {};
+        else if (c == '/' && text.substr(i, 2) == "/*")
+            return {};
+    }
+    return items;
+}
+
 } // namespace
 
 PgClientText preparePgClientText(std::string_view text, const std::vector<SqlValue>& params,
@@ -167,5 +231,6 @@ PgClientText preparePgClientText(std::string_view text, const std::vector<SqlVal
     if (std::max(nextPositional, highestNumbered) < params.size())
         throw badRequest("more params values than placeholders in the WHERE text");
     result.values.insert(result.values.end(), inlineValues.begin(), inlineValues.end());
+    result.selectItems = selectListItems(text);
     return result;
 }

@@ -15,6 +15,10 @@ struct PgClientText {
     std::string sql;
     std::vector<SqlValue> values;
     std::map<std::string, std::string, std::less<>> spellings; // lower case -> as written
+    /// The outermost SELECT list's items as written, when the text starts with SELECT and
+    /// lists no *: an item without an alias that is not a plain column is named by its text,
+    /// as SQLite names it.
+    std::vector<std::string> selectItems;
 };
 
 /// Translates a client text, or throws ApiError 400: a placeholder without a value or a

@@ -295,6 +295,29 @@ std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryC
 
 namespace {
 
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool isPlainColumn(const std::string& item) {
+    return std::all_of(item.begin(), item.end(), [](char c) { return isNameChar(c) || c == '.'; });
+}
+
+// "expr AS name" or "expr name": the answer names the column.
+bool hasAlias(const std::string& item) {
+    std::string folded = item;
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (folded.find(" as ") != std::string::npos)
+        return true;
+    if (folded.empty() || !(isNameChar(folded.back()) || folded.back() == '"'))
+        return false;
+    const std::size_t blank = folded.find_last_of(" \t\n");
+    if (blank == std::string::npos)
+        return false;
+    const std::size_t before = folded.find_last_not_of(" \t\n", blank);
+    return before != std::string::npos && (isNameChar(folded[before]) || folded[before] == ')' || folded[before] == '"' ||
+                                            folded[before] == '\'');
+}
+
 // A client text's rows fetched from its cursor a batch at a time, each batch one piece of
 // the answer. The reader connection and its READ ONLY transaction live as long as the source.
 class PgClientRows final : public RowSetSource {
@@ -363,9 +386,20 @@ private:
             if (static_cast<std::size_t>(c) < m_fields.size())
                 appendJsonString(out, m_fields[static_cast<std::size_t>(c)]);
             else
-                appendJsonString(out, columnSpelling(m_text, PQfname(batch.get(), c)));
+                appendJsonString(out, columnName(c, batch.columns(), PQfname(batch.get(), c)));
         }
         out.append("],\"rows\":[");
+    }
+
+    // An item without an alias that is more than a column is named by its text, as SQLite
+    // names it; PostgreSQL would name count(*) "count".
+    std::string columnName(int column, int columns, const std::string& given) const {
+        if (m_text.selectItems.size() == static_cast<std::size_t>(columns)) {
+            const std::string& item = m_text.selectItems[static_cast<std::size_t>(column)];
+            if (!isPlainColumn(item) && !hasAlias(item))
+                return item;
+        }
+        return columnSpelling(m_text, given);
     }
 
     PgPool::Lease m_reader;

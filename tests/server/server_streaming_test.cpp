@@ -40,7 +40,6 @@ httplib::Result rawSelect(const TestServer& server, const std::string& token, co
 // More rows than the server once sent at all (2,000,000), in an answer 12 times its memory
 // bound: it arrives whole, in pieces, and reads as the same JSON as a small answer would.
 TEST(StreamedAnswers, AnAnswerFarPastTheMemoryBoundArrivesWhole) {
-    TESSARY_SQLITE_ONLY();
     TestServer server(serving({"--max-answer", "1000000"}));
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();

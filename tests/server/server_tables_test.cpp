@@ -113,8 +113,7 @@ TEST_F(ServerTables, SelectTextsAnswerTheirOwnColumns) {
     auto reply = api.select("SELECT P.Rack AS Rack, COUNT(*) AS N, MAX(Distance), NULL AS Empty FROM Port P "
                             "LEFT JOIN Node N ON N.ID = P.NodeID WHERE P.SiteID = 1 GROUP BY P.Rack ORDER BY P.Rack");
     ASSERT_EQ(reply.status, 200) << reply.raw;
-    // An unnamed expression is named by the engine: its text on SQLite, its function on PostgreSQL.
-    EXPECT_EQ(reply.body["fields"], json({"Rack", "N", TestServer::onPostgres() ? "MAX" : "MAX(Distance)", "Empty"}));
+    EXPECT_EQ(reply.body["fields"], json({"Rack", "N", "MAX(Distance)", "Empty"}));
     EXPECT_EQ(reply.body["rows"], json::parse(R"([["R1", 2, 1.5, null], ["R2", 1, 0.0, null]])"));
 }
 

@@ -122,6 +122,13 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
     }
     m_folder = pattern;
     m_dbPath = m_folder + "/records.db";
+    m_logPath = m_folder + "/server.log";
+    if (!m_options.sharedDatabase.empty()) {
+        m_dbPath = m_options.sharedDatabase;
+        if (m_options.start)
+            start();
+        return;
+    }
     if (onPostgres()) {
         if (!engineUnavailable().empty()) {
             fail(engineUnavailable());

@@ -34,6 +34,9 @@ public:
         bool seedDemo = false;
         int seedScalePorts = 0;            // > 0: seed --scale N
         bool start = true;                 // start serving in the constructor
+        /// Serve this database, another TestServer's dbPath(), instead of making one: a second
+        /// instance on the same records. Nothing is initialised, added or dropped.
+        std::string sharedDatabase;
         std::vector<std::string> serveArgs; // extra options for serve, e.g. {"--max-body", "1000"}
     };
 
