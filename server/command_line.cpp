@@ -1,6 +1,7 @@
 #include "server/command_line.h"
 
 #include "model/digest.h"
+#include "server/copy_command.h"
 #include "server/storage.h"
 #include "server/seed_data.h"
 #include "server/serve_command.h"
@@ -21,10 +22,11 @@
 
 namespace {
 
-constexpr const char* kOverview = R"(usage: tessary-server COMMAND [OPTIONS] --db FILE
+constexpr const char* kOverview = R"(usage: tessary-server COMMAND [OPTIONS] --db FILE|URI
 
-The records server of Tessary: the six record tables in one SQLite file, served as JSON
-over HTTP.
+The records server of Tessary: the six record tables in one SQLite file, or in a PostgreSQL
+database named by a URI (--db postgresql://USER@HOST[:PORT]/NAME, the password from
+PGPASSWORD or ~/.pgpass), served as JSON over HTTP.
 
   tessary-server --version
 
@@ -34,6 +36,7 @@ commands:
   passwd NAME          set a user's password (read from standard input)
   seed                 load the demo exchange or a generated site into an empty database
   serve                answer requests until stopped (SIGTERM or SIGINT)
+  copy                 copy an SQLite file's records into a PostgreSQL database
 
 Run "tessary-server COMMAND --help" for the options of a command.
 )";
@@ -43,7 +46,9 @@ const std::map<std::string, std::string>& commandHelp() {
         {"init", R"(usage: tessary-server init --db FILE
 
 Creates FILE with the records schema, or applies the schema migrations it lacks. Running it
-on an up-to-date database changes nothing.
+on an up-to-date database changes nothing. With --db postgresql://USER@HOST[:PORT]/NAME the
+database must exist; init also creates the role USER_reader that client texts run as (when
+USER may create roles) and grants it SELECT on the record tables alone.
 )"},
         {"user", R"(usage: tessary-server user add NAME --role Admin|User|Reader [--full-name TEXT] --db FILE
 
@@ -62,6 +67,14 @@ Loads records into a database whose Site, Traffic, Node and Port tables are empt
 transaction:
   --demo      a realistic exchange with cables, systems, patches and traffic
   --scale N   a generated site of about N ports, for measuring speed
+)"},
+        {"copy", R"(usage: tessary-server copy --from FILE --to postgresql://USER@HOST[:PORT]/NAME
+
+Copies every table of the SQLite records file FILE into the PostgreSQL database, which init
+must have made and nothing else written to, in one transaction: the records with their IDs,
+the users with their passwords, the outcomes of named batches. Each ID sequence continues
+past the highest ID the file ever handed out. The password comes from PGPASSWORD or
+~/.pgpass, never from the command line.
 )"},
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
                       [--tls-cert FILE --tls-key FILE] [--max-body BYTES]
@@ -251,6 +264,18 @@ std::optional<long long> numberOption(const Arguments& args, const std::string& 
     return n;
 }
 
+int runCopy(const Arguments& args) {
+    if (!args.words.empty())
+        throw UsageError("copy takes no positional arguments");
+    const std::string from = args.required("from");
+    const std::string to = args.required("to");
+    if (isPostgresUri(from) || !isPostgresUri(to))
+        throw UsageError("--from names an SQLite file and --to a postgresql:// database");
+    const long long rows = copySqliteToPostgres(from, to);
+    std::printf("copied %lld rows\n", rows);
+    return 0;
+}
+
 int runServeCommand(const Arguments& args) {
     if (!args.words.empty())
         throw UsageError("serve takes no positional arguments");
@@ -310,7 +335,7 @@ int runServerCommandLine(int argc, char** argv) {
     }
     try {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
-                                        {"db", "role", "full-name", "scale", "listen", "port", "tls-cert",
+                                        {"db", "from", "to", "role", "full-name", "scale", "listen", "port", "tls-cert",
                                          "tls-key", "max-body", "query-timeout", "busy-timeout", "reader-wait",
                                          "readers", "workers", "max-answer", "heap-limit", "request-timeout",
                                          "idle-timeout", "write-timeout", "max-per-address"});
@@ -326,6 +351,8 @@ int runServerCommandLine(int argc, char** argv) {
             return runPasswd(args);
         if (command == "seed")
             return runSeed(args);
+        if (command == "copy")
+            return runCopy(args);
         return runServeCommand(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "tessary-server %s: %s\n\n%s", command.c_str(), error.what(), help->second.c_str());
