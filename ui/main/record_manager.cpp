@@ -8,6 +8,7 @@
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_fill.h"
+#include "widgets/toolbar_icon.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -37,8 +38,7 @@ QAction* TRecordManager::makeAction(const char* name, const QString& caption, co
                                     const char* themeIcon, int fallbackIcon) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
-    action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon),
-                                     style()->standardIcon(static_cast<QStyle::StandardPixmap>(fallbackIcon))));
+    action->setIcon(ToolbarIcon(themeIcon, static_cast<QStyle::StandardPixmap>(fallbackIcon)));
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setStatusTip(hint);

@@ -24,6 +24,7 @@
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
+#include "widgets/toolbar_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +41,7 @@
 
 namespace {
 
-QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) { return ToolbarIcon(name, fallback); }
 
 } // namespace
 
