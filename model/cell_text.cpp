@@ -28,3 +28,36 @@ std::string formatDistance(double value) {
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     return std::string(text, result.ptr);
 }
+
+namespace {
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+} // namespace
+
+bool isMultiLine(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string oneLineText(std::string_view text) {
+    if (!isMultiLine(text))
+        return std::string(text);
+    std::string_view shown;
+    bool found = false;
+    for (;;) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        if (!isBlank(line)) {
+            if (found)
+                return std::string(shown) + "\xE2\x80\xA6"; // U+2026, the ellipsis
+            shown = line;
+            found = true;
+        }
+        if (end == std::string_view::npos)
+            break;
+        // CR LF is one break; a lone CR or LF is one too.
+        const std::size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        text.remove_prefix(next);
+    }
+    return std::string(shown);
+}

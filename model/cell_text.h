@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The one place that writes values as grid cells and exports show them.
 
@@ -16,3 +17,9 @@ std::string formatTimeStamp(TTimeLog value);
 std::string timeStampSortText(TTimeLog value);
 /// The shortest text keeping up to 15 significant digits, with "." as separator.
 std::string formatDistance(double value);
+
+/// True when the text holds a line break (LF or CR).
+bool isMultiLine(std::string_view text);
+/// What a one-line cell shows of a text: the text itself when it has no line break; else its
+/// first line with something on it, followed by "\u2026" when another such line follows.
+std::string oneLineText(std::string_view text);

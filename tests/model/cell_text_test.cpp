@@ -85,4 +85,25 @@ TEST(CellText, DistanceIgnoresTheCLocale) {
     EXPECT_EQ(formatInteger(-1234567), "-1234567");
 }
 
+TEST(CellText, OneLineShowsTheFirstLineAndMarksTheRest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"  spaced  ", "  spaced  "},
+        {"first\nsecond", "first\xE2\x80\xA6"},
+        {"first\r\nsecond\r\nthird", "first\xE2\x80\xA6"},
+        {"first\rsecond", "first\xE2\x80\xA6"},
+        // Breaks with nothing after them hide nothing.
+        {"only\n", "only"},
+        {"only\r\n\r\n  \n", "only"},
+        // Leading blank lines would show an empty cell.
+        {"\n\nlater", "later"},
+        {"\r\n \t\r\nlater\nmore", "later\xE2\x80\xA6"},
+        {"\n", ""},
+        {"\r\n\r\n", ""},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(oneLineText(text), shown) << text;
+}
+
 } // namespace

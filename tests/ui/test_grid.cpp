@@ -1,3 +1,4 @@
+#include "model/cell_width.h"
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/grid_view.h"
@@ -115,7 +116,8 @@ private slots:
         QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(m_view->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(m_view->header()->sectionsMovable());
-        QCOMPARE(m_view->header()->sectionSize(cRack), 70);
+        // The table's width, scaled from the table font to the grid's.
+        QCOMPARE(m_view->header()->sectionSize(cRack), scaledColumnWidth(70, m_view->widthScale()));
         QCOMPARE(m_model->headerData(cID, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
                  Qt::Alignment(Qt::AlignCenter));
     }

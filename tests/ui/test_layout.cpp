@@ -1,4 +1,5 @@
 #include "data/config.h"
+#include "model/cell_width.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
@@ -52,8 +53,10 @@ private slots:
         StoreLayout(config, *grid);
         QCOMPARE(config.TreeArray.size(), std::size_t{1});
         QCOMPARE(config.TreeArray[0]->Name, std::string("vstOSPPorts"));
-        // A hidden column keeps the width it had.
-        QCOMPARE(storedOf(*config.TreeArray[0]), u"0:1:40:1 1:2:77:1 2:3:42:0 3:0:43:1"_s);
+        // A hidden column keeps the width it had; the others have the table's at this font.
+        const auto table = [&](int width) { return scaledColumnWidth(width, grid->widthScale()); };
+        QCOMPARE(storedOf(*config.TreeArray[0]),
+                 u"0:1:%1:1 1:2:77:1 2:3:%2:0 3:0:%3:1"_s.arg(table(40)).arg(table(42)).arg(table(43)));
     }
 
     void storingAgainReplacesTheSameTree() {

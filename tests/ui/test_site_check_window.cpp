@@ -2,6 +2,7 @@
 #include "data/config.h"
 #include "data/connection.h"
 #include "data/site_data.h"
+#include "model/cell_width.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
@@ -104,7 +105,8 @@ void TestSiteCheckWindow::start_fillsTheTreeWithTextsIconsAndHints() {
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Check"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Info"));
-    QCOMPARE(window.vstErrors->header()->sectionSize(0), 400);
+    QCOMPARE(window.vstErrors->header()->sectionSize(0),
+             scaledColumnWidth(400, window.vstErrors->widthScale()));
 
     // Two runs in a row give the same tree.
     for (int run = 0; run < 2; ++run) {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +61,7 @@ private slots:
     void selection_okWithoutSiteSaysSoAndStaysOpen();
     void selection_executeReturnsChosenSiteOrCancel();
     void selection_storesItsGridLayout();
+    void selection_siteNameTakesTheRemainingWidth();
 
     void dialog_modesShowCaptionButtonAndEditability_data();
     void dialog_modesShowCaptionButtonAndEditability();
@@ -281,6 +283,43 @@ void TestSiteDialogs::selection_storesItsGridLayout() {
 
     TSite_Select_VST again(*m_sites, config);
     QVERIFY(child<GridView>(again, "VST")->isColumnHidden(0));
+}
+
+void TestSiteDialogs::selection_siteNameTakesTheRemainingWidth() {
+    // A layout stored by an earlier run with the table's widths must fit as well.
+    TConfig config;
+    auto tree = std::make_unique<TTree>();
+    tree->Name = "VST";
+    tree->AddColumn(TCol{0, 0, 100, true});
+    tree->AddColumn(TCol{1, 1, 80, true});
+    tree->AddColumn(TCol{2, 2, 469, true});
+    config.AddTree(std::move(tree));
+    for (const bool stored : {false, true}) {
+        TConfig empty;
+        TSite_Select_VST dialog(*m_sites, stored ? config : empty);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* grid = child<GridView>(dialog, "VST");
+        QHeaderView* header = grid->header();
+        auto fits = [&] {
+            const int others = header->sectionSize(0) + header->sectionSize(1);
+            return !grid->horizontalScrollBar()->isVisible() &&
+                   header->sectionSize(2) == grid->viewport()->width() - others;
+        };
+        QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("%1 + %2 + %3 in %4").arg(header->sectionSize(0))
+                                            .arg(header->sectionSize(1)).arg(header->sectionSize(2))
+                                            .arg(grid->viewport()->width())));
+        // A click on a name scrolls nothing away.
+        const QModelIndex name = grid->gridModel()->index(0, 2);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(name).center());
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        // Widening another column takes the room from the name.
+        header->resizeSection(0, 150);
+        QTRY_VERIFY(fits());
+        // So does the vertical scroll bar coming and going.
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbx_SiteFilter"))->click();
+        QTRY_VERIFY(fits());
+    }
 }
 
 void TestSiteDialogs::dialog_modesShowCaptionButtonAndEditability_data() {

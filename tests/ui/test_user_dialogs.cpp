@@ -1,6 +1,7 @@
 #include "data/config.h"
 #include "data/rest_client.h"
 #include "edits/password_rules.h"
+#include "model/cell_width.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 #include "ui/main/user_dialog.h"
@@ -124,8 +125,10 @@ void TestUserDialogs::manager_listsUsersByIdWithMultiColumnSort() {
     for (int column = 0; column < titles.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
     const std::vector<std::pair<int, int>> widths{{1, 90}, {2, 250}, {6, 250}, {7, 120}, {8, 80}, {9, 120}, {10, 80}};
+    // The table's widths at the grid's font; the dates' columns at least as wide as a date.
     for (const auto& [column, width] : widths)
-        QCOMPARE(grid->header()->sectionSize(column), width);
+        QCOMPARE(grid->header()->sectionSize(column),
+                 fittedColumnWidth(scaledColumnWidth(width, grid->widthScale()), grid->fitWidth(column)));
 
     // Role, then ID descending within a role: two keys at once.
     grid->HeaderClick(3, Qt::LeftButton, Qt::NoModifier);

@@ -27,9 +27,10 @@ GridColumns<TOrmSite> siteSelectColumns() {
     GridColumns<TOrmSite> c;
     c.add(colID, QStringLiteral("ID")).centred().integer([](const TOrmSite& s) { return s.ID; });
     c.add(colSTAC, QStringLiteral("STAC")).width(80).text([](const TOrmSite& s) { return s.SiteSTAC; });
-    c.add(colSiteName, QStringLiteral("Site Name")).width(469).text([](const TOrmSite& s) {
-        return s.SiteName;
-    });
+    c.add(colSiteName, QStringLiteral("Site Name"))
+        .width(469)
+        .takesRemainingWidth()
+        .text([](const TOrmSite& s) { return s.SiteName; });
     return c;
 }
 
@@ -46,6 +47,9 @@ TSite_Select_VST::TSite_Select_VST(ISiteService& sites, TConfig& config, QWidget
 
 TSite_Select_VST::~TSite_Select_VST() {
     StoreLayout(m_config, *VST);
+    // The rows point into m_siteList, which goes before the grid does; a layout still pending
+    // in the grid would read them.
+    m_model->clear();
 }
 
 void TSite_Select_VST::buildControls() {
@@ -67,7 +71,6 @@ void TSite_Select_VST::buildControls() {
     VST->setSingleColumnSort(colSTAC);
     VST->setEmptyText(QStringLiteral("No Records"));
     VST->setSelectionMode(QAbstractItemView::SingleSelection);
-    VST->header()->setStretchLastSection(true);
 
     cbx_SiteFilter = new QCheckBox(QStringLiteral(" Show all sites"), this);
     cbx_SiteFilter->setObjectName(QStringLiteral("cbx_SiteFilter"));

@@ -38,7 +38,10 @@ template <class T>
 struct GridColumn {
     int Index = 0;
     QString Title;
-    int Width = 0; // pixels; 0 keeps the header's default size
+    int Width = 0; // pixels at the table font (model/cell_width.h); 0 keeps the header's default
+    bool TakesRemainingWidth = false;
+    // The widest text a cell shows, kept whole at any font; digits stand for the widest digit.
+    std::string FitText;
     bool CentreCaption = false;
     Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -61,6 +64,11 @@ struct GridColumn {
     std::function<QIcon(const T&)> Icon;
 
     GridColumn& width(int pixels) { Width = pixels; return *this; }
+    /// The column fills what the other visible columns leave of the grid's width, so the grid
+    /// never scrolls sideways while the others fit; `width` is then its width in a layout.
+    GridColumn& takesRemainingWidth() { TakesRemainingWidth = true; return *this; }
+    /// The column is never narrower than this text needs (digits: the font's widest digit).
+    GridColumn& fits(std::string sample) { FitText = std::move(sample); return *this; }
     GridColumn& centred() { CentreCaption = true; return *this; }
     GridColumn& alignCells(Qt::Alignment alignment) { CellAlignment = alignment; return *this; }
 
@@ -81,9 +89,10 @@ struct GridColumn {
         Text = [f](const T& r) { return formatDistance(f(r)); };
         return sortNumber(std::move(f));
     }
-    /// Time-stamp cell text (blank below 1), sorted by its date text.
+    /// Time-stamp cell text (blank below 1), sorted by its date text; a date and time shows whole.
     GridColumn& stamp(std::function<TTimeLog(const T&)> f) {
         Text = [f](const T& r) { return formatTimeStamp(f(r)); };
+        fits(formatTimeStamp(packTimeLog({2000, 10, 20, 20, 20, 20})));
         return sortStamp(std::move(f));
     }
 
@@ -126,7 +135,9 @@ struct GridColumn {
 };
 
 /// What a cell of `column` shows for `record` in `role`: the text, tooltip, icon, band
-/// colour and alignment. Shared by the flat and the tree grid models.
+/// colour and alignment. Shared by the flat and the tree grid models. A cell shows one line
+/// (the grid's delegate cuts the text); a text of several lines is whole in its tooltip
+/// unless the column has a hint of its own.
 template <class T>
 QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
     auto utf8 = [](const std::string& text) {
@@ -139,6 +150,9 @@ QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
         if (column.Hint)
             if (const std::string hint = column.Hint(record); !hint.empty())
                 return utf8(hint);
+        if (column.Text)
+            if (const std::string text = column.Text(record); isMultiLine(text))
+                return utf8(text);
         return {};
     case Qt::DecorationRole:
         if (column.Icon)

@@ -17,8 +17,10 @@ class GridColumnsModel : public QAbstractItemModel {
 public:
     struct ColumnHeader {
         QString Title;
-        int Width = 0;
+        int Width = 0; // pixels at the table font
         bool CentreCaption = false;
+        bool TakesRemainingWidth = false;
+        QString FitText; // the widest text the column shows whole
     };
 
     /// The grid's sort keys. Header clicks change them; nothing else does.

@@ -139,7 +139,8 @@ private:
     static std::vector<ColumnHeader> headersOf(const GridColumns<T>& columns) {
         std::vector<ColumnHeader> headers;
         for (const GridColumn<T>& c : columns)
-            headers.push_back({c.Title, c.Width, c.CentreCaption});
+            headers.push_back({c.Title, c.Width, c.CentreCaption, c.TakesRemainingWidth,
+                               QString::fromStdString(c.FitText)});
         return headers;
     }
     const T& at(int rowIndex) const { return *m_rows[static_cast<std::size_t>(rowIndex)]; }

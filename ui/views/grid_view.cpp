@@ -1,26 +1,47 @@
 #include "ui/views/grid_view.h"
 
+#include "model/cell_text.h"
+#include "model/cell_width.h"
 #include "ui/views/col_chooser.h"
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/tree_grid_model.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// Keeps the selection colours on selected rows (the band colour is only for the others) and
-// draws the grid lines.
+// Keeps the selection colours on selected rows (the band colour is only for the others),
+// draws the grid lines and shows every text on one line, so that no row is taller than the
+// others (the grid sizes all rows by the first).
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(GridView* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        // The base turns line breaks into line separators, which it lays out as lines.
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (text.contains(u'\n') || text.contains(u'\r')) {
+                const QByteArray utf8 = text.toUtf8();
+                return QString::fromStdString(
+                    oneLineText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+            }
+        }
+        return QStyledItemDelegate::displayText(value, locale);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
@@ -96,12 +117,64 @@ void GridView::attachModel(GridColumnsModel* model) {
     if (!model)
         return;
     m_widths.assign(static_cast<std::size_t>(model->columnCount()), 0);
+    m_tableWidths.assign(m_widths.size(), 0);
     for (int column = 0; column < model->columnCount(); ++column) {
-        const int width = model->columnHeader(column).Width;
-        if (width > 0)
-            m_header->resizeSection(column, width);
-        m_widths[static_cast<std::size_t>(column)] = m_header->sectionSize(column);
+        if (model->columnHeader(column).TakesRemainingWidth)
+            m_header->setSectionResizeMode(column, QHeaderView::Stretch);
     }
+    applyTableWidths();
+}
+
+double GridView::widthScale() const {
+    return columnWidthScale(QFontMetricsF(font()).horizontalAdvance(u"0123456789"_s) / 10.0);
+}
+
+int GridView::fitWidth(int column) const {
+    if (!m_columns || column < 0 || column >= m_columns->columnCount())
+        return 0;
+    QString sample = m_columns->columnHeader(column).FitText;
+    if (sample.isEmpty())
+        return 0;
+    // Digits differ in width in some fonts: measure the widest in every digit's place.
+    const QFontMetricsF metrics(font());
+    QChar widest = u'0';
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    for (QChar& c : sample)
+        if (c.isDigit())
+            c = widest;
+    // The delegate keeps a margin either side of the text and draws the grid line inside.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(sample))) + 2 * margin + 1;
+}
+
+void GridView::applyTableWidths() {
+    if (!m_columns)
+        return;
+    const double scale = widthScale();
+    // A tree level may have added columns since the model was attached.
+    const auto count = static_cast<std::size_t>(m_columns->columnCount());
+    m_tableWidths.resize(std::max(m_tableWidths.size(), count), 0);
+    m_widths.resize(std::max(m_widths.size(), count), 0);
+    for (int column = 0; column < m_columns->columnCount(); ++column) {
+        const auto at = static_cast<std::size_t>(column);
+        // A width the user or a stored layout chose stays; only the table's follow the font.
+        if (m_tableWidths[at] != 0 && m_header->sectionSize(column) != m_tableWidths[at])
+            continue;
+        const int table = scaledColumnWidth(m_columns->columnHeader(column).Width, scale);
+        const int width =
+            fittedColumnWidth(table > 0 ? table : m_header->defaultSectionSize(), fitWidth(column));
+        m_header->resizeSection(column, width);
+        m_tableWidths[at] = m_header->sectionSize(column);
+        m_widths[at] = m_header->sectionSize(column);
+    }
+}
+
+void GridView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyTableWidths();
 }
 
 void GridView::setSortImagesShown(bool shown) { m_header->setSortImagesShown(shown); }

@@ -132,6 +132,12 @@ public:
 
     /// A column's width, also while it is hidden (its width before it was hidden).
     int layoutWidth(int column) const;
+    /// How much wider than the table font (model/cell_width.h) the grid's font is; the
+    /// table's widths are scaled by it, at the model's attaching and when the font changes.
+    double widthScale() const;
+    /// The width a column needs to show its widest text whole at the grid's font (its table's
+    /// `fits` text); 0 when it names none.
+    int fitWidth(int column) const;
 
 signals:
     /// The selection changed; `row` is the row whose selection changed (the current row when
@@ -140,6 +146,7 @@ signals:
     void selectionChangedAt(int row);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -150,6 +157,7 @@ private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onSectionResized(int logicalIndex, int oldSize, int newSize);
     void attachModel(GridColumnsModel* model);
+    void applyTableWidths();
 
     GridModelBase* m_model = nullptr;
     GridColumnsModel* m_columns = nullptr;
@@ -159,6 +167,7 @@ private:
     QString m_emptyText;
     QColor m_gridLineColour;
     std::vector<int> m_widths; // last non-zero width of each column
+    std::vector<int> m_tableWidths; // the width the table gave each column at the current font
     PopupMenuProvider m_popupProvider;
     ColumnChooserHandler m_chooserHandler;
 };

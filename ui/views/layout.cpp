@@ -1,6 +1,7 @@
 #include "ui/views/layout.h"
 
 #include "data/config.h"
+#include "model/cell_width.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/theme.h"
 #include "widgets/qt_text.h"
@@ -50,14 +51,17 @@ void ApplyLayout(TConfig& config, GridView& grid) {
     for (const TCol& col : columns) {
         const int target = std::clamp(col.Position, 0, count - 1);
         header->moveSection(header->visualIndex(col.Index), target);
+        // A stored width too narrow for the column's dates (a smaller font, an older file)
+        // would clip them: it widens to what they need at this font.
+        const int width = col.Width > 0 ? fittedColumnWidth(col.Width, grid.fitWidth(col.Index)) : 0;
         // A hidden section keeps the width it is given before it is hidden.
         if (col.Visible) {
             header->setSectionHidden(col.Index, false);
-            if (col.Width > 0)
-                header->resizeSection(col.Index, col.Width);
+            if (width > 0)
+                header->resizeSection(col.Index, width);
         } else {
-            if (col.Width > 0)
-                header->resizeSection(col.Index, col.Width);
+            if (width > 0)
+                header->resizeSection(col.Index, width);
             header->setSectionHidden(col.Index, true);
         }
     }

@@ -150,7 +150,8 @@ template <class T>
 TreeLevel<T> TreeGridModel::addLevel(GridColumns<T> columns) {
     std::vector<ColumnHeader> headers;
     for (const GridColumn<T>& c : columns)
-        headers.push_back({c.Title, c.Width, c.CentreCaption});
+        headers.push_back({c.Title, c.Width, c.CentreCaption, c.TakesRemainingWidth,
+                           QString::fromStdString(c.FitText)});
     extendHeaders(headers);
     m_levels.push_back(std::make_unique<TypedLevel<T>>(std::move(columns)));
     return TreeLevel<T>{static_cast<int>(m_levels.size()) - 1};
