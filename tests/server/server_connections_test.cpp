@@ -242,9 +242,9 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
         EXPECT_EQ(std::count(large->body.begin(), large->body.end(), '['), 2 + 500 * 500);
         EXPECT_TRUE(large->body.ends_with("]]}"));
     }
-    auto small = client.Post("/root/select", bearer, R"({"sql": "SELECT count(*) FROM Port"})", "application/json");
+    auto small = client.Post("/root/select", bearer, R"({"sql": "SELECT count(*) AS N FROM Port"})", "application/json");
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->body, R"x({"fields":["count(*)"],"rows":[[500]]})x");
+    EXPECT_EQ(small->body, R"x({"fields":["N"],"rows":[[500]]})x");
 
     RawConnection third(server.host(), server.port());
     RawConnection overCap(server.host(), server.port());
