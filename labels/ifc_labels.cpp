@@ -65,14 +65,15 @@ bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
         return true;
     // Groups are ordered by their first fibre (not by a fibre number taken from an arbitrary
     // row of the group), so the OSP side of fibres 1-12 is always followed by its equipment
-    // side, and the rest of the key settles any tie.
+    // side, and the rest of the key settles any tie. Every column listed is grouped or
+    // aggregated (N's through its key), so that both storage engines accept the text.
     const std::string sql =
         "SELECT   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeName AS NodeName,   N.NodeNo AS NodeNo,"
         "   P.NodeID AS NodeID,   P.PortType AS PortType,   P.Rack AS Rack,   P.SB AS SB,   P.CDFVR AS CDFVR,"
-        "   P.ShelfType AS ShelfType,   MIN(P.PortPos) AS MinPos,   MAX(P.PortPos) AS MaxPos FROM   Port P"
+        "   MIN(P.ShelfType) AS ShelfType,   MIN(P.PortPos) AS MinPos,   MAX(P.PortPos) AS MaxPos FROM   Port P"
         " Left JOIN   Node N ON (N.ID=P.NodeID) WHERE   P.NodeID IN (" +
         ids +
-        ") GROUP BY   P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, P.NodeID, MIN(P.PortNo),"
+        ") GROUP BY   N.ID, P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, P.NodeID, MIN(P.PortNo),"
         " P.PortType, P.Rack, P.SB, P.CDFVR";
     const auto table = client.ExecuteList(sql);
     if (!table)

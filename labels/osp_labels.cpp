@@ -52,14 +52,15 @@ bool BuildCableLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
     const std::string ids = NodeIDList(nodeIds);
     if (ids.empty())
         return true;
-    // Ordered explicitly: a GROUP BY alone promises no order of its groups.
+    // Ordered explicitly: a GROUP BY alone promises no order of its groups. N's columns are
+    // grouped through its key, so that both storage engines accept the text.
     const std::string sql =
         " SELECT    N.ID AS NodeID,   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeType AS NodeType,"
         "   N.NodeNo AS NodeNo,   N.NumPorts AS NumPorts,   MIN(P.PortNo) AS MinPort,"
         "   MAX(P.PortNo) AS MaxPort,   P.CDFVR AS Draw FROM   Node N LEFT JOIN   Port P ON P.NodeID = N.ID"
         " WHERE   P.CDFVR IS NOT NULL   AND N.ID IN (" +
         ids + ")   AND ShelfType in (" + fibreShelfTypes() +
-        ") GROUP BY   P.NodeID,P.CDFVR ORDER BY P.NodeID, P.CDFVR";
+        ") GROUP BY   N.ID, P.NodeID,P.CDFVR ORDER BY P.NodeID, P.CDFVR";
     const auto table = client.ExecuteList(sql);
     if (!table)
         return false;
