@@ -38,12 +38,16 @@ std::string CablesSql(const std::string& rackNameList, TID siteId) {
     // The groups are made inside, with the lowest port number of each group that has an
     // equipment-side partner; that partner is looked up outside. The partners are joined as
     // one row per node and port number, which the database indexes on the fly; joining the
-    // Port table itself would scan a cable's ports once for each of its ports.
+    // Port table itself would scan a cable's ports once for each of its ports. Every column
+    // listed is grouped (the node's through its key) or aggregated: a group's ports share
+    // their type, shelf type and drawer side, and taking the lowest makes the row the same
+    // on every storage engine.
     const std::string site = std::to_string(siteId);
     const std::string groups =
         "SELECT  N.SiteID,  P.NodeID,  N.Route,  N.NodeName,  N.NodeType,  N.StacA,  N.StacB,  "
-        "P.PortType,  "
-        "P.PortNo,  P.RACK,  P.SB,  P.SubShelf,  P.ShelfType,  P.CDFVR,  MIN(P.PortPos) AS "
+        "MIN(P.PortType) AS PortType,  "
+        "MIN(P.PortNo) AS PortNo,  P.RACK,  P.SB,  MIN(P.SubShelf) AS SubShelf,  MIN(P.ShelfType) AS ShelfType,  "
+        "P.CDFVR,  MIN(P.PortPos) AS "
         "FirstPos,  "
         "MAX(P.PortPos) AS LastPos,  MIN(P.PortNo) AS FirstPort,  MAX(P.PortNo) AS LastPort,  "
         "MIN(CASE WHEN PP.ID IS NULL THEN NULL ELSE P.PortNo END) AS EQ_PORT  FROM  Port P  LEFT "
@@ -55,7 +59,7 @@ std::string CablesSql(const std::string& rackNameList, TID siteId) {
         ") GROUP BY NodeID, PortNo) PP ON PP.NodeID=P.NodeID AND PP.PortNo=P.PortNo  WHERE  P.Rack "
         "IN (" +
         rackNameList + ") AND P.ShelfType IN (0,1,2,3,4,5,6,7,8) AND N.SiteID=" + site +
-        "  GROUP BY  P.NodeID, P.Rack, P.SB, P.CDFVR";
+        "  GROUP BY  P.NodeID, N.ID, P.Rack, P.SB, P.CDFVR";
     return "SELECT  G.SiteID,  G.NodeID,  G.Route,  G.NodeName,  G.NodeType,  G.StacA,  G.StacB,  "
            "G.PortType,  "
            "G.PortNo,  G.RACK,  G.SB,  G.SubShelf,  G.ShelfType,  G.CDFVR,  G.FirstPos,  "
