@@ -4,7 +4,8 @@
 // latency percentiles, every status seen, how soon each client got its first answer, and
 // then checks every acknowledged update against the database: an acknowledged update that is
 // missing is lost; a batch reported failed whose values were stored is a false failure.
-// usage: bench_load --server HOST:PORT --user NAME [--clients N] [--seconds S] [--stac STAC]
+// usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] [--seconds S] [--stac STAC]
+// With several servers (instances on one database) client i uses server i modulo their count.
 //                   < password
 
 #include "model/digest.h"
@@ -30,9 +31,13 @@ namespace {
 
 constexpr int kPortsPerClient = 10;
 
-struct Options {
+struct Address {
     std::string host;
     int port = 0;
+};
+
+struct Options {
+    std::vector<Address> servers;
     std::string user;
     std::string password;
     std::string stac = "MTC";
@@ -69,7 +74,8 @@ double percentile(std::vector<double> values, double q) {
 
 void runClient(const Options& options, long long siteId, int index, ClientFigures& figures, Clock::time_point start,
                Clock::time_point end) {
-    httplib::Client client(options.host, options.port);
+    const Address& server = options.servers[static_cast<std::size_t>(index) % options.servers.size()];
+    httplib::Client client(server.host, server.port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     client.set_read_timeout(30, 0);
@@ -132,17 +138,22 @@ int main(int argc, char* argv[]) {
         else if (name == "--stac")
             options.stac = value;
     }
-    const auto colon = server.rfind(':');
-    if (colon == std::string::npos || options.user.empty()) {
-        std::fprintf(stderr, "usage: bench_load --server HOST:PORT --user NAME [--clients N] [--seconds S] "
-                             "[--stac STAC] < password\n");
+    for (std::size_t from = 0; from < server.size();) {
+        const std::size_t comma = std::min(server.find(',', from), server.size());
+        const std::string one = server.substr(from, comma - from);
+        const auto colon = one.rfind(':');
+        if (colon != std::string::npos)
+            options.servers.push_back({one.substr(0, colon), std::stoi(one.substr(colon + 1))});
+        from = comma + 1;
+    }
+    if (options.servers.empty() || options.user.empty()) {
+        std::fprintf(stderr, "usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] "
+                             "[--seconds S] [--stac STAC] < password\n");
         return 2;
     }
-    options.host = server.substr(0, colon);
-    options.port = std::stoi(server.substr(colon + 1));
     std::getline(std::cin, options.password);
 
-    httplib::Client admin(options.host, options.port);
+    httplib::Client admin(options.servers.front().host, options.servers.front().port);
     admin.set_read_timeout(120, 0);
     const std::string token = login(admin, options);
     if (token.empty()) {
