@@ -46,7 +46,7 @@ void compareBatchReaders(const std::string& text) {
         BatchBody body = readBatchBody(text);
         reading.ops = std::move(body.ops);
         reading.atomic = body.atomic;
-        reading.batchId = body.batchId ? *body.batchId : batchIdOf(body.document);
+        reading.batchId = batchIdOf(body);
     });
     if (!(general == fast)) {
         std::fprintf(stderr, "the batch readers differ: %s / %s\n", general.refusal.c_str(), fast.refusal.c_str());

@@ -212,3 +212,5 @@ BatchBody readBatchBody(const std::string& body) {
     batch.atomic = batchIsAtomic(batch.document);
     return batch;
 }
+
+std::string batchIdOf(const BatchBody& body) { return body.batchId ? *body.batchId : batchIdOf(body.document); }

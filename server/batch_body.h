@@ -25,3 +25,5 @@ struct BatchBody {
 /// read by a fast parser straight into operations; anything else, including every fault, is
 /// read again the general way, which gives the error.
 BatchBody readBatchBody(const std::string& body);
+/// The body's batch ID (empty for none): the fast path's, or read from the document now.
+std::string batchIdOf(const BatchBody& body);

@@ -402,7 +402,7 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
         }
     } refresh{*this, touchedUsers};
     const std::size_t chunk = atomic ? 0 : kBatchChunk;
-    const std::string batchId = body.batchId ? *body.batchId : batchIdOf(body.document);
+    const std::string batchId = batchIdOf(body);
     if (batchId.empty()) {
         answerJson(response, dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk)}}));
         return;

@@ -62,3 +62,13 @@ std::string randomHex(int count) {
     }
     return text;
 }
+
+std::int64_t matchingLogin(const std::vector<LoginCandidate>& candidates, std::string_view digest) {
+    std::int64_t matched = 0;
+    if (candidates.empty())
+        burnPasswordCheck(digest);
+    for (const auto& candidate : candidates)
+        if (!matched && verifyPasswordDigest(digest, candidate.stored))
+            matched = candidate.userId;
+    return matched;
+}

@@ -3,6 +3,7 @@
 #include "model/json_text.h"
 #include "server/api_error.h"
 #include "server/client_params.h"
+#include "server/table_query.h"
 #include "server/password_hash.h"
 #include "server/pg_batch_ledger.h"
 #include "server/pg_client_text.h"
@@ -23,47 +24,6 @@ namespace {
 
 constexpr int kFetchRows = 2000;
 constexpr const char* kClientWorkMem = "16MB";
-
-bool startsWithKeyword(std::string_view text, std::string_view keyword) {
-    if (text.size() < keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i])
-            return false;
-    return text.size() == keyword.size() || std::isspace(static_cast<unsigned char>(text[keyword.size()]));
-}
-
-// A WHERE text that holds no condition, only ORDER BY or LIMIT.
-bool holdsNoCondition(std::string_view where) {
-    if (startsWithKeyword(where, "LIMIT"))
-        return true;
-    if (!startsWithKeyword(where, "ORDER"))
-        return false;
-    where.remove_prefix(5);
-    while (!where.empty() && std::isspace(static_cast<unsigned char>(where.front())))
-        where.remove_prefix(1);
-    return startsWithKeyword(where, "BY");
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool isSecretColumn(const TableInfo& table, const ColumnInfo& column) {
-    return table.name == "Users" && column.name == "UPass";
-}
-
-SqlValue defaultValue(FieldKind kind) {
-    switch (kind) {
-    case FieldKind::Float: return 0.0;
-    case FieldKind::Text: return std::string();
-    default: return std::int64_t{0};
-    }
-}
 
 // PostgreSQL's text cannot hold U+0000; libpq would cut the value there without a word.
 void refuseNulCharacters(const FieldValues& values) {
@@ -270,23 +230,8 @@ void PgStore::identify(PgPool::Lease& reader, const QueryCaller& caller) {
 
 std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
                            const QueryCaller& caller) {
-    std::vector<std::string_view> fields;
-    std::string sql = "SELECT ";
-    for (const auto& column : table.columns) {
-        if (!fields.empty())
-            sql += ", ";
-        fields.push_back(column.name);
-        if (isSecretColumn(table, column))
-            sql += "'' AS ";
-        sql += column.name;
-    }
-    sql += " FROM ";
-    sql += table.name;
-    ParameterisedText text = extractInlineValues(trimmed(where));
-    if (!text.sql.empty())
-        sql += holdsNoCondition(text.sql) ? " " : " WHERE ";
-    sql += text.sql;
-    return runClientText(sql, params, text.inlineValues, fields, caller);
+    TableQuery text = tableQuery(table, where);
+    return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
 }
 
 std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryCaller& caller) {
@@ -776,11 +721,7 @@ std::optional<TOrmUsers> PgStore::user(TID id) {
 }
 
 std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view passwordDigest) {
-    struct Candidate {
-        TID userId;
-        PasswordHash stored;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<LoginCandidate> candidates;
     {
         auto own = m_own->acquire();
         PgResult result = own->exec("SELECT c.UserID, c.Salt, c.Hash, c.Iterations FROM Users u "
@@ -792,12 +733,7 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
                                    static_cast<int>(result.integer(r, 3))}});
     }
     // The slow hash runs holding no connection.
-    TID matched = 0;
-    if (candidates.empty())
-        burnPasswordCheck(passwordDigest);
-    for (const auto& candidate : candidates)
-        if (!matched && verifyPasswordDigest(passwordDigest, candidate.stored))
-            matched = candidate.userId;
+    const TID matched = matchingLogin(candidates, passwordDigest);
     if (!matched)
         return std::nullopt;
 

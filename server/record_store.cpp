@@ -2,6 +2,7 @@
 
 #include "server/api_error.h"
 #include "server/client_params.h"
+#include "server/table_query.h"
 #include "server/record_rules.h"
 #include "server/schema_migrations.h"
 
@@ -20,48 +21,6 @@ void configureWriter(sqlite3* db) {
     execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
 }
 
-// True when the text starts with the keyword (any case) followed by a blank or the end.
-bool startsWithKeyword(std::string_view text, std::string_view keyword) {
-    if (text.size() < keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i])
-            return false;
-    return text.size() == keyword.size() || std::isspace(static_cast<unsigned char>(text[keyword.size()]));
-}
-
-// A WHERE text that holds no condition, only ORDER BY or LIMIT.
-bool holdsNoCondition(std::string_view where) {
-    if (startsWithKeyword(where, "LIMIT"))
-        return true;
-    if (!startsWithKeyword(where, "ORDER"))
-        return false;
-    where.remove_prefix(5);
-    while (!where.empty() && std::isspace(static_cast<unsigned char>(where.front())))
-        where.remove_prefix(1);
-    return startsWithKeyword(where, "BY");
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The password column is never filled or sent by the table interface.
-bool isSecretColumn(const TableInfo& table, const ColumnInfo& column) {
-    return table.name == "Users" && column.name == "UPass";
-}
-
-SqlValue defaultValue(FieldKind kind) {
-    switch (kind) {
-    case FieldKind::Float: return 0.0;
-    case FieldKind::Text: return std::string();
-    default: return std::int64_t{0};
-    }
-}
 
 // Files created while it lives get no group or other rights. The umask is the process's, so
 // this is for the set-up commands, which run on one thread.
@@ -129,24 +88,8 @@ Statement& RecordStore::cached(std::string_view sql) {
 
 std::unique_ptr<RowSetSource> RecordStore::query(const TableInfo& table, std::string_view where,
                                                  const std::vector<SqlValue>& params, const QueryCaller& caller) {
-    std::vector<std::string_view> fields;
-    std::string sql = "SELECT ";
-    for (const auto& column : table.columns) {
-        if (!fields.empty())
-            sql += ", ";
-        fields.push_back(column.name);
-        if (isSecretColumn(table, column))
-            sql += "'' AS ";
-        sql += column.name;
-    }
-    // Unqualified, so that Users resolves to a non-admin's own row (see installReadGuard).
-    sql += " FROM ";
-    sql += table.name;
-    ParameterisedText text = extractInlineValues(trimmed(where));
-    if (!text.sql.empty())
-        sql += holdsNoCondition(text.sql) ? " " : " WHERE ";
-    sql += text.sql;
-    return runClientText(sql, params, text.inlineValues, std::move(fields), caller);
+    TableQuery text = tableQuery(table, where);
+    return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
 }
 
 std::unique_ptr<RowSetSource> RecordStore::select(std::string_view sql, const QueryCaller& caller) {

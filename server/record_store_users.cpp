@@ -7,15 +7,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
-
-struct Candidate {
-    TID userId = 0;
-    PasswordHash stored;
-};
-
-} // namespace
-
 std::optional<TOrmUsers> RecordStore::readUser(TID id) {
     Statement& statement = cached("SELECT " + recordColumnList<TOrmUsers>() + " FROM Users WHERE ID = ?");
     statement.bindInt(1, id);
@@ -34,7 +25,7 @@ std::optional<TOrmUsers> RecordStore::user(TID id) {
 }
 
 std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_view passwordDigest) {
-    std::vector<Candidate> candidates;
+    std::vector<LoginCandidate> candidates;
     {
         std::lock_guard lock(m_writeMutex);
         Statement& statement = cached("SELECT c.UserID, c.Salt, c.Hash, c.Iterations FROM Users u "
@@ -47,12 +38,7 @@ std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_v
         statement.reset();
     }
     // The slow hash runs outside the write lock.
-    TID matched = 0;
-    if (candidates.empty())
-        burnPasswordCheck(passwordDigest);
-    for (const auto& candidate : candidates)
-        if (!matched && verifyPasswordDigest(passwordDigest, candidate.stored))
-            matched = candidate.userId;
+    const TID matched = matchingLogin(candidates, passwordDigest);
     if (!matched)
         return std::nullopt;
 

@@ -68,7 +68,7 @@ TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
             BatchBody read = readBatchBody(body);
             reading.ops = std::move(read.ops);
             reading.atomic = read.atomic;
-            reading.batchId = read.batchId ? *read.batchId : batchIdOf(read.document);
+            reading.batchId = batchIdOf(read);
         });
         EXPECT_EQ(fast.refusal, general.refusal);
         EXPECT_TRUE(fast.ops == general.ops);
