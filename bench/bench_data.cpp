@@ -128,10 +128,11 @@ int usage() {
     return 2;
 }
 
-// Loads the site's ports as the site cache does; the time, and how much of it is decoding.
+// Loads the site's ports as the site cache does; the time, and what decoding the answer costs.
 struct LoadFigures {
     double load = 0;
     double decode = 0;
+    double decodeArriving = 0;
     double inProcess = 0;
     double sqliteJson = 0;
 };
@@ -191,6 +192,15 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
     figures.decode = medianOf(options.runs, [&] {
         std::string body = *answer;
         decoder.decode(body, decoded);
+    });
+    // As RetrieveIList decodes it: in the pieces the connection hands over, while the rest
+    // of the answer is still on its way.
+    figures.decodeArriving = medianOf(options.runs, [&] {
+        RowSetStream<TOrmPort> stream(decoder, decoded);
+        constexpr std::size_t kPiece = 4096;
+        for (std::size_t at = 0; at < answer->size(); at += kPiece)
+            stream.take(std::string_view(*answer).substr(at, kPiece));
+        stream.finish();
     });
     return figures;
 }
@@ -306,7 +316,10 @@ int main(int argc, char** argv) {
     const LoadFigures load = benchLoad(client, *options, sites.front().ID, ports);
     std::printf("site %s: %zu ports\n", options->stac.c_str(), ports.size());
     report("RetrieveIList of the site's ports", load.load, load.inProcess, load.sqliteJson, 1.3);
-    std::printf("  of which decoding the answer            %8.1f ms\n", load.decode * 1e3);
+    std::printf("  decoding the answer whole               %8.1f ms\n", load.decode * 1e3);
+    std::printf("  decoding it in pieces as it arrives     %8.1f ms (RetrieveIList's way: mostly while the\n"
+                "                                                     server still writes)\n",
+                load.decodeArriving * 1e3);
 
     if (ports.size() < kBatchSize) {
         std::fprintf(stderr, "the site has fewer than %d ports\n", kBatchSize);

@@ -85,11 +85,15 @@ bool TRestClient::RetrieveIList(std::vector<R>& list, std::string_view where,
                                 const std::vector<SqlValue>& params) {
     list.clear();
     const std::string body = queryBody(where, params);
+    // Rows are decoded as they arrive, so that a large answer is mostly read by its last byte.
+    RowSetStream<R> stream(m_impl->decoder, list);
     HttpReply reply =
-        m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"), body);
-    if (!reply.ok())
+        m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"), body, &stream);
+    if (!reply.ok()) {
+        list.clear();
         return false;
-    if (!m_impl->decoder.decode(reply.body, list)) {
+    }
+    if (!stream.finish()) {
         m_impl->transport.fail(reply.status, "the answer is not a row set");
         return false;
     }

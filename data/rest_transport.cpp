@@ -54,6 +54,36 @@ std::unique_ptr<httplib::ClientImpl> tlsClient(const ServerAddress& address) {
     return client;
 }
 
+// A POST whose 200 answer's body goes to `intake` as it arrives; any other answer's body is
+// kept in the result, for its error text.
+httplib::Result postInto(httplib::ClientImpl& client, const std::string& path, httplib::Headers headers,
+                         const std::string& body, BodyIntake& intake) {
+    intake.restart();
+    httplib::Request request;
+    request.method = "POST";
+    request.path = path;
+    request.headers = std::move(headers);
+    request.headers.emplace("Content-Type", kJsonType);
+    request.body = body;
+    int status = 0;
+    std::string otherBody;
+    request.response_handler = [&status](const httplib::Response& response) {
+        status = response.status;
+        return true;
+    };
+    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+        if (status == 200)
+            intake.take(std::string_view(data, size));
+        else
+            otherBody.append(data, size);
+        return true;
+    };
+    httplib::Result result = client.send(request);
+    if (result && status != 200)
+        result->body = std::move(otherBody);
+    return result;
+}
+
 } // namespace
 
 struct RestTransport::Http {
@@ -89,13 +119,14 @@ void RestTransport::fail(int status, std::string error) {
     m_lastError = std::move(error);
 }
 
-HttpReply RestTransport::send(HttpMethod method, const std::string& path, const std::string* body) {
+HttpReply RestTransport::send(HttpMethod method, const std::string& path, const std::string* body,
+                              BodyIntake* intake) {
     const bool withSession = !m_token.empty();
-    HttpReply reply = exchange(method, path, body);
+    HttpReply reply = exchange(method, path, body, intake);
     // The server checks the session before it runs anything, so a request refused for it
     // can be sent again, write or not, once the session is renewed.
     if (reply.status == 401 && withSession && renewSession())
-        reply = exchange(method, path, body);
+        reply = exchange(method, path, body, intake);
     return reply;
 }
 
@@ -122,7 +153,8 @@ bool RestTransport::renewSession() {
     return false;
 }
 
-HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, const std::string* body) {
+HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, const std::string* body,
+                                  BodyIntake* intake) {
     HttpReply reply;
     if (!m_http) {
         fail(0, m_setupError.empty() ? "no connection to the records server" : m_setupError);
@@ -135,6 +167,8 @@ HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, co
         static const std::string kNoBody;
         const std::string& content = body ? *body : kNoBody;
         httplib::Result result = [&] {
+            if (intake && method == HttpMethod::Post)
+                return postInto(*m_http->client, path, std::move(headers), content, *intake);
             switch (method) {
             case HttpMethod::Put: return m_http->client->Put(path, headers, content, kJsonType);
             case HttpMethod::Delete: return m_http->client->Delete(path, headers);
@@ -174,12 +208,12 @@ void RestTransport::endPauses() {
         m_readWait->retriesOver();
 }
 
-HttpReply RestTransport::sendRead(const std::string& path, const std::string& body) {
+HttpReply RestTransport::sendRead(const std::string& path, const std::string& body, BodyIntake* intake) {
     using std::chrono::milliseconds;
     milliseconds waited{0};
     milliseconds pause{250};
     for (;;) {
-        HttpReply reply = send(HttpMethod::Post, path, &body);
+        HttpReply reply = send(HttpMethod::Post, path, &body, intake);
         const bool busy = reply.status == 503;
         if ((!busy && !reply.connectionLost) || waited >= kReadRetryBudget) {
             if (waited.count() > 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/body_intake.h"
 #include "data/rest_client.h"
 
 #include <chrono>
@@ -33,11 +34,14 @@ public:
     /// Sends one request (`body` a JSON text, or none) and waits for its answer. A 401 to a
     /// request that carried the session asks the session renewal, if one is set, and sends
     /// the request once more when the session was renewed.
-    HttpReply send(HttpMethod method, const std::string& path, const std::string* body);
+    HttpReply send(HttpMethod method, const std::string& path, const std::string* body,
+                   BodyIntake* intake = nullptr);
     /// Sends a read (a query or a SELECT: repeating it changes nothing) and, while the server
     /// answers busy (503) or the connection breaks, sends it again after a growing pause, as
-    /// long as Retry-After says and for at most kReadRetryBudget in all.
-    HttpReply sendRead(const std::string& path, const std::string& body);
+    /// long as Retry-After says and for at most kReadRetryBudget in all. With an intake, the
+    /// body of a 200 answer goes to it as it arrives (the reply's body stays empty), and the
+    /// intake restarts with every try.
+    HttpReply sendRead(const std::string& path, const std::string& body, BodyIntake* intake = nullptr);
 
     static constexpr std::chrono::milliseconds kReadRetryBudget{10'000};
 
@@ -60,7 +64,8 @@ public:
     void fail(int status, std::string error);
 
     /// As send, but a 401 is the answer: for the logout, which has no use for a new session.
-    HttpReply exchange(HttpMethod method, const std::string& path, const std::string* body);
+    HttpReply exchange(HttpMethod method, const std::string& path, const std::string* body,
+                       BodyIntake* intake = nullptr);
 
     /// Waits `wait` before a request is tried again, `waited` after the first try, through
     /// the read-wait listener when there is one (it shows that the client is waiting).

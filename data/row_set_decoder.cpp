@@ -8,6 +8,7 @@ namespace ondemand = simdjson::ondemand;
 
 struct RowSetDecoder::Impl {
     ondemand::parser parser;
+    std::string run; // a run of rows (or the field names) as one padded JSON array
 };
 
 namespace {
@@ -107,6 +108,35 @@ bool readCell(ondemand::value& value, OrmCell& cell) {
     }
 }
 
+// Appends the rows of `rows` to `records`, at most up to `maxRows` records in all; false
+// when a row is not an array or a value cannot be read (the records are then left as they
+// are, for the caller to drop).
+template <class R>
+bool readRows(ondemand::array& rows, const std::vector<const FieldDef<R>*>& columns, std::vector<R>& records,
+              std::size_t maxRows, const R* prototype) {
+    static const R blank{};
+    for (auto rowResult : rows) {
+        if (records.size() >= maxRows)
+            break;
+        ondemand::array row;
+        if (rowResult.get_array().get(row))
+            return false;
+        // A copy of a blank record: value-initialising one would clear all its bytes first.
+        R& record = records.emplace_back(prototype ? *prototype : blank);
+        std::size_t column = 0;
+        for (auto valueResult : row) {
+            ondemand::value value;
+            const bool ok = !valueResult.get(value) &&
+                            (column >= columns.size() || !columns[column] ||
+                             readValue(value, *columns[column], record));
+            if (!ok)
+                return false;
+            ++column;
+        }
+    }
+    return true;
+}
+
 // Opens the answer's top-level object.
 bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document& document,
                 ondemand::object& root) {
@@ -153,29 +183,9 @@ bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size
     if (rows.count_elements().get(count))
         return false;
     records.reserve(std::min(count, maxRows));
-    static const R blank{};
-    for (auto rowResult : rows) {
-        if (records.size() >= maxRows)
-            break;
-        ondemand::array row;
-        if (rowResult.get_array().get(row)) {
-            records.clear();
-            return false;
-        }
-        // A copy of a blank record: value-initialising one would clear all its bytes first.
-        R& record = records.emplace_back(prototype ? *prototype : blank);
-        std::size_t column = 0;
-        for (auto valueResult : row) {
-            ondemand::value value;
-            const bool ok = !valueResult.get(value) &&
-                            (column >= columns.size() || !columns[column] ||
-                             readValue(value, *columns[column], record));
-            if (!ok) {
-                records.clear();
-                return false;
-            }
-            ++column;
-        }
+    if (!readRows(rows, columns, records, maxRows, prototype)) {
+        records.clear();
+        return false;
     }
     return true;
 }
@@ -215,8 +225,97 @@ bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
     return true;
 }
 
+template <class R>
+bool RowSetDecoder::readFieldArray(std::string_view names, std::vector<const FieldDef<R>*>& columns) {
+    std::string& run = m_impl->run;
+    run.reserve(names.size() + simdjson::SIMDJSON_PADDING);
+    run.assign(names);
+    ondemand::document document;
+    ondemand::array array;
+    if (m_impl->parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity())).get(document) ||
+        document.get_array().get(array))
+        return false;
+    columns.clear();
+    for (auto name : array) {
+        std::string_view text;
+        if (name.get_string().get(text))
+            return false;
+        columns.push_back(RecordSchema<R>::field(text));
+    }
+    return true;
+}
+
+template <class R>
+bool RowSetDecoder::readRowRun(std::string_view rows, const std::vector<const FieldDef<R>*>& columns,
+                               std::vector<R>& records) {
+    std::string& run = m_impl->run;
+    run.reserve(rows.size() + 2 + simdjson::SIMDJSON_PADDING);
+    run.assign(1, '[');
+    run.append(rows);
+    run.push_back(']');
+    ondemand::document document;
+    ondemand::array array;
+    return !m_impl->parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity()))
+                .get(document) &&
+           !document.get_array().get(array) &&
+           readRows(array, columns, records, std::numeric_limits<std::size_t>::max(), static_cast<const R*>(nullptr));
+}
+
+template <class R>
+RowSetStream<R>::RowSetStream(RowSetDecoder& decoder, std::vector<R>& records, std::size_t runBytes)
+    : m_decoder(decoder), m_records(records), m_runBytes(runBytes) {
+    m_records.clear();
+}
+
+template <class R>
+void RowSetStream<R>::restart() {
+    m_body.clear();
+    m_framer = {};
+    m_columns.clear();
+    m_fieldsRead = false;
+    m_failed = false;
+    m_records.clear();
+}
+
+template <class R>
+void RowSetStream<R>::take(std::string_view piece) {
+    m_body.append(piece);
+    if (m_failed || m_framer.state() == RowSetFramer::State::Irregular)
+        return;
+    m_framer.scan(m_body);
+    if (m_framer.state() != RowSetFramer::State::Rows && m_framer.state() != RowSetFramer::State::End)
+        return;
+    if (!m_fieldsRead) {
+        m_fieldsRead = true;
+        if (!m_decoder.readFieldArray(m_framer.fields(m_body), m_columns)) {
+            m_failed = true;
+            return;
+        }
+    }
+    if (m_framer.rowBytesReady() >= m_runBytes)
+        readWaitingRows();
+}
+
+template <class R>
+bool RowSetStream<R>::readWaitingRows() {
+    const std::string_view rows = m_framer.takeRows(m_body);
+    if (rows.empty() || m_decoder.readRowRun(rows, m_columns, m_records))
+        return true;
+    m_failed = true;
+    return false;
+}
+
+template <class R>
+bool RowSetStream<R>::finish() {
+    if (!m_failed && m_fieldsRead && m_framer.state() == RowSetFramer::State::End && readWaitingRows())
+        return true;
+    m_records.clear();
+    return m_decoder.decode(m_body, m_records);
+}
+
 #define TESSARY_ROW_SET_DECODER(R)                                                                \
-    template bool RowSetDecoder::decode<R>(std::string&, std::vector<R>&, std::size_t, const R*);
+    template bool RowSetDecoder::decode<R>(std::string&, std::vector<R>&, std::size_t, const R*);  \
+    template class RowSetStream<R>;
 
 TESSARY_ROW_SET_DECODER(TOrmUsers)
 TESSARY_ROW_SET_DECODER(TOrmSite)

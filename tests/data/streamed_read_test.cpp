@@ -1,6 +1,7 @@
 #include "data/rest_client.h"
 #include "model/digest.h"
 #include "model/records.h"
+#include "tests/support/answer_cutting_proxy.h"
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,35 @@ TEST(StreamedRead, ASiteLoadsWholePastTheBoundAndABrokenAnswerIsAFailure) {
     EXPECT_TRUE(ports.empty());
     EXPECT_FALSE(client.LastError().empty());
     EXPECT_TRUE(client.RetrieveIList(ports, "ID < 10")) << client.LastError();
+}
+
+// A read whose answer breaks after part of its rows has been decoded is tried again, and
+// the list holds the second try's rows alone: none twice, none missing.
+TEST(StreamedRead, AnAnswerBrokenMidwayIsReadAgainWhole) {
+    TestServer::Options options;
+    options.seedScalePorts = 5'000;
+    TestServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    AnswerCuttingProxy proxy(server.host(), server.port());
+    TRestClient direct(ServerAddress{server.host(), server.port(), false});
+    TRestClient client(ServerAddress{"127.0.0.1", proxy.port(), false});
+    logIn(direct, server);
+    logIn(client, server);
+
+    const std::string where = "ID > 0 ORDER BY ID";
+    std::vector<TOrmPort> expected;
+    ASSERT_TRUE(direct.RetrieveIList(expected, where)) << direct.LastError();
+    ASSERT_GT(expected.size(), 4'000u);
+
+    proxy.cutAnswersOf("POST /root/Port/query ", 1, 400'000);
+    std::vector<TOrmPort> ports;
+    ASSERT_TRUE(client.RetrieveIList(ports, where)) << client.LastError();
+    EXPECT_EQ(proxy.answersCut(), 1);
+    ASSERT_EQ(ports.size(), expected.size());
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        ASSERT_EQ(ports[i].ID, expected[i].ID) << i;
+        ASSERT_EQ(ports[i].Rack, expected[i].Rack) << i;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -21,6 +22,7 @@ struct AnswerCuttingProxy::State {
     std::mutex mutex;
     std::string armedLine;
     int armedCount = 0;
+    std::size_t armedPass = 0;
     std::atomic<int> cut{0};
     std::vector<std::thread> threads;
     std::thread acceptor;
@@ -63,8 +65,9 @@ bool sendAll(int fd, const char* data, std::size_t size) {
 
 // One client connection: bytes both ways until either side closes. A request marked for
 // cutting switches the connection to dropping what the server sends; the client's side is
-// closed as soon as the server's answer begins to arrive, so the server has taken the
-// request in full and acted on it.
+// closed once the armed part of the server's answer has been passed on (as soon as the
+// answer begins to arrive, when that is none), so the server has taken the request in full
+// and acted on it.
 void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
     const int server = connectTo(state->serverHost, state->serverPort);
     if (server < 0) {
@@ -72,6 +75,7 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
         return;
     }
     bool cutting = false;
+    std::size_t passLeft = 0;
     bool atRequestStart = true;
     char buffer[65536];
     while (!state->stopping) {
@@ -84,8 +88,11 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
                 break;
             // The client sends its requests one after another on a kept connection; a new
             // request begins where the previous answer has been passed on.
-            if (atRequestStart && state->takeCut(std::string(buffer, static_cast<std::size_t>(got))))
+            if (atRequestStart && state->takeCut(std::string(buffer, static_cast<std::size_t>(got)))) {
                 cutting = true;
+                std::lock_guard lock(state->mutex);
+                passLeft = state->armedPass;
+            }
             atRequestStart = false;
             if (!sendAll(server, buffer, static_cast<std::size_t>(got)))
                 break;
@@ -95,8 +102,14 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
             if (got <= 0)
                 break;
             if (cutting) {
-                ++state->cut;
-                break;
+                const std::size_t passed = std::min(passLeft, static_cast<std::size_t>(got));
+                passLeft -= passed;
+                const bool sent = passed == 0 || sendAll(client, buffer, passed);
+                if (passLeft == 0 || !sent) {
+                    ++state->cut;
+                    break;
+                }
+                continue;
             }
             atRequestStart = true;
             if (!sendAll(client, buffer, static_cast<std::size_t>(got)))
@@ -152,10 +165,11 @@ AnswerCuttingProxy::~AnswerCuttingProxy() {
 
 int AnswerCuttingProxy::port() const { return m_state->port; }
 
-void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count) {
+void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count, std::size_t passBytes) {
     std::lock_guard lock(m_state->mutex);
     m_state->armedLine = std::move(requestLine);
     m_state->armedCount = count;
+    m_state->armedPass = passBytes;
 }
 
 int AnswerCuttingProxy::answersCut() const { return m_state->cut; }

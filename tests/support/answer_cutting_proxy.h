@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,9 @@ public:
 
     int port() const;
     /// Loses the answer of the next `count` requests that start with `requestLine`
-    /// (for example "POST /root/batch ").
-    void cutAnswersOf(std::string requestLine, int count = 1);
+    /// (for example "POST /root/batch "): the first `passBytes` of it reach the client, then
+    /// the connection closes.
+    void cutAnswersOf(std::string requestLine, int count = 1, std::size_t passBytes = 0);
     /// How many answers were lost so far.
     int answersCut() const;
 
