@@ -11,7 +11,7 @@
 //                   [--sqlite3 PATH] < password
 
 #include "data/rest_client.h"
-#include "data/row_set_decoder.h"
+#include "data/row_set_stream.h"
 #include "model/digest.h"
 #include "model/schema.h"
 #include "server/row_set_writer.h"

@@ -4,6 +4,7 @@
 #include "data/record_codec.h"
 #include "data/rest_batch.h"
 #include "data/rest_client_impl.h"
+#include "data/row_set_stream.h"
 #include "model/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -126,11 +127,12 @@ std::optional<TOrmTable> TRestClient::ExecuteList(std::string_view sql) {
     appendJsonKey(body, "sql");
     appendJsonString(body, sql);
     body.push_back('}');
-    HttpReply reply = m_impl->transport.sendRead(wire::rootPath("select"), body);
+    auto table = std::make_shared<TOrmTable::Impl>();
+    TableStream stream(m_impl->decoder, *table);
+    HttpReply reply = m_impl->transport.sendRead(wire::rootPath("select"), body, &stream);
     if (!reply.ok())
         return std::nullopt;
-    auto table = std::make_shared<TOrmTable::Impl>();
-    if (!m_impl->decoder.decodeTable(reply.body, *table)) {
+    if (!stream.finish()) {
         m_impl->transport.fail(reply.status, "the answer is not a row set");
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "data/record_codec.h"
 #include "data/rest_client_impl.h"
+#include "data/row_set_stream.h"
 #include "model/json_text.h"
 
 #include <nlohmann/json.hpp>

@@ -137,6 +137,44 @@ bool readRows(ondemand::array& rows, const std::vector<const FieldDef<R>*>& colu
     return true;
 }
 
+// Appends the rows of `rows` to the table, each of its columns' cells: values past them are
+// skipped, missing ones stay null. False when a row is not an array or a value is no scalar.
+bool readTableRows(ondemand::array& rows, TOrmTable::Impl& table) {
+    for (auto rowResult : rows) {
+        ondemand::array row;
+        if (rowResult.get_array().get(row))
+            return false;
+        const std::size_t rowStart = table.cells.size();
+        table.cells.resize(rowStart + static_cast<std::size_t>(table.columns));
+        std::size_t column = 0;
+        for (auto valueResult : row) {
+            ondemand::value value;
+            if (valueResult.get(value))
+                return false;
+            if (column < static_cast<std::size_t>(table.columns) &&
+                !readCell(value, table.cells[rowStart + column]))
+                return false;
+            ++column;
+        }
+    }
+    return true;
+}
+
+// Parses a run of an arriving answer as one JSON array: `text` as it is when `bracketed`,
+// else with brackets put around it, copied into `run` with the parser's padding.
+bool openRun(ondemand::parser& parser, std::string& run, std::string_view text, bool bracketed,
+             ondemand::document& document, ondemand::array& array) {
+    run.reserve(text.size() + 2 + simdjson::SIMDJSON_PADDING);
+    run.clear();
+    if (!bracketed)
+        run.push_back('[');
+    run.append(text);
+    if (!bracketed)
+        run.push_back(']');
+    return !parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity())).get(document) &&
+           !document.get_array().get(array);
+}
+
 // Opens the answer's top-level object.
 bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document& document,
                 ondemand::object& root) {
@@ -205,35 +243,14 @@ bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
     table.columns = static_cast<int>(table.cells.size());
     if (root.find_field_unordered("rows").get_array().get(rows))
         return false;
-    for (auto rowResult : rows) {
-        ondemand::array row;
-        if (rowResult.get_array().get(row))
-            return false;
-        const std::size_t rowStart = table.cells.size();
-        table.cells.resize(rowStart + static_cast<std::size_t>(table.columns));
-        std::size_t column = 0;
-        for (auto valueResult : row) {
-            ondemand::value value;
-            if (valueResult.get(value))
-                return false;
-            if (column < static_cast<std::size_t>(table.columns) &&
-                !readCell(value, table.cells[rowStart + column]))
-                return false;
-            ++column;
-        }
-    }
-    return true;
+    return readTableRows(rows, table);
 }
 
 template <class R>
 bool RowSetDecoder::readFieldArray(std::string_view names, std::vector<const FieldDef<R>*>& columns) {
-    std::string& run = m_impl->run;
-    run.reserve(names.size() + simdjson::SIMDJSON_PADDING);
-    run.assign(names);
     ondemand::document document;
     ondemand::array array;
-    if (m_impl->parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity())).get(document) ||
-        document.get_array().get(array))
+    if (!openRun(m_impl->parser, m_impl->run, names, true, document, array))
         return false;
     columns.clear();
     for (auto name : array) {
@@ -248,74 +265,41 @@ bool RowSetDecoder::readFieldArray(std::string_view names, std::vector<const Fie
 template <class R>
 bool RowSetDecoder::readRowRun(std::string_view rows, const std::vector<const FieldDef<R>*>& columns,
                                std::vector<R>& records) {
-    std::string& run = m_impl->run;
-    run.reserve(rows.size() + 2 + simdjson::SIMDJSON_PADDING);
-    run.assign(1, '[');
-    run.append(rows);
-    run.push_back(']');
     ondemand::document document;
     ondemand::array array;
-    return !m_impl->parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity()))
-                .get(document) &&
-           !document.get_array().get(array) &&
+    return openRun(m_impl->parser, m_impl->run, rows, false, document, array) &&
            readRows(array, columns, records, std::numeric_limits<std::size_t>::max(), static_cast<const R*>(nullptr));
 }
 
-template <class R>
-RowSetStream<R>::RowSetStream(RowSetDecoder& decoder, std::vector<R>& records, std::size_t runBytes)
-    : m_decoder(decoder), m_records(records), m_runBytes(runBytes) {
-    m_records.clear();
-}
-
-template <class R>
-void RowSetStream<R>::restart() {
-    m_body.clear();
-    m_framer = {};
-    m_columns.clear();
-    m_fieldsRead = false;
-    m_failed = false;
-    m_records.clear();
-}
-
-template <class R>
-void RowSetStream<R>::take(std::string_view piece) {
-    m_body.append(piece);
-    if (m_failed || m_framer.state() == RowSetFramer::State::Irregular)
-        return;
-    m_framer.scan(m_body);
-    if (m_framer.state() != RowSetFramer::State::Rows && m_framer.state() != RowSetFramer::State::End)
-        return;
-    if (!m_fieldsRead) {
-        m_fieldsRead = true;
-        if (!m_decoder.readFieldArray(m_framer.fields(m_body), m_columns)) {
-            m_failed = true;
-            return;
-        }
+bool RowSetDecoder::readTableFields(std::string_view names, TOrmTable::Impl& table) {
+    ondemand::document document;
+    ondemand::array array;
+    if (!openRun(m_impl->parser, m_impl->run, names, true, document, array))
+        return false;
+    table = {};
+    for (auto name : array) {
+        std::string_view text;
+        if (name.get_string().get(text))
+            return false;
+        OrmCell& cell = table.cells.emplace_back();
+        cell.kind = OrmCell::Text;
+        cell.text.assign(text);
     }
-    if (m_framer.rowBytesReady() >= m_runBytes)
-        readWaitingRows();
+    table.columns = static_cast<int>(table.cells.size());
+    return true;
 }
 
-template <class R>
-bool RowSetStream<R>::readWaitingRows() {
-    const std::string_view rows = m_framer.takeRows(m_body);
-    if (rows.empty() || m_decoder.readRowRun(rows, m_columns, m_records))
-        return true;
-    m_failed = true;
-    return false;
-}
-
-template <class R>
-bool RowSetStream<R>::finish() {
-    if (!m_failed && m_fieldsRead && m_framer.state() == RowSetFramer::State::End && readWaitingRows())
-        return true;
-    m_records.clear();
-    return m_decoder.decode(m_body, m_records);
+bool RowSetDecoder::readTableRun(std::string_view rows, TOrmTable::Impl& table) {
+    ondemand::document document;
+    ondemand::array array;
+    return openRun(m_impl->parser, m_impl->run, rows, false, document, array) && readTableRows(array, table);
 }
 
 #define TESSARY_ROW_SET_DECODER(R)                                                                \
     template bool RowSetDecoder::decode<R>(std::string&, std::vector<R>&, std::size_t, const R*);  \
-    template class RowSetStream<R>;
+    template bool RowSetDecoder::readFieldArray<R>(std::string_view, std::vector<const FieldDef<R>*>&); \
+    template bool RowSetDecoder::readRowRun<R>(std::string_view, const std::vector<const FieldDef<R>*>&, \
+                                               std::vector<R>&);
 
 TESSARY_ROW_SET_DECODER(TOrmUsers)
 TESSARY_ROW_SET_DECODER(TOrmSite)

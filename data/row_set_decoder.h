@@ -1,8 +1,6 @@
 #pragma once
 
-#include "data/body_intake.h"
 #include "data/orm_table.h"
-#include "data/row_set_framer.h"
 #include "model/schema.h"
 
 #include <cstddef>
@@ -36,9 +34,7 @@ public:
     /// Reads a SELECT answer into a table: row 0 the column names, then the rows as sent.
     bool decodeTable(std::string& body, TOrmTable::Impl& table);
 
-private:
-    template <class R>
-    friend class RowSetStream;
+    // Runs of an answer that arrives in pieces (see data/row_set_stream.h).
 
     /// Reads the field names' array "[...]" into the schema's fields (null where unknown).
     template <class R>
@@ -47,38 +43,12 @@ private:
     template <class R>
     bool readRowRun(std::string_view rows, const std::vector<const FieldDef<R>*>& columns,
                     std::vector<R>& records);
-
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
-};
-
-/// Decodes a row-set answer into records while it arrives, with the result that
-/// RowSetDecoder::decode would give on the whole answer: complete rows are read in runs as
-/// they come, so that little is left to read after the last byte. An answer the framer
-/// finds irregular, or a run that cannot be read, is left to decode() on the whole body.
-template <class R>
-class RowSetStream final : public BodyIntake {
-public:
-    /// Complete rows are read once this many bytes of them are waiting: enough for the
-    /// parser's start-up to matter little, few enough to stay in the cache.
-    static constexpr std::size_t kRunBytes = std::size_t{32} << 10;
-
-    RowSetStream(RowSetDecoder& decoder, std::vector<R>& records, std::size_t runBytes = kRunBytes);
-
-    void restart() override;
-    void take(std::string_view piece) override;
-    /// Once the whole answer is in: true with its rows in the records, or false with none.
-    bool finish();
+    /// Reads the column names' array "[...]" into row 0 of an empty table.
+    bool readTableFields(std::string_view names, TOrmTable::Impl& table);
+    /// Appends the rows "[...],...,[...]" to the table; false when one cannot be read.
+    bool readTableRun(std::string_view rows, TOrmTable::Impl& table);
 
 private:
-    bool readWaitingRows();
-
-    RowSetDecoder& m_decoder;
-    std::vector<R>& m_records;
-    std::size_t m_runBytes;
-    std::string m_body;
-    RowSetFramer m_framer;
-    std::vector<const FieldDef<R>*> m_columns;
-    bool m_fieldsRead = false;
-    bool m_failed = false; // a run could not be read: the whole body decides at the end
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };

@@ -4,7 +4,7 @@
 // Records are also decoded as the answer arrives, in pieces and runs sized from the body: a
 // result that differs from the whole answer's is a finding too.
 #include "data/orm_table.h"
-#include "data/row_set_decoder.h"
+#include "data/row_set_stream.h"
 #include "model/records.h"
 #include "tests/support/records_text.h"
 
@@ -54,6 +54,24 @@ void decodeBoth(RowSetDecoder& decoder, const std::string& answer, bool withProt
     streamRecords<R>(decoder, answer);
 }
 
+void streamTable(RowSetDecoder& decoder, const std::string& answer) {
+    std::string whole = answer;
+    TOrmTable::Impl expected;
+    const bool wholeOk = decoder.decodeTable(whole, expected);
+    const std::size_t pieceBytes = 1 + answer.size() % 13;
+    TOrmTable::Impl table;
+    TableStream stream(decoder, table, 1 + answer.size() % 97);
+    for (std::size_t at = 0; at < answer.size(); at += pieceBytes)
+        stream.take(std::string_view(answer).substr(at, pieceBytes));
+    const bool ok = stream.finish();
+    // A failed decode leaves what it read so far, which nobody looks at.
+    if (ok != wholeOk || (ok && tableText(table) != tableText(expected))) {
+        std::fprintf(stderr, "a table decoded as it arrived: %s; whole: %s\n", ok ? "ok" : "failed",
+                     wholeOk ? "ok" : "failed");
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,11 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: decodeBoth<TOrmPort>(decoder, body, withPrototype); break;
     case 4: decodeBoth<TOrmTraffic>(decoder, body, withPrototype); break;
     case 5: decodeBoth<TOrmSlacks>(decoder, body, withPrototype); break;
-    default: {
-        TOrmTable::Impl table;
-        decoder.decodeTable(body, table);
-        break;
-    }
+    default: streamTable(decoder, body); break;
     }
     return 0;
 }

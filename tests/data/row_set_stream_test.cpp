@@ -1,4 +1,4 @@
-#include "data/row_set_decoder.h"
+#include "data/row_set_stream.h"
 #include "data/row_set_framer.h"
 #include "model/records.h"
 #include "tests/support/records_text.h"
@@ -101,12 +101,24 @@ TEST(RowSetStream, GivesWhatTheWholeAnswerDecodesToHoweverItArrives) {
         std::string whole = answer;
         std::vector<TOrmPort> expected;
         const bool wholeOk = decoder.decode(whole, expected);
+        whole = answer;
+        TOrmTable::Impl expectedTable;
+        const bool wholeTableOk = decoder.decodeTable(whole, expectedTable);
         for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, answer.size() + 1}) {
-            for (const std::size_t run : {std::size_t{1}, RowSetStream<TOrmPort>::kRunBytes}) {
+            for (const std::size_t run : {std::size_t{1}, RowSetArrival::kRunBytes}) {
+                const std::string where = answer.substr(0, 80) + " in pieces of " + std::to_string(piece);
                 std::vector<TOrmPort> ports(2);
-                const bool ok = streamed(decoder, answer, piece, run, ports);
-                EXPECT_EQ(ok, wholeOk) << answer.substr(0, 80) << " in pieces of " << piece;
-                EXPECT_EQ(recordsText(ports), recordsText(expected)) << answer.substr(0, 80) << " in pieces of " << piece;
+                EXPECT_EQ(streamed(decoder, answer, piece, run, ports), wholeOk) << where;
+                EXPECT_EQ(recordsText(ports), recordsText(expected)) << where;
+
+                TOrmTable::Impl table;
+                TableStream stream(decoder, table, run);
+                for (std::size_t at = 0; at < answer.size(); at += piece)
+                    stream.take(std::string_view(answer).substr(at, piece));
+                ASSERT_EQ(stream.finish(), wholeTableOk) << where;
+                if (wholeTableOk) {
+                    EXPECT_EQ(tableText(table), tableText(expectedTable)) << where;
+                }
             }
         }
     }

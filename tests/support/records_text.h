@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/orm_table.h"
 #include "model/schema.h"
 
 #include <string>
@@ -19,6 +20,21 @@ std::string recordsText(const std::vector<R>& records) {
             out += '|';
         }
         out += '\n';
+    }
+    return out;
+}
+
+/// Every cell of a result table, with its kind, as text.
+inline std::string tableText(const TOrmTable::Impl& table) {
+    std::string out = std::to_string(table.columns) + '\n';
+    for (const OrmCell& cell : table.cells) {
+        switch (cell.kind) {
+        case OrmCell::Null: out += "null"; break;
+        case OrmCell::Integer: out += "i" + std::to_string(cell.integer); break;
+        case OrmCell::Float: out += "f" + std::to_string(cell.number); break;
+        case OrmCell::Text: out += "t" + cell.text; break;
+        }
+        out += '|';
     }
     return out;
 }
