@@ -5,6 +5,9 @@
 #include "labels/label_sql.h"
 #include "model/text_format.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ifc_labels {
 
 namespace {
@@ -63,14 +66,13 @@ bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
     const std::string ids = NodeIDList(nodeIds);
     if (ids.empty())
         return true;
-    // Groups are ordered by their first fibre (not by a fibre number taken from an arbitrary
-    // row of the group), so the OSP side of fibres 1-12 is always followed by its equipment
-    // side, and the rest of the key settles any tie. Every column listed is grouped or
-    // aggregated (N's through its key), so that both storage engines accept the text.
+    // Every column listed is grouped or aggregated (N's through its key), so that both
+    // storage engines accept the text.
     const std::string sql =
         "SELECT   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeName AS NodeName,   N.NodeNo AS NodeNo,"
         "   P.NodeID AS NodeID,   P.PortType AS PortType,   P.Rack AS Rack,   P.SB AS SB,   P.CDFVR AS CDFVR,"
-        "   MIN(P.ShelfType) AS ShelfType,   MIN(P.PortPos) AS MinPos,   MAX(P.PortPos) AS MaxPos FROM   Port P"
+        "   MIN(P.ShelfType) AS ShelfType,   MIN(P.PortPos) AS MinPos,   MAX(P.PortPos) AS MaxPos,"
+        "   MIN(P.PortNo) AS MinPort,   MAX(P.PortNo) AS MaxPort FROM   Port P"
         " Left JOIN   Node N ON (N.ID=P.NodeID) WHERE   P.NodeID IN (" +
         ids +
         ") GROUP BY   N.ID, P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, P.NodeID, MIN(P.PortNo),"
@@ -78,16 +80,44 @@ bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
     const auto table = client.ExecuteList(sql);
     if (!table)
         return false;
-    const auto sideText = [&](int row, int stacColumn) {
+    // The fibres [from, to] of the group in `row`, as the text of that side.
+    const auto sideText = [&](int row, int stacColumn, std::int64_t from, std::int64_t to) {
+        const std::int64_t firstPos = table->GetAsInt64(row, 10) + (from - table->GetAsInt64(row, 12));
         return GroupSideText(static_cast<TShelfType>(table->GetAsInteger(row, 9)), table->GetU(row, stacColumn),
-                             table->GetU(row, 6), table->GetAsInt64(row, 7), table->GetAsInt64(row, 8),
-                             table->GetAsInt64(row, 10), table->GetAsInt64(row, 11));
+                             table->GetU(row, 6), table->GetAsInt64(row, 7), table->GetAsInt64(row, 8), firstPos,
+                             firstPos + (to - from));
     };
-    for (int first = 1; first + 1 <= table->RowCount(); first += 2) {
-        const int second = first + 1;
-        lists.IFCLabels.push_back(formatText("TF %.4lld", ll(table->GetAsInt64(second, 3))));
-        lists.IFCLabels.push_back(sideText(first, 0));
-        lists.IFCLabels.push_back(sideText(second, 1));
+    // Each OSP-side group meets the equipment-side groups of the same cable that hold some of
+    // its fibres: a cable of 24 fibres on one OSP shelf may end on two equipment shelves of
+    // 12, and each label names the fibres both of its sides hold, never another cable's.
+    for (int first = 1; first <= table->RowCount();) {
+        int end = first;
+        while (end <= table->RowCount() && table->GetAsInt64(end, 4) == table->GetAsInt64(first, 4))
+            ++end;
+        struct Pair {
+            std::int64_t from, to;
+            int osp, equipment;
+        };
+        std::vector<Pair> pairs;
+        for (int osp = first; osp < end; ++osp) {
+            if (table->GetAsInteger(osp, 5) != ptIFC_OSP)
+                continue;
+            for (int equipment = first; equipment < end; ++equipment) {
+                if (table->GetAsInteger(equipment, 5) != ptIFC_EQU)
+                    continue;
+                const std::int64_t from = std::max(table->GetAsInt64(osp, 12), table->GetAsInt64(equipment, 12));
+                const std::int64_t to = std::min(table->GetAsInt64(osp, 13), table->GetAsInt64(equipment, 13));
+                if (from <= to)
+                    pairs.push_back({from, to, osp, equipment});
+            }
+        }
+        std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.from < b.from; });
+        for (const Pair& pair : pairs) {
+            lists.IFCLabels.push_back(formatText("TF %.4lld", ll(table->GetAsInt64(pair.equipment, 3))));
+            lists.IFCLabels.push_back(sideText(pair.osp, 0, pair.from, pair.to));
+            lists.IFCLabels.push_back(sideText(pair.equipment, 1, pair.from, pair.to));
+        }
+        first = end;
     }
     return true;
 }

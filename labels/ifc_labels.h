@@ -35,8 +35,9 @@ struct Lists {
 std::string GroupSideText(TShelfType shelfType, std::string_view stac, std::string_view rack,
                           std::int64_t sb, std::int64_t cdfvr, std::int64_t minPos, std::int64_t maxPos);
 
-/// Title ("TF 0012"), OSP-side and equipment-side texts for each pair of port groups, the
-/// groups paired in the order of the cable, its first fibre and the port type.
+/// Title ("TF 0012"), OSP-side and equipment-side texts for each pair of port groups: an
+/// OSP-side group and an equipment-side group of the same cable that share fibres, each side
+/// naming the positions of the shared fibres; in the order of the cable and the first fibre.
 bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists& lists);
 /// "SHELF n" per rack and shelf above 0 on every shelf type but system shelves.
 bool BuildShelfLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists& lists);

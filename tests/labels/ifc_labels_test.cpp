@@ -85,6 +85,25 @@ TEST_F(IfcLabels, IfcLabels_GroupsFollowTheirFirstFibreSoEachOspGroupMeetsItsEqu
                                       "TF 0007", "ABC  5A6V2B1P7-12", "Shelf Type"}));
 }
 
+// One OSP shelf of 24 fibres ending on two equipment shelves of 12: each label names the
+// fibres both its sides hold, and the next cable's groups meet only each other.
+TEST_F(IfcLabels, IfcLabels_AGroupSplitOverTwoShelvesMeetsEachPartOfItsOwnCable) {
+    LabelSite site(*client, "IFCS");
+    const TID split = site.cable(enIFC, "ABC", "DEF", "IFC", 1, 24);
+    side(site, split, ptIFC_OSP, 1, 24, stFACT, "5A6", 1, 1, 1);
+    side(site, split, ptIFC_EQU, 1, 12, stOFTP_3F, "7B1", 1, 1, 1);
+    side(site, split, ptIFC_EQU, 13, 24, stOFTP_3F, "7B1", 2, 1, 1);
+    const TID next = site.cable(enIFC, "ABC", "DEF", "IFC", 2, 12);
+    side(site, next, ptIFC_OSP, 1, 12, stFACT, "5A6", 2, 1, 1);
+    side(site, next, ptIFC_EQU, 1, 12, stOFTP_3F, "7B1", 3, 1, 1);
+
+    ifc_labels::Lists lists;
+    ASSERT_TRUE(ifc_labels::BuildIFCLabels(*client, {split, next}, lists));
+    EXPECT_EQ(lists.IFCLabels, (Texts{"TF 0001", "ABC  5A6S1P1-12", "DEF  7B1S1F1P1-12",  //
+                                      "TF 0001", "ABC  5A6S1P13-24", "DEF  7B1S2F1P1-12", //
+                                      "TF 0002", "ABC  5A6S2P1-12", "DEF  7B1S3F1P1-12"}));
+}
+
 TEST_F(IfcLabels, OtherLists_ShelvesRoutesAndFaceplatesOfTheCables) {
     LabelSite site(*client, "IFCC");
     const TID a = site.cable(enIFC, "ABC", "DEF", "IFC", 1, 4, nrB);
