@@ -209,6 +209,9 @@ TEST_F(BlankServerTest, IllFormedUtf8_ArrivesAsReplacementCharactersBothWays) {
     ASSERT_TRUE(client->Retrieve("ID=:(" + std::to_string(site.ID) + "):", read)) << client->LastError();
     EXPECT_EQ(read.SiteName, "Caf\xEF\xBF\xBD \xC3\xA9");
 
+    // A text stored ill-formed by another tool: PostgreSQL holds none.
+    if (TestServer::onPostgres())
+        return;
     const auto table = client->ExecuteList("SELECT CAST(X'FF41' AS TEXT) AS Raw");
     ASSERT_TRUE(table) << client->LastError();
     EXPECT_EQ(table->GetU(1, 0), "\xEF\xBF\xBD" "A");

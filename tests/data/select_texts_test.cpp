@@ -1,9 +1,12 @@
+#include "labels/ifc_labels.h"
+#include "labels/osp_labels.h"
 #include "tests/support/server_suite.h"
+#include "workbook/rack_cables.h"
 
 #include <map>
 
 // The SELECT texts the client sends, run on the demo exchange: the site cache's patch
-// counts, the rack cable data of the records workbook and the label queries.
+// counts, the rack cable data of the records workbook and the label lists.
 
 namespace {
 
@@ -47,6 +50,7 @@ protected:
 };
 
 using Rows = std::vector<std::vector<std::string>>;
+using Texts = std::vector<std::string>;
 
 } // namespace
 
@@ -78,11 +82,7 @@ TEST_F(DemoSelects, PatchCounts_CountThePortsOfEachTraffic) {
 }
 
 TEST_F(DemoSelects, RackNames_ListTheRacksOfRouteAAndBCables) {
-    const TOrmTable table = select(
-        "SELECT DISTINCT   N.Route AS NRoute,   P.Rack AS PRack FROM      Port P   LEFT JOIN       "
-        "Node N ON N.ID=P.NodeID WHERE   P.SiteID=" +
-        std::to_string(m_site.ID) +
-        " AND   P.PortType IN (0, 1) AND   N.Route IN (0,1) ORDER BY   N.Route,   P.Rack  ");
+    const TOrmTable table = select(RackNamesSql(m_site.ID));
     EXPECT_EQ(table.GetU(0, 0), "NRoute");
     EXPECT_EQ(table.GetU(0, 1), "PRack");
     // The A-B cable's rack 01A03 and the equipment racks of row 03 take no part.
@@ -91,18 +91,7 @@ TEST_F(DemoSelects, RackNames_ListTheRacksOfRouteAAndBCables) {
 }
 
 TEST_F(DemoSelects, RackCables_GroupPortsByShelfPositionInDrawingOrder) {
-    const std::string sql =
-        "SELECT  N.SiteID,  P.NodeID,  N.Route,  N.NodeName,  N.NodeType,  N.StacA,  N.StacB,  "
-        "P.PortType,  P.PortNo,  P.RACK,  P.SB,  P.SubShelf,  P.ShelfType,  P.CDFVR,  "
-        "MIN(P.PortPos) AS FirstPos,  MAX(P.PortPos) AS LastPos,  MIN(P.PortNo) AS FirstPort,  "
-        "MAX(P.PortNo) AS LastPort,  PP.Rack AS EQ_RACK,  PP.SB AS EQ_SB,  PP.CDFVR AS EQ_CDFVR  "
-        "FROM  Port P  LEFT JOIN  Node N ON N.ID=P.NodeID  LEFT JOIN  Port PP ON "
-        "PP.NodeID=P.NodeID AND PP.PortNo=P.PortNo AND PP.PortType=2  WHERE  P.Rack IN "
-        "('01A01','01A05','01B01','01B02','01A02') AND P.ShelfType IN (0,1,2,3,4,5,6,7,8) AND "
-        "N.SiteID=" +
-        std::to_string(m_site.ID) +
-        "  GROUP BY  P.NodeID, P.Rack, P.SB, P.CDFVR  ORDER BY  P.RACK ASC,  P.SB DESC,  "
-        "P.CDFVR ASC,  FirstPos ASC";
+    const std::string sql = CablesSql(RackNameList(select(RackNamesSql(m_site.ID))), m_site.ID);
     const TOrmTable table = select(sql);
     ASSERT_EQ(table.FieldCount(), 21);
     EXPECT_EQ(table.GetU(0, 14), "FirstPos");
@@ -141,63 +130,25 @@ TEST_F(DemoSelects, RackCables_GroupPortsByShelfPositionInDrawingOrder) {
 }
 
 TEST_F(DemoSelects, OspLabelTexts_GiveCableDrawerEndAndShelfRows) {
-    const std::string cable = std::to_string(nodeId("CHB-NWT OFSO 01/48"));
-    const std::string fact = std::to_string(nodeId("CHB-NWT OFSO 02/96"));
-    const TOrmTable cables = select(
-        " SELECT    N.ID AS NodeID,   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeType AS "
-        "NodeType,   N.NodeNo AS NodeNo,   N.NumPorts AS NumPorts,   MIN(P.PortNo) AS MinPort,   "
-        "MAX(P.PortNo) AS MaxPort,   P.CDFVR AS Draw FROM   Node N LEFT JOIN   Port P ON P.NodeID "
-        "= N.ID WHERE   P.CDFVR IS NOT NULL   AND N.ID IN (" +
-        cable + ")   AND ShelfType in (0,1,2,3) GROUP BY   P.NodeID,P.CDFVR");
-    EXPECT_EQ(rowsOf(cables), (Rows{{cable, "CHB", "NWT", "OFSO", "1", "48", "1", "24", "2"},
-                                    {cable, "CHB", "NWT", "OFSO", "1", "48", "25", "48", "4"}}));
-
-    const TOrmTable ends = select("SELECT CDFVR, PortNo, RSST, Distance FROM Port WHERE NodeID IN (" +
-                                  cable + ") AND ShelfType in (0,1,2,3) AND RSST IS NOT NULL ORDER "
-                                          "BY NodeID, CDFVR, PortNo");
-    ASSERT_EQ(ends.RowCount(), 48);
-    for (int row = 1; row <= 48; ++row) {
-        EXPECT_EQ(ends.GetAsInteger(row, 0), row <= 24 ? 2 : 4);
-        EXPECT_EQ(ends.GetAsInteger(row, 1), row);
-        EXPECT_EQ(ends.GetU(row, 2), "NWT");
-        EXPECT_DOUBLE_EQ(ends.GetAsFloat(row, 3), 12.4);
-    }
-
-    const TOrmTable shelves = select("SELECT SB FROM Port WHERE NodeID IN (" + cable + "," + fact +
-                                     ") AND ShelfType in (0,1,2,3) Group By Rack, SB ORDER BY SB");
-    EXPECT_EQ(rowsOf(shelves), (Rows{{"1"}, {"1"}, {"2"}}));
+    const osp_labels::Lists lists = osp_labels::BuildLabelLists(
+        *m_client, {nodeId("CHB-NWT OFSO 01/48"), nodeId("CHB-NWT OFSO 02/96")}, osp_labels::Choice{});
+    EXPECT_FALSE(lists.queryFailed);
+    EXPECT_EQ(lists.CableLabels,
+              (Texts{"CHB-NWT OFSO  1/48 F1-24", "CHB-NWT OFSO  1/48 F25-48", "CHB-NWT OFSO  2/96 F1-96"}));
+    EXPECT_EQ(lists.DrawerNumbers, (Texts{"D2", "D4"}));
+    EXPECT_EQ(lists.EndLabels, (Texts{"FIB 1-24 NWT 12.400KM", "FIB 1-96 NWT 12.600KM", "FIB 25-48 NWT 12.400KM"}));
+    EXPECT_EQ(lists.ShelfLabels, (Texts{"SHELF 1", "SHELF 1", "SHELF 2"}));
 }
 
 TEST_F(DemoSelects, IfcLabelTexts_GiveSidesRoutesAndFaceplates) {
-    const std::string tf2 = std::to_string(nodeId("CHB-CHB TF0002"));
-    const std::string tf1 = std::to_string(nodeId("CHB-CHB TF0001"));
-    const TOrmTable sides = select(
-        "SELECT   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeName AS NodeName,   N.NodeNo AS "
-        "NodeNo,   P.NodeID AS NodeID,   P.PortType AS PortType,   P.Rack AS Rack,   P.SB AS SB,   "
-        "P.CDFVR AS CDFVR,   P.ShelfType AS ShelfType,   MIN(P.PortPos) AS MinPos,   "
-        "MAX(P.PortPos) AS MaxPos FROM   Port P Left JOIN   Node N ON (N.ID=P.NodeID) WHERE   "
-        "P.NodeID IN (" +
-        tf2 +
-        ") GROUP BY   P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, "
-        "P.NodeID, P.PortNo, P.PortType");
-    EXPECT_EQ(rowsOf(sides),
-              (Rows{{"CHB", "CHB", "CHB-CHB TF0002", "2", tf2, "1", "01A05", "2", "1", "2", "1", "12"},
-                    {"CHB", "CHB", "CHB-CHB TF0002", "2", tf2, "2", "03A01", "3", "1", "8", "1", "12"}}));
-
-    const TOrmTable shelves =
-        select("SELECT SB FROM Port WHERE NodeID IN (" + tf1 + "," + tf2 +
-               ") AND ShelfType in (0,1,2,3,4,5,6,7,8,10) Group By Rack, SB ORDER BY SB");
-    EXPECT_EQ(rowsOf(shelves), (Rows{{"1"}, {"1"}, {"2"}, {"2"}, {"3"}}));
-
-    const TOrmTable routes = select(
-        "SELECT DISTINCT P.Rack AS Rack, P.SB AS Shelf, P.CDFVR AS CDFVR, N.Route AS Route FROM "
-        "Port P LEFT JOIN Node N ON N.ID=P.NodeID WHERE P.NodeID IN (" +
-        tf1 + ") ORDER BY N.Route");
-    EXPECT_EQ(routes.RowCount(), 3);
-    for (int row = 1; row <= routes.RowCount(); ++row)
-        EXPECT_EQ(routes.GetAsInteger(row, 3), nrA);
-
-    const TOrmTable plates = select("SELECT DISTINCT Rack, SB, CDFVR FROM Port WHERE NodeID IN (" +
-                                    tf1 + ") AND CDFVR>0 ORDER BY Rack, SB, CDFVR");
-    EXPECT_EQ(rowsOf(plates), (Rows{{"01A05", "1", "1"}, {"03A01", "1", "1"}, {"03A01", "2", "1"}}));
+    const ifc_labels::Lists lists = ifc_labels::BuildLabelLists(
+        *m_client, {nodeId("CHB-CHB TF0001"), nodeId("CHB-CHB TF0002")}, ifc_labels::Choice{});
+    EXPECT_FALSE(lists.queryFailed);
+    // TF0001's 24 fibres sit on one OSP shelf and two equipment shelves of 12.
+    EXPECT_EQ(lists.IFCLabels, (Texts{"TF 0001", "CHB  01A05S1P1-12", "CHB  03A01S1F1P1-12",  //
+                                      "TF 0001", "CHB  01A05S1P13-24", "CHB  03A01S2F1P1-12", //
+                                      "TF 0002", "CHB  01A05S2P1-12", "CHB  03A01S3F1P1-12"}));
+    EXPECT_EQ(lists.ShelfLabels, (Texts{"SHELF 1", "SHELF 1", "SHELF 2", "SHELF 2", "SHELF 3"}));
+    EXPECT_EQ(lists.RouteLabels, (Texts(5, "ROUTE A")));
+    EXPECT_EQ(lists.FacePlateNumbers, (Texts(5, "1")));
 }

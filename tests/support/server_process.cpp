@@ -406,6 +406,9 @@ bool TestServer::restart() {
 
 bool TestServer::restartOnSamePort() {
     kill();
+    // On PostgreSQL the sessions live in the database and would outlive the server.
+    if (onPostgres() && !writeDirect("DELETE FROM _sessions"))
+        return false;
     m_listenPort = m_port;
     const bool started = start();
     m_listenPort = 0;

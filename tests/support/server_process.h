@@ -81,7 +81,8 @@ public:
     /// kill() then start(): the same database, a new port.
     bool restart();
     /// kill() then start on the port it listened on, as a server restarted under its
-    /// clients: they reach it again, but their sessions are gone.
+    /// clients: they reach it again, but their sessions are gone (on PostgreSQL, where
+    /// sessions outlive a server, they are removed from the database).
     bool restartOnSamePort();
     bool running() const { return m_pid > 0; }
 
