@@ -6,15 +6,11 @@
 #include "ui/dialogs/batch_port_dialog.h"
 #include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/dialogs/ifc_cable_add_dialog.h"
-#include "ui/dialogs/patch_add_dialog.h"
-#include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/dialogs/patch_move_dialog.h"
-#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
+#include "ui/views/port_dialog_openers.h"
 #include "ui/views/ifc_columns.h"
-#include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
 #include "widgets/message_box.h"
@@ -23,30 +19,18 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config),
+      m_split(this, QStringLiteral("vstIFCNodes"), cableGridColumns(), QStringLiteral("vstIFCPorts"),
+              ifcPortGridColumns(siteData)),
+      m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TIFCForm"));
-    vstIFCNodes = new GridView(QStringLiteral("vstIFCNodes"), this);
-    m_nodes = new GridModel<TOrmNode>(cableGridColumns(), vstIFCNodes);
-    vstIFCNodes->setGridModel(m_nodes);
-    vstIFCNodes->setHeaderHeight(24);
-    vstIFCNodes->setGridLineColour(tcolor(0xD6D6D6));
-    vstIFCNodes->setEmptyText(QStringLiteral("Node Records"));
-
-    vstIFCPorts = new GridView(QStringLiteral("vstIFCPorts"), this);
-    m_ports = new GridModel<TOrmPort>(ifcPortGridColumns(m_siteData), vstIFCPorts);
-    vstIFCPorts->setGridModel(m_ports);
-    vstIFCPorts->setHeaderHeight(38, true);
-    vstIFCPorts->setGridLineColour(tcolor(0xCECECE));
-    vstIFCPorts->setEmptyText(QStringLiteral("No Records"));
+    vstIFCNodes = m_split.nodes();
+    vstIFCPorts = m_split.ports();
     vstIFCPorts->setSortImagesShown(false);
-    m_ports->setFilter([this](const TOrmPort& port) {
-        return FSelectedNodeID != 0 && port.NodeID == FSelectedNodeID;
-    });
 
     auto* portPanel = new QWidget(this);
     auto* portLayout = new QVBoxLayout(portPanel);
@@ -58,23 +42,13 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     portLayout->addWidget(vstIFCPorts, 1);
     portLayout->addWidget(StatusBar1);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setHandleWidth(6);
-    splitter->addWidget(vstIFCNodes);
-    splitter->addWidget(portPanel);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({256, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    m_split.fill(this, portPanel);
 
     createActionTables();
     vstIFCNodes->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCNodesGetPopupMenu(pos); });
     vstIFCPorts->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCPortsGetPopupMenu(pos); });
     connect(vstIFCNodes, &GridView::selectionChangedAt, this, &TIFCForm::vstIFCNodesChange);
-
-    ApplyLayout(config, *vstIFCNodes);
-    ApplyLayout(config, *vstIFCPorts);
+    m_split.applyLayouts(config);
 }
 
 void TIFCForm::createActionTables() {
@@ -105,31 +79,12 @@ void TIFCForm::createActionTables() {
 PortActionTable* TIFCForm::createSideTable(IfcSide side) {
     using R = ActionRule;
     const bool osp = side == IfcSide::Osp;
-    // Each opener gets the ports the entry acts on; an empty list opens nothing.
-    const auto open = [this, side](std::function<int(const std::vector<const TOrmPort*>&)> dialog)
-        -> std::function<int()> {
-        return [this, side, dialog] {
-            const std::vector<const TOrmPort*> ports = SidePorts(side);
-            return ports.empty() ? mrCancel : dialog(ports);
-        };
-    };
-    const auto batch = [this, &open](BatchPortEdit edit) {
-        return open([this, edit](const std::vector<const TOrmPort*>& ports) {
-            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, ports, this);
-        });
-    };
-    const auto patchAdd = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
-    });
-    const auto patchMove = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
-    });
-    const auto patchSwap = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatchSwap::SwapPatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
-    });
-    const auto patchDelete = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatchDelete::DeletePatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
-    });
+    const PortDialogOpeners openers(m_siteData, m_config, this, [this, side] { return SidePorts(side); });
+    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
+    const auto patchAdd = openers.patchAdd();
+    const auto patchMove = openers.patchMove();
+    const auto patchSwap = openers.patchSwap();
+    const auto patchDelete = openers.patchDelete();
     return new PortActionTable(this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports", {
         {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
         {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
@@ -173,13 +128,11 @@ QAction* TIFCForm::sideAction(IfcSide side, const char* name) const {
     return (side == IfcSide::Equ ? m_equActions : m_ospActions)->action(name);
 }
 
-void TIFCForm::RememberSelection() { FRememberedNodeID = vstIFCNodes->firstSelectedId(); }
+void TIFCForm::RememberSelection() { m_split.rememberSelection(); }
 
 void TIFCForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        FSelectedNodeID = 0;
-        m_nodes->clear();
-        m_ports->clear();
+        m_split.clear();
         StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
                                                            : QStringLiteral("Ports not loaded"));
         return;
@@ -188,29 +141,16 @@ void TIFCForm::LoadData() {
     for (const TOrmNode& node : m_siteData.NodeList())
         if (node.Node == enIFC)
             cables.push_back(&node);
-    m_nodes->setRows(std::move(cables));
-    FSelectedNodeID = 0; // nothing shows until a cable is selected again
-    m_ports->setRows(IfcPortRows(m_siteData.PortList()));
-
-    if (FRememberedNodeID == 0) {
-        if (m_nodes->visibleRowCount() > 0)
-            vstIFCNodes->selectRow(0);
-    } else {
-        vstIFCNodes->selectId(FRememberedNodeID);
-    }
-    FSelectedNodeID = vstIFCNodes->firstSelectedId();
-    filterPorts();
+    m_split.load(std::move(cables), IfcPortRows(m_siteData.PortList()));
+    showPortCaptions();
 }
 
-void TIFCForm::StoreLayouts(TConfig& config) {
-    StoreLayout(config, *vstIFCNodes);
-    StoreLayout(config, *vstIFCPorts);
-}
+void TIFCForm::StoreLayouts(TConfig& config) { m_split.storeLayouts(config); }
 
 bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
-    if (!vstIFCNodes->selectId(nodeId))
+    if (!m_split.selectNode(nodeId))
         return false;
-    vstIFCNodesChange(vstIFCNodes->focusedRow());
+    showPortCaptions();
     if (portId > 0 && !vstIFCPorts->selectId(portId)) {
         // A row shows both sides of a fibre under the OSP side's port: an equipment-side
         // port is found through its partner, the OSP side with the same number.
@@ -231,13 +171,11 @@ bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
 }
 
 void TIFCForm::vstIFCNodesChange(int row) {
-    const TOrmNode* cable = m_nodes->record(row);
-    FSelectedNodeID = cable ? cable->ID : 0;
-    filterPorts();
+    m_split.showPortsOfRow(row);
+    showPortCaptions();
 }
 
-void TIFCForm::filterPorts() {
-    m_ports->refilter();
+void TIFCForm::showPortCaptions() {
     StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
     const TOrmPort* first = m_ports->record(0);
     if (!first)
@@ -298,10 +236,7 @@ int TIFCForm::printTailLabels(IfcSide side) {
     return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(side), this);
 }
 
-const TOrmNode* TIFCForm::selectedCable() const {
-    const std::vector<int> rows = vstIFCNodes->selectedRows();
-    return rows.empty() ? nullptr : m_nodes->record(rows.front());
-}
+const TOrmNode* TIFCForm::selectedCable() const { return m_split.selectedNode(); }
 
 int TIFCForm::act_CableDeleteExecute() {
     const TOrmNode* cable = selectedCable();

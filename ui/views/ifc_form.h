@@ -3,6 +3,7 @@
 #include "data/ifc_port_rows.h"
 #include "model/records.h"
 #include "ui/views/grid_model.h"
+#include "ui/views/node_port_split.h"
 #include "edits/port_selection_rules.h"
 #include "ui/views/record_view.h"
 
@@ -41,7 +42,7 @@ public:
 
     GridModel<TOrmNode>& nodesModel() { return *m_nodes; }
     GridModel<TOrmPort>& portsModel() { return *m_ports; }
-    TID SelectedNodeID() const { return FSelectedNodeID; }
+    TID SelectedNodeID() const { return m_split.selectedNodeId(); }
     /// What the rules allowed at the last port popup, and for which side.
     const PortMenuState& LastPortMenuState() const { return m_portMenuState; }
     IfcSide LastPortMenuSide() const { return m_portMenuSide; }
@@ -69,15 +70,14 @@ public:
 private:
     void createActionTables();
     PortActionTable* createSideTable(IfcSide side);
-    void filterPorts();
+    void showPortCaptions();
     void act_RefreshExecute();
 
     TSiteData& m_siteData;
     TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;
-    TID FSelectedNodeID = 0;
-    TID FRememberedNodeID = 0;
     PortActionTable* m_cableActions = nullptr;
     PortActionTable* m_ospActions = nullptr;
     PortActionTable* m_equActions = nullptr;

@@ -6,14 +6,10 @@
 #include "ui/dialogs/batch_port_dialog.h"
 #include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/dialogs/osp_cable_add_dialog.h"
-#include "ui/dialogs/patch_add_dialog.h"
-#include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/dialogs/patch_move_dialog.h"
-#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/dialogs/osp_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/views/port_dialog_openers.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
 #include "widgets/message_box.h"
@@ -22,38 +18,16 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config),
+      m_split(this, QStringLiteral("vstOSPNodes"), cableGridColumns(), QStringLiteral("vstOSPPorts"),
+              ospFibreGridColumns(siteData)),
+      m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TOSPForm"));
-    vstOSPNodes = new GridView(QStringLiteral("vstOSPNodes"), this);
-    m_nodes = new GridModel<TOrmNode>(cableGridColumns(), vstOSPNodes);
-    vstOSPNodes->setGridModel(m_nodes);
-    vstOSPNodes->setHeaderHeight(24);
-    vstOSPNodes->setGridLineColour(tcolor(0xD6D6D6));
-    vstOSPNodes->setEmptyText(QStringLiteral("Node Records"));
-
-    vstOSPPorts = new GridView(QStringLiteral("vstOSPPorts"), this);
-    m_ports = new GridModel<TOrmPort>(ospFibreGridColumns(m_siteData), vstOSPPorts);
-    vstOSPPorts->setGridModel(m_ports);
-    vstOSPPorts->setHeaderHeight(38, true);
-    vstOSPPorts->setGridLineColour(tcolor(0xCECECE));
-    vstOSPPorts->setEmptyText(QStringLiteral("No Records"));
-    m_ports->setFilter([this](const TOrmPort& port) {
-        return FSelectedNodeID != 0 && port.NodeID == FSelectedNodeID;
-    });
-
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setHandleWidth(6);
-    splitter->addWidget(vstOSPNodes);
-    splitter->addWidget(vstOSPPorts);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({256, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    vstOSPNodes = m_split.nodes();
+    vstOSPPorts = m_split.ports();
+    m_split.fill(this);
 
     createActionTables();
     vstOSPNodes->setPopupMenuProvider(
@@ -61,18 +35,13 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     vstOSPPorts->setPopupMenuProvider(
         [this](const QPoint& pos) { return vstOSPPortsGetPopupMenu(pos); });
     connect(vstOSPNodes, &GridView::selectionChangedAt, this, &TOSPForm::vstOSPNodesChange);
-
-    ApplyLayout(config, *vstOSPNodes);
-    ApplyLayout(config, *vstOSPPorts);
+    m_split.applyLayouts(config);
 }
 
 void TOSPForm::createActionTables() {
     using R = ActionRule;
-    const auto batch = [this](BatchPortEdit edit) -> std::function<int()> {
-        return [this, edit] {
-            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, selectedFibres(), this);
-        };
-    };
+    const PortDialogOpeners openers(m_siteData, m_config, this, [this] { return selectedFibres(); });
+    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
     m_cableActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable",
          .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
@@ -106,16 +75,16 @@ void TOSPForm::createActionTables() {
         {},
         {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
          .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd,
-         .Open = [this] { return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, selectedFibres(), m_config, this); }},
+         .Open = openers.patchAdd()},
         {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
          .Rule = R::PatchMove,
-         .Open = [this] { return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, selectedFibres(), m_config, this); }},
+         .Open = openers.patchMove()},
         {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
          .Rule = R::PatchSwap,
-         .Open = [this] { return TPatchSwap::SwapPatches(*m_siteData.Client(), selectedFibres(), m_siteData.User().UName, this); }},
+         .Open = openers.patchSwap()},
         {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
          .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete,
-         .Open = [this] { return TPatchDelete::DeletePatches(*m_siteData.Client(), selectedFibres(), m_siteData.User().UName, this); }},
+         .Open = openers.patchDelete()},
         {},
         {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels",
          .Open = [this] { return act_Patch_PrintLabelsExecute(); }, .RefreshOnOk = false},
@@ -152,47 +121,31 @@ void TOSPForm::createActionTables() {
 
 const PortMenuState& TOSPForm::LastPortMenuState() const { return m_portActions->lastPortState(); }
 
-void TOSPForm::RememberSelection() { FRememberedNodeID = vstOSPNodes->firstSelectedId(); }
+void TOSPForm::RememberSelection() { m_split.rememberSelection(); }
 
 void TOSPForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        FSelectedNodeID = 0;
-        m_nodes->clear();
-        m_ports->clear();
+        m_split.clear();
         return;
     }
     std::vector<const TOrmNode*> cables;
     for (const TOrmNode& node : m_siteData.NodeList())
         if (node.Node == enOSP)
             cables.push_back(&node);
-    m_nodes->setRows(std::move(cables));
-
     std::vector<const TOrmPort*> fibres;
     for (const TOrmPort& port : m_siteData.PortList())
         if (port.PortType == ptOSP)
             fibres.push_back(&port);
-    FSelectedNodeID = 0; // nothing shows until a cable is selected again
-    m_ports->setRows(std::move(fibres));
-
-    if (FRememberedNodeID == 0) {
-        if (m_nodes->visibleRowCount() > 0)
-            vstOSPNodes->selectRow(0);
-    } else {
-        vstOSPNodes->selectId(FRememberedNodeID);
-    }
-    FSelectedNodeID = vstOSPNodes->firstSelectedId();
-    filterFibres();
+    m_split.load(std::move(cables), std::move(fibres));
+    showShelfCaptions();
 }
 
-void TOSPForm::StoreLayouts(TConfig& config) {
-    StoreLayout(config, *vstOSPNodes);
-    StoreLayout(config, *vstOSPPorts);
-}
+void TOSPForm::StoreLayouts(TConfig& config) { m_split.storeLayouts(config); }
 
 bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
-    if (!vstOSPNodes->selectId(nodeId))
+    if (!m_split.selectNode(nodeId))
         return false;
-    vstOSPNodesChange(vstOSPNodes->focusedRow());
+    showShelfCaptions();
     if (portId > 0 && !vstOSPPorts->selectId(portId))
         return false;
     (portId > 0 ? vstOSPPorts : vstOSPNodes)->setFocus();
@@ -200,13 +153,11 @@ bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
 }
 
 void TOSPForm::vstOSPNodesChange(int row) {
-    const TOrmNode* cable = m_nodes->record(row);
-    FSelectedNodeID = cable ? cable->ID : 0;
-    filterFibres();
+    m_split.showPortsOfRow(row);
+    showShelfCaptions();
 }
 
-void TOSPForm::filterFibres() {
-    m_ports->refilter();
+void TOSPForm::showShelfCaptions() {
     if (const TOrmPort* first = m_ports->record(0)) {
         m_ports->setColumnTitle(OSPFibreColumn::Shelf, toQString(ShelfCaption(*first)));
         m_ports->setColumnTitle(OSPFibreColumn::Draw, toQString(DrawerCaption(*first)));
@@ -229,10 +180,7 @@ QMenu* TOSPForm::vstOSPPortsGetPopupMenu(const QPoint&) {
     return pum_Ports;
 }
 
-const TOrmNode* TOSPForm::selectedCable() const {
-    const std::vector<int> rows = vstOSPNodes->selectedRows();
-    return m_nodes->record(rows.empty() ? -1 : rows.front());
-}
+const TOrmNode* TOSPForm::selectedCable() const { return m_split.selectedNode(); }
 
 int TOSPForm::act_CableDeleteExecute() {
     const TOrmNode* cable = selectedCable();

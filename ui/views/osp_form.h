@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "ui/views/grid_model.h"
+#include "ui/views/node_port_split.h"
 #include "edits/port_selection_rules.h"
 #include "ui/views/record_view.h"
 
@@ -50,7 +51,7 @@ public:
 
     GridModel<TOrmNode>& nodesModel() { return *m_nodes; }
     GridModel<TOrmPort>& portsModel() { return *m_ports; }
-    TID SelectedNodeID() const { return FSelectedNodeID; }
+    TID SelectedNodeID() const { return m_split.selectedNodeId(); }
     /// What the rules allowed at the last popups (the entries also need their editors).
     const PortMenuState& LastPortMenuState() const;
     struct CableMenuState {
@@ -76,16 +77,15 @@ public:
 
 private:
     void createActionTables();
-    void filterFibres();
+    void showShelfCaptions();
     void act_RefreshExecute();
     std::vector<const TOrmPort*> selectedFibres() const;
 
     TSiteData& m_siteData;
     TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;
-    TID FSelectedNodeID = 0;
-    TID FRememberedNodeID = 0;
     PortActionTable* m_cableActions = nullptr;
     PortActionTable* m_portActions = nullptr;
     CableMenuState m_cableMenuState;

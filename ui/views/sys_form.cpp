@@ -4,15 +4,12 @@
 #include "data/site_data.h"
 #include "model/naming.h"
 #include "ui/dialogs/batch_port_dialog.h"
-#include "ui/dialogs/patch_add_dialog.h"
 #include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/dialogs/patch_move_dialog.h"
-#include "ui/dialogs/patch_swap_dialog.h"
 #include "ui/dialogs/splitter_ports_dialog.h"
 #include "ui/dialogs/system_dialog.h"
 #include "ui/dialogs/system_ports_dialog.h"
 #include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/views/port_dialog_openers.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/sys_columns.h"
 #include "widgets/modal_result.h"
@@ -20,77 +17,35 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config) {
+    : RecordView(parent), m_siteData(siteData), m_config(&config),
+      m_split(this, QStringLiteral("vstSYSNodes"), sysNodeGridColumns(), QStringLiteral("vstSYSPorts"),
+              sysPortGridColumns()),
+      m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TSYSForm"));
-    vstSYSNodes = new GridView(QStringLiteral("vstSYSNodes"), this);
-    m_nodes = new GridModel<TOrmNode>(sysNodeGridColumns(), vstSYSNodes);
-    vstSYSNodes->setGridModel(m_nodes);
-    vstSYSNodes->setHeaderHeight(24);
-    vstSYSNodes->setGridLineColour(tcolor(0xD6D6D6));
-    vstSYSNodes->setEmptyText(QStringLiteral("Node Records"));
-
-    vstSYSPorts = new GridView(QStringLiteral("vstSYSPorts"), this);
-    m_ports = new GridModel<TOrmPort>(sysPortGridColumns(), vstSYSPorts);
-    vstSYSPorts->setGridModel(m_ports);
-    vstSYSPorts->setHeaderHeight(38, true);
-    vstSYSPorts->setGridLineColour(tcolor(0xCECECE));
-    vstSYSPorts->setEmptyText(QStringLiteral("No Records"));
+    vstSYSNodes = m_split.nodes();
+    vstSYSPorts = m_split.ports();
     vstSYSPorts->setSortImagesShown(false);
-    m_ports->setFilter([this](const TOrmPort& port) {
-        return FSelectedNodeID != 0 && port.NodeID == FSelectedNodeID;
-    });
-
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setHandleWidth(6);
-    splitter->addWidget(vstSYSNodes);
-    splitter->addWidget(vstSYSPorts);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({256, 600});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    m_split.fill(this);
 
     createActionTables();
     vstSYSNodes->setPopupMenuProvider([this](const QPoint& pos) { return vstSYSNodesGetPopupMenu(pos); });
     vstSYSPorts->setPopupMenuProvider([this](const QPoint& pos) { return vstSYSPortsGetPopupMenu(pos); });
     connect(vstSYSNodes, &GridView::selectionChangedAt, this, &TSYSForm::vstSYSNodesChange);
-
-    ApplyLayout(config, *vstSYSNodes);
-    ApplyLayout(config, *vstSYSPorts);
+    m_split.applyLayouts(config);
 }
 
 void TSYSForm::createActionTables() {
     using R = ActionRule;
-    // Each opener gets the ports the entry acts on; an empty list opens nothing.
-    const auto open = [this](std::function<int(const std::vector<const TOrmPort*>&)> dialog)
-        -> std::function<int()> {
-        return [this, dialog] {
-            const std::vector<const TOrmPort*> ports = m_ports->records(vstSYSPorts->selectedRows());
-            return ports.empty() ? mrCancel : dialog(ports);
-        };
-    };
-    const auto batch = [this, &open](BatchPortEdit edit) {
-        return open([this, edit](const std::vector<const TOrmPort*>& ports) {
-            return TBatchPortDialog::EditPorts(edit, *m_siteData.Client(), m_siteData, ports, this);
-        });
-    };
-    const auto patchAdd = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatch_Add::AddPatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
-    });
-    const auto patchMove = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatch_Move::MovePatches(*m_siteData.Client(), m_siteData, ports, m_config, this);
-    });
-    const auto patchSwap = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatchSwap::SwapPatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
-    });
-    const auto patchDelete = open([this](const std::vector<const TOrmPort*>& ports) {
-        return TPatchDelete::DeletePatches(*m_siteData.Client(), ports, m_siteData.User().UName, this);
-    });
-    const auto portDelete = open([this](const std::vector<const TOrmPort*>& ports) {
+    const PortDialogOpeners openers(m_siteData, m_config, this,
+                                    [this] { return m_ports->records(vstSYSPorts->selectedRows()); });
+    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
+    const auto patchAdd = openers.patchAdd();
+    const auto patchMove = openers.patchMove();
+    const auto patchSwap = openers.patchSwap();
+    const auto patchDelete = openers.patchDelete();
+    const auto portDelete = openers.open([this](const PortDialogOpeners::Ports& ports) {
         return TBatch_Port_Delete::EditPorts(*m_siteData.Client(), ports, m_siteData.User().UName, this);
     });
     m_nodeActions = new PortActionTable(this, "pum_Cable", {
@@ -155,47 +110,31 @@ QAction* TSYSForm::action(const char* name) const {
 
 const PortMenuState& TSYSForm::LastPortMenuState() const { return m_portActions->lastPortState(); }
 
-void TSYSForm::RememberSelection() { FRememberedNodeID = vstSYSNodes->firstSelectedId(); }
+void TSYSForm::RememberSelection() { m_split.rememberSelection(); }
 
 void TSYSForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        FSelectedNodeID = 0;
-        m_nodes->clear();
-        m_ports->clear();
+        m_split.clear();
         return;
     }
     std::vector<const TOrmNode*> systems;
     for (const TOrmNode& node : m_siteData.NodeList())
         if (node.Node == enSYS)
             systems.push_back(&node);
-    m_nodes->setRows(std::move(systems));
-
     std::vector<const TOrmPort*> ports;
     for (const TOrmPort& port : m_siteData.PortList())
         if (port.PortType == ptSYS)
             ports.push_back(&port);
-    FSelectedNodeID = 0; // nothing shows until a system is selected again
-    m_ports->setRows(std::move(ports));
-
-    if (FRememberedNodeID == 0) {
-        if (m_nodes->visibleRowCount() > 0)
-            vstSYSNodes->selectRow(0);
-    } else {
-        vstSYSNodes->selectId(FRememberedNodeID);
-    }
-    FSelectedNodeID = vstSYSNodes->firstSelectedId();
-    filterPorts();
+    m_split.load(std::move(systems), std::move(ports));
+    showShelfCaptions();
 }
 
-void TSYSForm::StoreLayouts(TConfig& config) {
-    StoreLayout(config, *vstSYSNodes);
-    StoreLayout(config, *vstSYSPorts);
-}
+void TSYSForm::StoreLayouts(TConfig& config) { m_split.storeLayouts(config); }
 
 bool TSYSForm::ShowRecord(TID nodeId, TID portId) {
-    if (!vstSYSNodes->selectId(nodeId))
+    if (!m_split.selectNode(nodeId))
         return false;
-    vstSYSNodesChange(vstSYSNodes->focusedRow());
+    showShelfCaptions();
     if (portId > 0 && !vstSYSPorts->selectId(portId))
         return false;
     (portId > 0 ? vstSYSPorts : vstSYSNodes)->setFocus();
@@ -203,23 +142,18 @@ bool TSYSForm::ShowRecord(TID nodeId, TID portId) {
 }
 
 void TSYSForm::vstSYSNodesChange(int row) {
-    const TOrmNode* system = m_nodes->record(row);
-    FSelectedNodeID = system ? system->ID : 0;
-    filterPorts();
+    m_split.showPortsOfRow(row);
+    showShelfCaptions();
 }
 
-void TSYSForm::filterPorts() {
-    m_ports->refilter();
+void TSYSForm::showShelfCaptions() {
     if (const TOrmPort* first = m_ports->record(0)) {
         m_ports->setColumnTitle(SYSPortColumn::Shelf, toQString(ShelfCaption(*first)));
         m_ports->setColumnTitle(SYSPortColumn::Card, toQString(DrawerCaption(*first)));
     }
 }
 
-const TOrmNode* TSYSForm::SelectedSystem() const {
-    const std::vector<int> rows = vstSYSNodes->selectedRows();
-    return rows.empty() ? nullptr : m_nodes->record(rows.front());
-}
+const TOrmNode* TSYSForm::SelectedSystem() const { return m_split.selectedNode(); }
 
 QMenu* TSYSForm::vstSYSNodesGetPopupMenu(const QPoint&) {
     const std::size_t selected = vstSYSNodes->selectedRows().size();

@@ -3,6 +3,7 @@
 #include "edits/port_selection_rules.h"
 #include "model/records.h"
 #include "ui/views/grid_model.h"
+#include "ui/views/node_port_split.h"
 #include "ui/views/record_view.h"
 
 #include <vector>
@@ -35,7 +36,7 @@ public:
 
     GridModel<TOrmNode>& nodesModel() { return *m_nodes; }
     GridModel<TOrmPort>& portsModel() { return *m_ports; }
-    TID SelectedNodeID() const { return FSelectedNodeID; }
+    TID SelectedNodeID() const { return m_split.selectedNodeId(); }
     /// What the rules allowed at the last port popup (the entries also need their editors).
     const PortMenuState& LastPortMenuState() const;
     /// Whether exactly one system was selected at the last system popup.
@@ -50,14 +51,13 @@ public:
 
 private:
     void createActionTables();
-    void filterPorts();
+    void showShelfCaptions();
 
     TSiteData& m_siteData;
     TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;
-    TID FSelectedNodeID = 0;
-    TID FRememberedNodeID = 0;
     PortActionTable* m_nodeActions = nullptr;
     PortActionTable* m_portActions = nullptr;
     bool m_nodeOneSelected = false;
