@@ -1,7 +1,11 @@
 #include "workbook/cable_sheets.h"
 
 #include "data/site_data.h"
+#include "workbook/cable_sheet_parts.h"
+#include "workbook/workbook.h"
 #include "model/text_format.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,4 +44,29 @@ std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteDat
     for (const TOrmPort& port : site.PortList())
         groups[port.NodeID].push_back(&port);
     return groups;
+}
+
+bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind, std::string& message,
+                       const SheetDone& done) {
+    const auto portsByNode = PortsByNode(site);
+    static const std::vector<const TOrmPort*> kNoPorts;
+    for (const TOrmNode& cable : site.NodeList()) {
+        if (cable.Node != kind.kind)
+            continue;
+        const std::string name = CableSheetName(cable, site.Site().SiteSTAC);
+        if (workbook.FindSheet(name)) {
+            message = SheetClashMessage(name);
+            return false;
+        }
+        Worksheet& sheet = cable_sheet::AddCableSheet(workbook, name);
+        const std::uint32_t rows = cable_sheet::TableRows(cable.NumPorts());
+        kind.layOutTable(sheet, rows);
+        const auto ports = portsByNode.find(cable.ID);
+        const std::uint32_t end = kind.writePorts(sheet, cable, ports != portsByNode.end() ? ports->second : kNoPorts);
+        cable_sheet::WriteNotesBlock(sheet, std::max(end, cable_sheet::kFirstDataRow + rows) + 1, kind.lastColumn,
+                                     cable.Notes);
+        if (done)
+            done();
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 class TSiteData;
 class Workbook;
+class Worksheet;
 
 // The cable sheets of the records workbook: one sheet per OSP cable and one per IFC cable of
 // the site, in node-list order, each a formatted table with one row per port.
@@ -32,6 +34,22 @@ bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& mes
 /// The same for the IFC cables.
 bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message,
                      const SheetDone& done = {});
+
+/// What the sheets of one kind of cable make of it: the table laid out for its rows, and the
+/// ports (the cable's, in port-list order) written from the first data row on, giving the
+/// row after the last one written.
+struct CableSheetKind {
+    TEnumNode kind;
+    std::uint32_t lastColumn; // of the notes block
+    std::function<void(Worksheet& sheet, std::uint32_t rows)> layOutTable;
+    std::function<std::uint32_t(Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports)>
+        writePorts;
+};
+
+/// Adds one sheet per cable of that kind, as CreateOSPSheets says, with the cable's notes two
+/// rows below its table (or below its last port, when it has more ports than the table rows).
+bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind, std::string& message,
+                       const SheetDone& done);
 
 /// The cache's ports grouped by NodeID, each group in port-list order.
 std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteData& site);

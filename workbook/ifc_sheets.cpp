@@ -149,28 +149,18 @@ void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmNode& cable,
 
 bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& message,
                      const SheetDone& done) {
-    const auto portsByNode = PortsByNode(site);
-    for (const TOrmNode& cable : site.NodeList()) {
-        if (cable.Node != enIFC)
-            continue;
-        const std::string name = CableSheetName(cable, site.Site().SiteSTAC);
-        if (workbook.FindSheet(name)) {
-            message = SheetClashMessage(name);
-            return false;
-        }
-        Worksheet& sheet = AddCableSheet(workbook, name);
-        const std::uint32_t rows = TableRows(cable.NumPorts());
-        layOutTable(sheet, rows);
-
-        std::uint32_t row = kFirstDataRow;
-        if (const auto ports = portsByNode.find(cable.ID); ports != portsByNode.end()) {
-            for (const TOrmPort* port : ports->second) {
+    const CableSheetKind ifc{
+        .kind = enIFC,
+        .lastColumn = kColumns - 1,
+        .layOutTable = layOutTable,
+        .writePorts = [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
+            std::uint32_t row = kFirstDataRow;
+            for (const TOrmPort* port : ports) {
                 if (port->PortType != ptIFC_OSP)
                     continue;
                 if (row == kFirstDataRow) {
                     sheet.SetText(0, 0,
-                                  formatText("%s-%s TF%.4lld", cable.StacA().c_str(),
-                                             cable.StacB().c_str(),
+                                  formatText("%s-%s TF%.4lld", cable.StacA().c_str(), cable.StacB().c_str(),
                                              static_cast<long long>(cable.NodeNo())));
                     writeSideHeaders(sheet, kOspSide, "OSP", port->ShelfType);
                     if (port->PairPort)
@@ -178,10 +168,8 @@ bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& mes
                 }
                 writePortRow(sheet, row++, cable, *port);
             }
-        }
-        WriteNotesBlock(sheet, std::max(row, kFirstDataRow + rows) + 1, kColumns - 1, cable.Notes);
-        if (done)
-            done();
-    }
-    return true;
+            return row;
+        },
+    };
+    return CreateCableSheets(workbook, site, ifc, message, done);
 }

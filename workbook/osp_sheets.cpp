@@ -77,30 +77,18 @@ void writePortRow(Worksheet& sheet, std::uint32_t row, const TOrmPort& port) {
 
 bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& message,
                      const SheetDone& done) {
-    const auto portsByNode = PortsByNode(site);
-    for (const TOrmNode& cable : site.NodeList()) {
-        if (cable.Node != enOSP)
-            continue;
-        const std::string name = CableSheetName(cable, site.Site().SiteSTAC);
-        if (workbook.FindSheet(name)) {
-            message = SheetClashMessage(name);
-            return false;
-        }
-        Worksheet& sheet = AddCableSheet(workbook, name);
-        const std::uint32_t rows = TableRows(cable.NumPorts());
-        layOutTable(sheet, rows);
-
-        std::uint32_t row = kFirstDataRow;
-        if (const auto ports = portsByNode.find(cable.ID); ports != portsByNode.end()) {
-            sheet.SetText(0, 0, title(cable, *ports->second.front()));
-            for (const TOrmPort* port : ports->second)
+    const CableSheetKind osp{
+        .kind = enOSP,
+        .lastColumn = kColumns - 1,
+        .layOutTable = layOutTable,
+        .writePorts = [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
+            std::uint32_t row = kFirstDataRow;
+            if (!ports.empty())
+                sheet.SetText(0, 0, title(cable, *ports.front()));
+            for (const TOrmPort* port : ports)
                 writePortRow(sheet, row++, *port);
-        }
-        // Two rows below the table, or below the last port when there are more ports than
-        // the table has rows, so the notes never cover a port's row.
-        WriteNotesBlock(sheet, std::max(row, kFirstDataRow + rows) + 1, kColumns - 1, cable.Notes);
-        if (done)
-            done();
-    }
-    return true;
+            return row;
+        },
+    };
+    return CreateCableSheets(workbook, site, osp, message, done);
 }
