@@ -4,7 +4,7 @@
 #include "labels/ifc_labels.h"
 #include "labels/osp_labels.h"
 #include "labels/tail_labels.h"
-#include "model/digest.h"
+#include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "ui/report/label_font.h"
 #include "ui/report/label_pdf.h"
@@ -24,9 +24,6 @@
 
 namespace {
 
-struct IgnoringSink : MessageSink {
-    void showMessage(std::string_view) override {}
-};
 
 struct ReadPage {
     double widthMm = 0;
@@ -103,14 +100,9 @@ private:
 
 void TestLabelPdf::initTestCase() {
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(), "poppler-utils is not installed");
-    TestServer::Options options;
-    options.seedDemo = true;
-    m_server = std::make_unique<TestServer>(options);
-    QVERIFY2(m_server->ok(), m_server->error().c_str());
-    m_connection = std::make_unique<ClientConnection>();
-    QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
-    QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    const std::string failure = StartDemoSession(m_server, m_connection, user);
+    QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
     QVERIFY(m_cache->HasNodes());
     QVERIFY(m_folder.isValid());

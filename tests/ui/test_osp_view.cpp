@@ -2,7 +2,7 @@
 #include "data/connection.h"
 #include "data/services.h"
 #include "data/site_data.h"
-#include "model/digest.h"
+#include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "ui/views/grid_view.h"
 #include "tests/ui/ui_test_helpers.h"
@@ -17,14 +17,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-struct IgnoringSink : MessageSink {
-    void showMessage(std::string_view) override {}
-};
-
-} // namespace
 
 class TestOSPView : public QObject {
     Q_OBJECT
@@ -61,14 +53,9 @@ private:
 };
 
 void TestOSPView::initTestCase() {
-    TestServer::Options options;
-    options.seedDemo = true;
-    m_server = std::make_unique<TestServer>(options);
-    QVERIFY2(m_server->ok(), m_server->error().c_str());
-    m_connection = std::make_unique<ClientConnection>();
-    QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
-    QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    const std::string failure = StartDemoSession(m_server, m_connection, user);
+    QVERIFY2(failure.empty(), failure.c_str());
     // Every demo cable is patched: add one that is not.
     QVERIFY(addSpareCable("SPARE") > 0);
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);

@@ -3,8 +3,8 @@
 #include "data/site_data.h"
 #include "edits/patch_edits.h"
 #include "edits/port_writes.h"
-#include "model/digest.h"
 #include "model/naming.h"
+#include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/patch_add_dialog.h"
@@ -30,14 +30,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace {
-
-struct IgnoringSink : MessageSink {
-    void showMessage(std::string_view) override {}
-};
-
-} // namespace
 
 // One demo server per test: the full paths change patches.
 class TestPatchDialogs : public QObject {
@@ -70,14 +62,9 @@ private:
 };
 
 void TestPatchDialogs::init() {
-    TestServer::Options options;
-    options.seedDemo = true;
-    m_server = std::make_unique<TestServer>(options);
-    QVERIFY2(m_server->ok(), m_server->error().c_str());
-    m_connection = std::make_unique<ClientConnection>();
-    QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
-    QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    const std::string failure = StartDemoSession(m_server, m_connection, user);
+    QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
     m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
     m_refreshes = 0;

@@ -3,7 +3,7 @@
 #include "data/connection.h"
 #include "data/site_data.h"
 #include "model/cell_width.h"
-#include "model/digest.h"
+#include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/site_check_errors.h"
@@ -28,9 +28,6 @@
 
 namespace {
 
-struct IgnoringSink : MessageSink {
-    void showMessage(std::string_view) override {}
-};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -73,14 +70,9 @@ private:
 };
 
 void TestSiteCheckWindow::initTestCase() {
-    TestServer::Options options;
-    options.seedDemo = true;
-    m_server = std::make_unique<TestServer>(options);
-    QVERIFY2(m_server->ok(), m_server->error().c_str());
-    m_connection = std::make_unique<ClientConnection>();
-    QVERIFY(m_connection->Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
-    QVERIFY(m_connection->Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    const std::string failure = StartDemoSession(m_server, m_connection, user);
+    QVERIFY2(failure.empty(), failure.c_str());
     m_connection->UserID = user.ID;
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
     QVERIFY(m_cache->Reload());
