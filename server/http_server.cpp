@@ -170,9 +170,16 @@ private:
     std::unordered_map<std::string, int> m_perAddress;
     std::atomic<bool> m_stopping{false};
 
+    // A worker waiting for a request, which it is handed directly.
+    struct IdleWorker {
+        std::condition_variable wake;
+        Connection* job = nullptr;
+    };
     std::mutex m_jobsMutex;
-    std::condition_variable m_jobsReady;
-    std::deque<Connection*> m_jobs;
+    std::deque<Connection*> m_jobs; // requests no worker was idle for
+    // The most recently idle last: a request goes to the worker that finished last, whose
+    // stack, caches and heap arena are still warm, not to the one idle for longest.
+    std::vector<IdleWorker*> m_idle;
     bool m_workersEnd = false;
     std::vector<std::thread> m_workers;
 
@@ -264,8 +271,10 @@ void HttpServer::Reactor::run() {
     {
         std::lock_guard lock(m_jobsMutex);
         m_workersEnd = true;
+        for (IdleWorker* idle : m_idle)
+            idle->wake.notify_one();
+        m_idle.clear();
     }
-    m_jobsReady.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
     m_workers.clear();
@@ -460,11 +469,15 @@ void HttpServer::Reactor::dispatch(Connection& connection) {
     unwatch(connection);
     connection.phase = Phase::Busy;
     connection.complete = Clock::now();
-    {
-        std::lock_guard lock(m_jobsMutex);
+    std::lock_guard lock(m_jobsMutex);
+    if (m_idle.empty()) {
         m_jobs.push_back(&connection);
+        return;
     }
-    m_jobsReady.notify_one();
+    IdleWorker* idle = m_idle.back();
+    m_idle.pop_back();
+    idle->job = &connection;
+    idle->wake.notify_one();
 }
 
 void HttpServer::Reactor::refuse(Connection& connection, int status, const std::string& message) {
@@ -576,15 +589,23 @@ void HttpServer::Reactor::close(Connection& connection) {
 }
 
 void HttpServer::Reactor::workerLoop() {
+    IdleWorker self;
     while (true) {
         Connection* connection = nullptr;
         {
             std::unique_lock lock(m_jobsMutex);
-            m_jobsReady.wait(lock, [this] { return m_workersEnd || !m_jobs.empty(); });
-            if (m_jobs.empty())
-                return;
-            connection = m_jobs.front();
-            m_jobs.pop_front();
+            if (!m_jobs.empty()) {
+                connection = m_jobs.front();
+                m_jobs.pop_front();
+            } else {
+                if (m_workersEnd)
+                    return;
+                m_idle.push_back(&self);
+                self.wake.wait(lock, [&] { return self.job != nullptr || m_workersEnd; });
+                if (!self.job)
+                    return; // the end, which took this worker off the idle list
+                connection = std::exchange(self.job, nullptr);
+            }
         }
         serve(*connection);
     }

@@ -28,25 +28,78 @@ const std::vector<EnumRule>& enumRules() {
     return rules;
 }
 
-const ReferenceRule* referenceRuleOf(const TableInfo& table, const ColumnInfo& column) {
+namespace {
+
+const ReferenceRule* findReferenceRule(const TableInfo& table, const ColumnInfo& column) {
     for (const ReferenceRule& rule : referenceRules())
         if (rule.table == table.name && rule.field == column.name)
             return &rule;
     return nullptr;
 }
 
+const EnumRule* findEnumRule(const TableInfo& table, const ColumnInfo& column) {
+    if (column.kind != FieldKind::Enum)
+        return nullptr;
+    for (const EnumRule& rule : enumRules())
+        if (rule.table == table.name && rule.field == column.name)
+            return &rule;
+    return nullptr;
+}
+
+struct ColumnRules {
+    const ReferenceRule* reference = nullptr;
+    const EnumRule* enumeration = nullptr;
+};
+
+// The rules of every column of the record tables, found once: every written value is
+// checked, and a batch writes many.
+const std::vector<ColumnRules>* columnRulesOf(const TableInfo& table) {
+    static const std::vector<std::vector<ColumnRules>> rules = [] {
+        std::vector<std::vector<ColumnRules>> all;
+        for (const TableInfo& each : recordTables()) {
+            auto& columns = all.emplace_back();
+            for (const ColumnInfo& column : each.columns)
+                columns.push_back({findReferenceRule(each, column), findEnumRule(each, column)});
+        }
+        return all;
+    }();
+    const auto& tables = recordTables();
+    if (&table < tables.data() || &table >= tables.data() + tables.size())
+        return nullptr;
+    return &rules[static_cast<std::size_t>(&table - tables.data())];
+}
+
+const EnumRule* enumRuleOf(const TableInfo& table, std::size_t column) {
+    if (const auto* rules = columnRulesOf(table))
+        return rules->at(column).enumeration;
+    return findEnumRule(table, table.columns.at(column));
+}
+
+} // namespace
+
+const ReferenceRule* referenceRuleOf(const TableInfo& table, const ColumnInfo& column) {
+    const ColumnInfo* columns = table.columns.data();
+    if (&column < columns || &column >= columns + table.columns.size())
+        return findReferenceRule(table, column);
+    return referenceRuleOf(table, static_cast<std::size_t>(&column - columns));
+}
+
+const ReferenceRule* referenceRuleOf(const TableInfo& table, std::size_t column) {
+    if (const auto* rules = columnRulesOf(table))
+        return rules->at(column).reference;
+    return findReferenceRule(table, table.columns.at(column));
+}
+
 void requireEnumValues(const TableInfo& table, const FieldValues& values) {
     for (const FieldValue& value : values) {
-        const ColumnInfo& column = table.columns.at(value.column);
-        if (column.kind != FieldKind::Enum)
+        const EnumRule* rule = enumRuleOf(table, value.column);
+        if (!rule)
             continue;
         const auto* ordinal = std::get_if<std::int64_t>(&value.value);
-        for (const EnumRule& rule : enumRules()) {
-            if (rule.table != table.name || rule.field != column.name)
-                continue;
-            if (!ordinal || *ordinal < rule.lowest || *ordinal >= rule.count)
-                throw badRequest(std::string(table.name) + "." + std::string(column.name) + " must be " +
-                                 std::to_string(rule.lowest) + " to " + std::to_string(rule.count - 1));
+        if (!ordinal || *ordinal < rule->lowest || *ordinal >= rule->count) {
+            const ColumnInfo& column = table.columns[value.column];
+            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " must be " +
+                             std::to_string(rule->lowest) + " to " + std::to_string(rule->count - 1));
         }
     }
 }

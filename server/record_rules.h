@@ -30,6 +30,8 @@ const std::vector<EnumRule>& enumRules();
 
 /// The reference rule of a column of `table`, or null.
 const ReferenceRule* referenceRuleOf(const TableInfo& table, const ColumnInfo& column);
+/// The same by the column's index in the table.
+const ReferenceRule* referenceRuleOf(const TableInfo& table, std::size_t column);
 
 /// Throws ApiError 400 naming the first field whose value lies outside its set.
 void requireEnumValues(const TableInfo& table, const FieldValues& values);

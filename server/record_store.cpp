@@ -12,6 +12,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -78,12 +79,51 @@ void RecordStore::setReaderWait(std::chrono::milliseconds wait) {
 Statement& RecordStore::cached(std::string_view sql) {
     auto it = m_statements.find(sql);
     // Field-list updates make one statement per set of fields; keep the set bounded.
-    if (it == m_statements.end() && m_statements.size() >= 512)
+    if (it == m_statements.end() && m_statements.size() >= 512) {
         m_statements.clear();
+        ++m_statementsGeneration;
+    }
     if (it == m_statements.end())
         it = m_statements.emplace(std::string(sql), Statement(m_writer.get(), sql)).first;
     it->second.reset();
     return it->second;
+}
+
+namespace {
+
+// The table's place among the record tables, or nothing for another table.
+std::optional<std::size_t> recordTableIndex(const TableInfo& table) {
+    const auto& tables = recordTables();
+    if (&table < tables.data() || &table >= tables.data() + tables.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(&table - tables.data());
+}
+
+// Binds a value that outlives the statement's run without copying its text.
+void bindLasting(Statement& statement, int index, const SqlValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        statement.bindLastingText(index, *text);
+    else
+        bindValue(statement, index, value);
+}
+
+} // namespace
+
+Statement& RecordStore::cachedPerTable(std::vector<TableStatement>& memo, const TableInfo& table,
+                                       const std::function<std::string()>& sql) {
+    const std::optional<std::size_t> index = recordTableIndex(table);
+    if (!index)
+        return cached(sql());
+    if (memo.size() <= *index)
+        memo.resize(recordTables().size());
+    TableStatement& known = memo[*index];
+    if (known.statement && known.generation == m_statementsGeneration) {
+        known.statement->reset();
+        return *known.statement;
+    }
+    Statement& statement = cached(sql());
+    known = {&statement, m_statementsGeneration};
+    return statement;
 }
 
 std::unique_ptr<RowSetSource> RecordStore::query(const TableInfo& table, std::string_view where,
@@ -153,14 +193,16 @@ std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql, c
 void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues& values) {
     requireEnumValues(table, values);
     for (const FieldValue& value : values) {
-        const ColumnInfo& column = table.columns.at(value.column);
-        const ReferenceRule* rule = referenceRuleOf(table, column);
+        const ReferenceRule* rule = referenceRuleOf(table, value.column);
         const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
         if (!id || *id == 0)
             continue;
+        const ColumnInfo& column = table.columns[value.column];
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
-        Statement& exists = cached("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = ?");
+        const TableInfo* target = findTable(rule->target);
+        Statement& exists = target ? existsCheck(*target)
+                                   : cached("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = ?");
         exists.bindInt(1, *id);
         const bool found = exists.step();
         exists.reset();
@@ -172,20 +214,21 @@ void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues
 
 TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
     requireWrittenValues(table, values);
-    std::string sql = "INSERT INTO " + std::string(table.name) + " (";
-    std::string placeholders;
-    for (const auto& column : table.columns) {
-        if (column.name == "ID")
-            continue;
-        if (!placeholders.empty()) {
-            sql += ", ";
-            placeholders += ", ";
+    Statement& statement = cachedPerTable(m_inserts, table, [&] {
+        std::string sql = "INSERT INTO " + std::string(table.name) + " (";
+        std::string placeholders;
+        for (const auto& column : table.columns) {
+            if (column.name == "ID")
+                continue;
+            if (!placeholders.empty()) {
+                sql += ", ";
+                placeholders += ", ";
+            }
+            sql += column.name;
+            placeholders += "?";
         }
-        sql += column.name;
-        placeholders += "?";
-    }
-    sql += ") VALUES (" + placeholders + ")";
-    Statement& statement = cached(sql);
+        return sql + ") VALUES (" + placeholders + ")";
+    });
     std::vector<const SqlValue*> given(table.columns.size(), nullptr);
     for (const auto& value : values)
         given.at(value.column) = &value.value;
@@ -195,7 +238,7 @@ TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
         if (column.name == "ID")
             continue;
         if (given[i] && !isSecretColumn(table, column))
-            bindValue(statement, index, *given[i]);
+            bindLasting(statement, index, *given[i]);
         else
             bindValue(statement, index, defaultValue(column.kind));
         ++index;
@@ -204,21 +247,22 @@ TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
     return sqlite3_last_insert_rowid(m_writer.get());
 }
 
+Statement& RecordStore::existsCheck(const TableInfo& table) {
+    return cachedPerTable(m_existsChecks, table,
+                          [&] { return "SELECT 1 FROM " + std::string(table.name) + " WHERE ID = ?"; });
+}
+
 void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
     requireWrittenValues(table, values);
-    std::string sql = "UPDATE " + std::string(table.name) + " SET ";
-    std::vector<const SqlValue*> bound;
+    std::vector<std::size_t>& columns = m_updateColumns;
+    columns.clear();
     for (const auto& value : values) {
         const auto& column = table.columns.at(value.column);
-        if (column.name == "ID" || isSecretColumn(table, column))
-            continue;
-        if (!bound.empty())
-            sql += ", ";
-        sql += std::string(column.name) + " = ?";
-        bound.push_back(&value.value);
+        if (column.name != "ID" && !isSecretColumn(table, column))
+            columns.push_back(value.column);
     }
-    if (bound.empty()) {
-        Statement& exists = cached("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = ?");
+    if (columns.empty()) {
+        Statement& exists = existsCheck(table);
         exists.bindInt(1, id);
         bool found = exists.step();
         exists.reset();
@@ -226,19 +270,43 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
             throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
         return;
     }
-    sql += " WHERE ID = ?";
-    Statement& statement = cached(sql);
+    UpdateMemo& memo = m_lastUpdate;
+    Statement* statement = nullptr;
+    if (memo.statement && memo.table == &table && memo.generation == m_statementsGeneration &&
+        memo.columns == columns) {
+        statement = memo.statement;
+        statement->reset();
+    } else {
+        std::string sql = "UPDATE " + std::string(table.name) + " SET ";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                sql += ", ";
+            sql += std::string(table.columns[columns[i]].name) + " = ?";
+        }
+        sql += " WHERE ID = ?";
+        statement = &cached(sql);
+        memo.table = &table;
+        memo.columns = columns;
+        memo.statement = statement;
+        memo.generation = m_statementsGeneration;
+    }
+    // The values are the caller's and stay put until the statement has run.
     int index = 1;
-    for (const SqlValue* value : bound)
-        bindValue(statement, index++, *value);
-    statement.bindInt(index, id);
-    statement.step();
+    for (const auto& value : values) {
+        const auto& column = table.columns[value.column];
+        if (column.name != "ID" && !isSecretColumn(table, column))
+            bindLasting(*statement, index++, value.value);
+    }
+    statement->bindInt(index, id);
+    statement->step();
     if (sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
 }
 
 void RecordStore::deleteRow(const TableInfo& table, TID id) {
-    Statement& statement = cached("DELETE FROM " + std::string(table.name) + " WHERE ID = ?");
+    Statement& statement = cachedPerTable(m_deletes, table, [&] {
+        return "DELETE FROM " + std::string(table.name) + " WHERE ID = ?";
+    });
     statement.bindInt(1, id);
     statement.step();
     if (sqlite3_changes(m_writer.get()) == 0)

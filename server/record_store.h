@@ -10,6 +10,7 @@
 #include "server/sqlite_db.h"
 #include "server/storage.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,7 +63,15 @@ public:
     void setReaderWait(std::chrono::milliseconds wait) override;
 
 private:
+    /// The write connection's statement of that text, prepared once and reset for new
+    /// bindings. References stay good while m_statementsGeneration holds.
     Statement& cached(std::string_view sql);
+    struct TableStatement;
+    /// cached() for a statement that depends only on the table, its text made only once.
+    Statement& cachedPerTable(std::vector<TableStatement>& memo, const TableInfo& table,
+                              const std::function<std::string()>& sql);
+    /// SELECT 1 FROM the table WHERE ID = ?, ready for binding.
+    Statement& existsCheck(const TableInfo& table);
     /// Throws ApiError 400 naming the field when a value is outside its set or a reference
     /// names no record.
     void requireWrittenValues(const TableInfo& table, const FieldValues& values);
@@ -87,6 +96,24 @@ private:
     DbHandle m_writer;
     std::mutex m_writeMutex;
     std::map<std::string, Statement, std::less<>> m_statements;
+    std::uint64_t m_statementsGeneration = 0; // counts clears of m_statements
+    // The statement of the last update, for the next one of the same table and fields:
+    // a batch updates many rows alike.
+    struct UpdateMemo {
+        const TableInfo* table = nullptr;
+        std::vector<std::size_t> columns;
+        Statement* statement = nullptr;
+        std::uint64_t generation = 0;
+    } m_lastUpdate;
+    std::vector<std::size_t> m_updateColumns; // updateRow's scratch
+    // Each table's INSERT, existence check and DELETE, by the table's place among the record tables.
+    struct TableStatement {
+        Statement* statement = nullptr;
+        std::uint64_t generation = 0;
+    };
+    std::vector<TableStatement> m_inserts;
+    std::vector<TableStatement> m_existsChecks;
+    std::vector<TableStatement> m_deletes;
     std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
     std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
     DbHandle m_outcomeReader;                // batchOutcome(), which must not wait for a write

@@ -69,6 +69,10 @@ void Statement::bindText(int index, std::string_view value) {
                                           SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void Statement::bindLastingText(int index, std::string_view value) {
+    checkSqlite(m_db, sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void Statement::bindBlob(int index, const void* data, std::size_t size) {
     checkSqlite(m_db, sqlite3_bind_blob64(m_stmt, index, data, size, SQLITE_TRANSIENT));
 }

@@ -57,6 +57,9 @@ public:
     void bindInt(int index, std::int64_t value);
     void bindDouble(int index, double value);
     void bindText(int index, std::string_view value);
+    /// Binds the text without a copy: it must stay in place, unchanged, until reset() (which
+    /// clears the bindings) or the statement's end. Only step() reads it.
+    void bindLastingText(int index, std::string_view value);
     void bindBlob(int index, const void* data, std::size_t size);
     void bindNull(int index);
 

@@ -34,6 +34,14 @@ TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
     const std::vector<std::string> bodies{
         R"({"table":"Port","batchId":"b-1","ops":[{"op":"update","id":7,"values":{"Rack":"R1","EditedBy":"x","EditedOn":5},"expect":{"PatchedToID":0,"Rack":"R0"}}]})",
         R"({"ops":[{"op":"add","table":"Node","values":{"NodeName":"N"}},{"op":"add","table":"Port","values":{"Distance":2,"PortNo":3}},{"op":"delete","table":"Port","id":3}],"atomic":true})",
+        R"({"ops":[{"values":{"Notes":"n","TrafficID":0,"Rack":"r","CDFVR":1,"SiteID":0,"Distance":1.5},"id":3,"op":"update"}],"batchId":"b","table":"Port"})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"ID":1,"ID":2}}]})",
+        R"({"table":"Users","ops":[{"op":"update","id":1,"values":{"UPass":"a","UName":"b","UPass":"c"}}]})",
+        R"({"table":"Port","ops":[{"op":"update","op":"update","id":1}]})",
+        R"({"table":"Port","table":"Port","ops":[]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"":1}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"rack":"x"}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Rack\u0073":"x","R\u0061ck":"y"}}]})",
         R"({"table":"Users","ops":[{"op":"update","id":1,"values":{"ID":99,"UPass":[1],"UName":"a"}}]})",
         R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Rack":"a","Rack":"b"}}]})",
         R"({"table":"Port","ops":[{"op":"add","id":4,"values":{}}]})",
@@ -76,7 +84,7 @@ TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
         EXPECT_EQ(fast.batchId, general.batchId);
     }
     // The usual bodies do take the fast way, which builds no document.
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         const BatchBody read = readBatchBody(bodies[i]);
         EXPECT_TRUE(read.batchId.has_value() && read.document.is_null()) << bodies[i];
         EXPECT_FALSE(read.ops.empty());

@@ -155,3 +155,66 @@ TEST(ServerBatch, MalformedConditionsAndAtomicFlagsAreRefusedWhole) {
     auto rack = api.post("/root/select", {{"sql", "SELECT Rack FROM Port WHERE Notes = 'cond'"}});
     EXPECT_EQ(rack.body["rows"][0][0], "R0") << "no refused batch kept its first update";
 }
+
+// Each update writes exactly its own fields, however the field sets of a batch's updates
+// change from one to the next: more sets than the server keeps statements for, updates of
+// no field at all between them, and the same set again after others.
+TEST(ServerBatch, UpdatesOfChangingFieldSetsEachWriteTheirOwnFields) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    constexpr int kPorts = 700;
+    auto added = api.post("/root/batch", {{"table", "Port"}, {"ops", portAdds(kPorts, "sets")}});
+    ASSERT_EQ(added.status, 200) << added.raw.substr(0, 200);
+    const std::vector<std::string> fields{"PortNo", "Rack", "SB",       "SubShelf", "CDFVR",
+                                          "PortPos", "RSST", "Distance", "CustPort", "Notes"};
+    const auto valueOf = [&](int op, std::size_t field) -> json {
+        const std::string& name = fields[field];
+        if (name == "Distance")
+            return op + 0.5;
+        if (name == "Rack" || name == "RSST" || name == "CustPort" || name == "Notes")
+            return "v" + std::to_string(op) + "-" + std::to_string(field);
+        return op * 10 + static_cast<int>(field);
+    };
+    // Op i writes the fields of the bits of `setOf(i)`, 1 to 1023: every 7th op repeats
+    // the set of the op before the one before it.
+    const auto setOf = [](int op) { return op % 7 == 6 ? op - 1 : op % 1023 + 1; };
+    json ops = json::array();
+    for (int i = 0; i < kPorts; ++i) {
+        json values = json::object();
+        if (i % 11 != 10)
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (setOf(i) & (1 << f))
+                    values[fields[f]] = valueOf(i, f);
+        ops.push_back({{"op", "update"}, {"id", added.body["ids"][i]}, {"values", values}});
+    }
+    auto updated = api.post("/root/batch", {{"table", "Port"}, {"ops", ops}});
+    ASSERT_EQ(updated.status, 200) << updated.raw.substr(0, 200);
+
+    std::string sql = "SELECT ID";
+    for (const std::string& field : fields)
+        sql += ", " + field;
+    auto rows = api.post("/root/select", {{"sql", sql + " FROM Port ORDER BY ID"}});
+    ASSERT_EQ(rows.status, 200) << rows.raw.substr(0, 200);
+    ASSERT_EQ(rows.body["rows"].size(), static_cast<std::size_t>(kPorts));
+    for (int i = 0; i < kPorts; ++i) {
+        const json& row = rows.body["rows"][i];
+        ASSERT_EQ(row[0], added.body["ids"][i]);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const bool written = i % 11 != 10 && (setOf(i) & (1 << f));
+            // What the adds stored: PortNo i, Rack "R<i % 40>", Notes "sets", the rest 0 or empty.
+            json before = fields[f] == "PortNo"  ? json(i)
+                          : fields[f] == "Rack"  ? json("R" + std::to_string(i % 40))
+                          : fields[f] == "Notes" ? json("sets")
+                          : valueOf(0, f).is_string() ? json("")
+                                                      : json(0);
+            const json& stored = row[f + 1];
+            if (written)
+                EXPECT_EQ(stored, valueOf(i, f)) << "op " << i << " " << fields[f];
+            else if (fields[f] == "Distance")
+                EXPECT_EQ(stored.get<double>(), 0.0) << "op " << i << " " << fields[f];
+            else
+                EXPECT_EQ(stored, before) << "op " << i << " " << fields[f];
+        }
+    }
+}
