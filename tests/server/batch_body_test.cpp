@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -89,6 +90,37 @@ TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
         EXPECT_TRUE(read.batchId.has_value() && read.document.is_null()) << bodies[i];
         EXPECT_FALSE(read.ops.empty());
     }
+}
+
+// Bodies read at once on several threads, each by a parser another thread used before,
+// read as they do alone.
+TEST(BatchBodyReader, ReadsBodiesAtOnceOnSeveralThreads) {
+    std::string large = R"({"table":"Port","batchId":"big","ops":[)";
+    for (int i = 0; i < 2'000; ++i)
+        large += (i ? "," : "") + std::string(R"({"op":"update","id":)") + std::to_string(i + 1) +
+                 R"(,"values":{"Rack":"R)" + std::to_string(i) + R"(","EditedOn":)" + std::to_string(i) + "}}";
+    large += "]}";
+    const std::vector<std::string> bodies{
+        large,
+        R"({"table":"Site","ops":[{"op":"add","values":{"SiteSTAC":"A"}}]})",
+        R"({"table":"Port","ops":[{"op":"update","id":1,"values":{"Rack":"a","Rack":"b"}}]})",
+    };
+    std::vector<std::vector<BatchOp>> expected;
+    for (const std::string& body : bodies)
+        expected.push_back(parseBatch(parseBody(body)));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (std::size_t round = 0; round < 60; ++round) {
+                const std::size_t which = (round + t) % bodies.size();
+                if (!(readBatchBody(bodies[which]).ops == expected[which]))
+                    ++mismatches[t];
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(mismatches.size(), 0));
 }
 
 } // namespace
