@@ -22,8 +22,8 @@ namespace {
 
 // Parsers kept between bodies. A fresh parser pays for its buffers on every body (allocation
 // and first touch of several bytes per byte of text), so a few are kept; but only a few, and
-// only those sized for bodies of the usual size: with one per worker thread, every worker
-// that once read a huge body would keep buffers many times its size for good.
+// only those sized for bodies of the usual size: with one per worker thread (64 by default),
+// every worker that once read a huge body would keep buffers many times its size for good.
 class ParserPool {
 public:
     std::unique_ptr<dom::parser> take() {
@@ -49,8 +49,10 @@ public:
 private:
     // Batches are applied one at a time; more bodies than this are seldom read at once.
     static constexpr std::size_t kKept = 2;
-    // A parser takes about 14 bytes per byte of its capacity (the largest text it read).
-    static constexpr std::size_t kKeptCapacity = std::size_t{4} << 20;
+    // A parser reserves about 14 bytes per byte of its capacity (the largest text it read)
+    // and has some 3 to 4 of them in use: a kept one holds at most about 8 MB. The usual
+    // large body, 10,000 updates of a few fields, is about 1 MB.
+    static constexpr std::size_t kKeptCapacity = std::size_t{2} << 20;
 
     std::mutex m_mutex;
     std::vector<std::unique_ptr<dom::parser>> m_idle;
