@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,30 @@ TEST(RestClientTls, LogsInOverHttpsOnlyWhenTheCertificateIsTrustedAndNamesTheSer
     auto misnamed = tlsServer(elsewhere);
     ASSERT_TRUE(misnamed->ok()) << misnamed->error();
     EXPECT_FALSE(logsIn(*misnamed, elsewhere.cert(), &error)) << "a trusted certificate for another host";
+}
+
+// A site's ports come over TLS in many pieces, decoded as they arrive, all of them.
+TEST(RestClientTls, ALargeAnswerArrivesWhole) {
+    Certificate certificate("DNS:localhost,IP:127.0.0.1");
+    if (certificate.cert().empty())
+        GTEST_SKIP() << "no openssl command to make a certificate";
+    TestServer::Options options;
+    options.serveArgs = {"--tls-cert", certificate.cert(), "--tls-key", certificate.key()};
+    options.seedScalePorts = 5'000;
+    TestServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    setenv("TESSARY_CA_FILE", certificate.cert().c_str(), 1);
+    TRestClient client(ServerAddress{server.host(), server.port(), true});
+    unsetenv("TESSARY_CA_FILE");
+    TOrmUsers user;
+    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user)) << client.LastError();
+    const auto count = client.ExecuteList("SELECT count(*), max(ID) FROM Port");
+    ASSERT_TRUE(count) << client.LastError();
+    std::vector<TOrmPort> ports;
+    ASSERT_TRUE(client.RetrieveIList(ports, "ID > 0 ORDER BY ID")) << client.LastError();
+    EXPECT_EQ(static_cast<std::int64_t>(ports.size()), count->GetAsInt64(1, 0));
+    EXPECT_GT(ports.size(), 4'000u);
+    EXPECT_EQ(ports.back().ID, count->GetAsInt64(1, 1));
 }
 
 TEST(ClientConnection, ConnectFailsWhenNoClientCanBeMade) {
