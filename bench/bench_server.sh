@@ -8,6 +8,8 @@
 bench_server() {
   local build_dir=$1 program=$2
   shift 2
+  # Absolute, so that a benchmark may run in another folder.
+  build_dir=$(cd "$build_dir" 2>/dev/null && pwd || printf '%s' "$build_dir")
   server="$build_dir/tessary-server"
   bench="$build_dir/bench/$program"
   local needed

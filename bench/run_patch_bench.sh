@@ -5,4 +5,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/bench/bench_server.sh"
 bench_server "${1:-${TESSARY_BUILD_DIR:-$top/build}}" bench_ui_patch_edits --scale "${2:-100000}" >/dev/null
+# The client keeps its layouts in Config.json in the working folder: the temporary one.
+cd "$work"
 QT_QPA_PLATFORM=offscreen "$bench" "${address%:*}" "${address##*:}" bench "$password" "$db" 1
