@@ -183,20 +183,31 @@ bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document&
     return !parser.iterate(padded).get(document) && !document.get_object().get(root);
 }
 
-// Hands each name of the answer's "fields" to `each`, in order; false when they are not an
-// array of texts.
+// Hands each name of a field names' array to `each`, in order; false when they are not all
+// texts.
 template <class Each>
-bool readFieldNames(ondemand::object& root, Each&& each) {
-    ondemand::array fields;
-    if (root.find_field_unordered("fields").get_array().get(fields))
-        return false;
-    for (auto name : fields) {
+bool readNames(ondemand::array& names, Each&& each) {
+    for (auto name : names) {
         std::string_view text;
         if (name.get_string().get(text))
             return false;
         each(text);
     }
     return true;
+}
+
+// The same for the answer's "fields"; false when it is not an array of texts.
+template <class Each>
+bool readFieldNames(ondemand::object& root, Each&& each) {
+    ondemand::array fields;
+    return !root.find_field_unordered("fields").get_array().get(fields) && readNames(fields, each);
+}
+
+// Appends a column name to row 0 of a result table.
+void addTitle(TOrmTable::Impl& table, std::string_view name) {
+    OrmCell& cell = table.cells.emplace_back();
+    cell.kind = OrmCell::Text;
+    cell.text.assign(name);
 }
 
 } // namespace
@@ -233,12 +244,8 @@ bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
     ondemand::document document;
     ondemand::object root;
     ondemand::array rows;
-    const auto addTitle = [&](std::string_view name) {
-        OrmCell& cell = table.cells.emplace_back();
-        cell.kind = OrmCell::Text;
-        cell.text.assign(name);
-    };
-    if (!openRowSet(m_impl->parser, body, document, root) || !readFieldNames(root, addTitle))
+    if (!openRowSet(m_impl->parser, body, document, root) ||
+        !readFieldNames(root, [&](std::string_view name) { addTitle(table, name); }))
         return false;
     table.columns = static_cast<int>(table.cells.size());
     if (root.find_field_unordered("rows").get_array().get(rows))
@@ -250,16 +257,9 @@ template <class R>
 bool RowSetDecoder::readFieldArray(std::string_view names, std::vector<const FieldDef<R>*>& columns) {
     ondemand::document document;
     ondemand::array array;
-    if (!openRun(m_impl->parser, m_impl->run, names, true, document, array))
-        return false;
     columns.clear();
-    for (auto name : array) {
-        std::string_view text;
-        if (name.get_string().get(text))
-            return false;
-        columns.push_back(RecordSchema<R>::field(text));
-    }
-    return true;
+    return openRun(m_impl->parser, m_impl->run, names, true, document, array) &&
+           readNames(array, [&](std::string_view name) { columns.push_back(RecordSchema<R>::field(name)); });
 }
 
 template <class R>
@@ -274,17 +274,10 @@ bool RowSetDecoder::readRowRun(std::string_view rows, const std::vector<const Fi
 bool RowSetDecoder::readTableFields(std::string_view names, TOrmTable::Impl& table) {
     ondemand::document document;
     ondemand::array array;
-    if (!openRun(m_impl->parser, m_impl->run, names, true, document, array))
-        return false;
     table = {};
-    for (auto name : array) {
-        std::string_view text;
-        if (name.get_string().get(text))
-            return false;
-        OrmCell& cell = table.cells.emplace_back();
-        cell.kind = OrmCell::Text;
-        cell.text.assign(text);
-    }
+    if (!openRun(m_impl->parser, m_impl->run, names, true, document, array) ||
+        !readNames(array, [&](std::string_view name) { addTitle(table, name); }))
+        return false;
     table.columns = static_cast<int>(table.cells.size());
     return true;
 }

@@ -56,7 +56,6 @@ void RowSetFramer::scanHead(std::string_view text) {
     }
     if (rest.size() < kRowsKey.size())
         return;
-    m_fieldsFrom = kHead.size() - 1;
     m_fieldsEnd = fieldsEnd;
     m_rowsFrom = m_rowsEnd = m_scanned = fieldsEnd + kRowsKey.size();
     m_state = State::Rows;
@@ -127,7 +126,8 @@ void RowSetFramer::scanRows(std::string_view text) {
 }
 
 std::string_view RowSetFramer::fields(std::string_view text) const {
-    return text.substr(m_fieldsFrom, m_fieldsEnd - m_fieldsFrom);
+    const std::size_t from = kHead.size() - 1; // the names' "[", the head's last byte
+    return text.substr(from, m_fieldsEnd - from);
 }
 
 std::string_view RowSetFramer::takeRows(std::string_view text) {

@@ -40,7 +40,6 @@ private:
     State m_state = State::Head;
     Expect m_expect = Expect::RowOrEnd;
     std::size_t m_scanned = 0;    // bytes of text looked at
-    std::size_t m_fieldsFrom = 0; // the field names' "[..." in text
     std::size_t m_fieldsEnd = 0;  // one past their "]"
     std::size_t m_rowsFrom = 0;   // where the rows not yet taken start
     std::size_t m_rowsEnd = 0;    // one past the last complete row
