@@ -56,11 +56,14 @@ bool writeProvided(Transport& transport, httplib::Response& response, bool chunk
     };
     sink.is_writable = [&] { return !broken; };
     sink.done = [&] { done = true; };
+    // A provider given a length stops at it; one without (a streamed row set) says when it
+    // is done, whether its pieces go out chunked or, to an HTTP/1.0 client, until the close.
+    const bool sized = !response.is_chunked_content_provider_;
     const std::size_t length = response.content_length_;
     while (!done && !broken) {
-        if (!chunked && offset >= length)
+        if (sized && offset >= length)
             break;
-        if (!response.content_provider_(offset, chunked ? 0 : length - offset, sink))
+        if (!response.content_provider_(offset, sized ? length - offset : 0, sink))
             return false;
     }
     if (broken)

@@ -1,4 +1,5 @@
 #include "tests/server/api_client.h"
+#include "tests/server/raw_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,31 @@ TEST(StreamedAnswers, AnAnswerFarPastTheMemoryBoundArrivesWhole) {
 
 // The first piece is out (its status with it) when the fourth row runs into the time limit:
 // the transfer is cut off, so the client sees a failed read, not a short list.
+// An HTTP/1.0 client takes no chunks: a streamed answer reaches it whole, ended by the close.
+TEST(StreamedAnswers, AnHttp10ClientGetsTheWholeAnswerUntilTheClose) {
+    TestServer server(serving({"--max-answer", "1000000"}));
+    ASSERT_TRUE(server.ok()) << server.error();
+    const std::string token = server.loginAdmin();
+    ApiClient api(server, token);
+    addPorts(api, 300);
+    const std::string sql = json{{"sql", "SELECT a.ID FROM Port a, Port b ORDER BY a.ID, b.ID"}}.dump();
+    RawConnection connection(server.host(), server.port());
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(connection.send("POST /root/select HTTP/1.0\r\nAuthorization: Bearer " + token +
+                                "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                std::to_string(sql.size()) + "\r\n\r\n" + sql));
+    std::string received;
+    ASSERT_TRUE(connection.readToClose(received));
+    const std::size_t bodyStart = received.find("\r\n\r\n");
+    ASSERT_NE(bodyStart, std::string::npos);
+    EXPECT_TRUE(received.starts_with("HTTP/1.1 200 ")) << received.substr(0, 100);
+    EXPECT_EQ(received.substr(0, bodyStart).find("chunked"), std::string::npos);
+    const std::string body = received.substr(bodyStart + 4);
+    EXPECT_TRUE(body.starts_with(R"({"fields":["ID"],"rows":[[1],)")) << body.substr(0, 100);
+    EXPECT_TRUE(body.ends_with(",[300],[300]]}")) << body.substr(body.size() > 100 ? body.size() - 100 : 0);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '['), 1 + 1 + 300 * 300);
+}
+
 TEST(StreamedAnswers, AFailureAfterTheFirstPieceBreaksTheTransfer) {
     TESSARY_SQLITE_ONLY();
     TestServer server(serving({"--query-timeout", "300"}));
