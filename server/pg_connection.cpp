@@ -51,7 +51,7 @@ PgParams& PgParams::add(const SqlValue& value) {
     return *this;
 }
 
-PgParams& PgParams::addBytes(std::string_view bytes) {
+std::string pgByteaText(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text = "\\x";
     for (char c : bytes) {
@@ -59,7 +59,11 @@ PgParams& PgParams::addBytes(std::string_view bytes) {
         text.push_back(kHex[byte >> 4]);
         text.push_back(kHex[byte & 0x0F]);
     }
-    m_values.emplace_back(std::move(text));
+    return text;
+}
+
+PgParams& PgParams::addBytes(std::string_view bytes) {
+    m_values.emplace_back(pgByteaText(bytes));
     return *this;
 }
 
@@ -140,6 +144,13 @@ void PgConnection::connect() {
     // Fixed output forms, whatever the server's defaults: shortest round-trip floats, ISO
     // dates, UTF-8.
     run("SET extra_float_digits = 1; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO'");
+    for (const auto& [name, value] : m_sessionSettings)
+        run(("SET " + name + " = " + value).c_str());
+}
+
+void PgConnection::setSessionSetting(const std::string& name, const std::string& value) {
+    m_sessionSettings[name] = value;
+    run(("SET " + name + " = " + value).c_str());
 }
 
 void PgConnection::ensureOpen() {

@@ -74,11 +74,13 @@ private:
 
 /// The text form of a float that reads back as the same double.
 std::string pgFloatText(double value);
+/// Bytes in a bytea's hex text form (\x and two hex digits a byte).
+std::string pgByteaText(std::string_view bytes);
 /// Bytes of a bytea in PostgreSQL's hex output form (\x...).
 std::string pgDecodeBytea(std::string_view text);
 
 /// One connection. Statements given to exec() by the server are prepared once per text and
-/// reused; client texts go through execClient() unprepared.
+/// reused; client texts go through execOnce() unprepared.
 class PgConnection {
 public:
     /// Connects with a libpq URI; `user`, when given, replaces the URI's user. The password
@@ -99,6 +101,10 @@ public:
     /// Runs a text once with parameters, unprepared (client texts: no cache growth).
     PgResult execOnce(const std::string& sql, const PgParams& params = {});
 
+    /// Sets a run-time setting (SET name = value) now and again on every reconnection, so
+    /// that a lost connection does not come back with the server's default.
+    void setSessionSetting(const std::string& name, const std::string& value);
+
     const std::string& userName() const { return m_user; }
     int backendPid() const { return PQbackendPID(m_conn); }
 
@@ -110,6 +116,7 @@ private:
     std::string m_user;
     PGconn* m_conn = nullptr;
     std::map<std::string, std::string, std::less<>> m_prepared; // text -> statement name
+    std::map<std::string, std::string> m_sessionSettings;      // name -> value, set on connect
 };
 
 /// BEGIN on construction, ROLLBACK on destruction unless committed.

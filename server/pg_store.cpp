@@ -182,7 +182,7 @@ void PgStore::initialize(const std::string& uri) {
 PgStore::PgStore(const std::string& uri, int readers) : m_uri(uri), m_readerCount(readers) {
     m_writer = std::make_unique<PgConnection>(uri);
     checkPgSchema(*m_writer);
-    m_writer->run("SET lock_timeout = 5000");
+    m_writer->setSessionSetting("lock_timeout", std::to_string(m_busyTimeout.count()));
     m_own = std::make_unique<PgPool>(uri, std::string(), std::max(2, readers));
 }
 
@@ -191,7 +191,7 @@ PgStore::~PgStore() = default;
 void PgStore::setBusyTimeout(std::chrono::milliseconds timeout) {
     std::lock_guard lock(m_writeMutex);
     m_busyTimeout = timeout;
-    m_writer->run(("SET lock_timeout = " + std::to_string(timeout.count())).c_str());
+    m_writer->setSessionSetting("lock_timeout", std::to_string(timeout.count()));
 }
 
 void PgStore::setReaderWait(std::chrono::milliseconds wait) {
@@ -282,46 +282,58 @@ public:
     }
 
     bool next(std::string& out) override {
-        if (m_left.count() <= 0)
-            throw badRequest("the query ran past the server's time limit");
-        const auto started = std::chrono::steady_clock::now();
-        PgResult batch;
-        try {
-            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(m_left.count()) + "; FETCH " +
-                                      std::to_string(kFetchRows) + " FROM tessary_rows";
-            batch = m_reader->run(fetch.c_str());
-        } catch (const PgError& error) {
-            throwClientError(error);
-        }
-        // Only the time spent reading counts, not the time a piece waits to be sent.
-        m_left -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const std::size_t start = out.size();
         if (!m_started) {
+            fetch();
             m_started = true;
-            writeHead(out, batch);
+            writeHead(out, m_batch);
         }
-        for (int r = 0; r < batch.rows(); ++r) {
-            const std::size_t rowStart = out.size();
+        // Pieces as the SQLite engine cuts them: under a small memory bound they shrink.
+        const std::size_t piece = std::min(m_limits.pieceBytes, m_limits.maxBytes / 2);
+        while (out.size() - start < piece) {
+            if (m_row >= m_batch.rows()) {
+                if (m_batch.rows() < kFetchRows) {
+                    out.append("]}");
+                    return false;
+                }
+                fetch();
+                continue;
+            }
             if (m_anyRow)
                 out.push_back(',');
             m_anyRow = true;
             out.push_back('[');
-            for (int c = 0; c < batch.columns(); ++c) {
+            for (int c = 0; c < m_batch.columns(); ++c) {
                 if (c)
                     out.push_back(',');
-                appendCell(out, batch, r, c, m_types[static_cast<std::size_t>(c)]);
-                if (out.size() - rowStart > m_limits.maxBytes)
+                appendCell(out, m_batch, m_row, c, m_types[static_cast<std::size_t>(c)]);
+                if (out.size() - start > m_limits.maxBytes)
                     throw badRequest("the answer is larger than the server sends at once");
             }
             out.push_back(']');
-        }
-        if (batch.rows() < kFetchRows) {
-            out.append("]}");
-            return false;
+            ++m_row;
         }
         return true;
     }
 
 private:
+    // The next rows from the cursor; only the time spent reading counts against the limit,
+    // not the time a piece waits to be sent.
+    void fetch() {
+        if (m_left.count() <= 0)
+            throw badRequest("the query ran past the server's time limit");
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(m_left.count()) + "; FETCH " +
+                                      std::to_string(kFetchRows) + " FROM tessary_rows";
+            m_batch = m_reader->run(fetch.c_str());
+        } catch (const PgError& error) {
+            throwClientError(error);
+        }
+        m_left -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        m_row = 0;
+    }
+
     void writeHead(std::string& out, const PgResult& batch) {
         out.append("{\"fields\":[");
         for (int c = 0; c < batch.columns(); ++c) {
@@ -354,6 +366,8 @@ private:
     std::chrono::milliseconds m_left;
     std::optional<PgTransaction> m_transaction; // ends (rolled back) before the lease
     std::vector<Oid> m_types;
+    PgResult m_batch; // the rows fetched last
+    int m_row = 0;    // the next of them to write
     bool m_started = false;
     bool m_anyRow = false;
 };
@@ -379,15 +393,15 @@ std::unique_ptr<RowSetSource> PgStore::runClientText(std::string_view sql, const
 void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& values) {
     requireEnumValues(table, values);
     for (const FieldValue& value : values) {
-        const ColumnInfo& column = table.columns.at(value.column);
-        const ReferenceRule* rule = referenceRuleOf(table, column);
+        const ReferenceRule* rule = referenceRuleOf(table, value.column);
         const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
         if (!id || *id == 0)
             continue;
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
         if (m_writer->exec("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = $1", PgParams().add(*id)).rows() == 0)
-            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " + std::to_string(*id) +
+            throw badRequest(std::string(table.name) + "." + std::string(table.columns[value.column].name) + " " +
+                             std::to_string(*id) +
                              " names no " + std::string(rule->target) + " record");
     }
 }
@@ -580,7 +594,6 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
     const std::int64_t startedOn = batch_ledger::now();
     while (applied < ops.size()) {
         const std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
-        const std::size_t idsBefore = ids.size();
         try {
             PgTransaction transaction(*m_writer);
             const bool touchesUsers = std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(applied),
@@ -608,7 +621,6 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
             }
             transaction.commit();
         } catch (const ApiError& error) {
-            ids.resize(idsBefore);
             throw error.withApplied(static_cast<std::int64_t>(applied));
         } catch (const PgError& error) {
             throwWriteError(error, static_cast<std::int64_t>(applied));

@@ -55,7 +55,6 @@ public:
     std::unique_ptr<SessionStore> makeSessions() override;
 
     /// The owner's connections, for the sessions.
-    PgPool& ownPool() { return *m_own; }
 
 private:
     std::unique_ptr<RowSetSource> runClientText(std::string_view sql, const std::vector<SqlValue>& params,
