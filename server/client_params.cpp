@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kInlinePrefix = ":tessary_inline_";
 
 // Reads a quoted SQL text starting at text[pos] (the quote); doubled quotes stand for one.
 std::size_t readQuoted(std::string_view text, std::size_t pos, std::string* value) {

@@ -18,6 +18,8 @@ struct ParameterisedText {
 /// integer, a float, or a quoted text ('it''s' or "text"). Throws ApiError 400 for a value
 /// of another form.
 ParameterisedText extractInlineValues(std::string_view text);
+/// How extractInlineValues() names a value it took out of the text: this, then its number.
+inline constexpr std::string_view kInlinePrefix = ":tessary_inline_";
 
 /// Binds the statement's placeholders: plain ? in order from `params`, ?NNN to the NNN-th
 /// of `params`, the placeholders of extractInlineValues() to their values. Throws ApiError

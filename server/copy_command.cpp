@@ -11,18 +11,6 @@
 
 namespace {
 
-// bytea in COPY's text form: \x and two hex digits a byte (the backslash escaped by PgCopyIn).
-std::string byteaText(const void* data, int size) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text = "\\x";
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (int i = 0; i < size; ++i) {
-        text.push_back(kHex[bytes[i] >> 4]);
-        text.push_back(kHex[bytes[i] & 0x0F]);
-    }
-    return text;
-}
-
 long long copyTable(sqlite3* db, PgConnection& pg, const std::string& table, const std::string& columns) {
     if (pg.exec("SELECT 1 FROM " + table + " LIMIT 1").rows() > 0)
         throw std::runtime_error("table " + table + " of the PostgreSQL database is not empty; copy needs a database "
@@ -40,7 +28,10 @@ long long copyTable(sqlite3* db, PgConnection& pg, const std::string& table, con
             case SQLITE_FLOAT: values.emplace_back(rows.columnDouble(c)); break;
             case SQLITE_TEXT: values.emplace_back(rows.columnText(c)); break;
             case SQLITE_BLOB:
-                values.emplace_back(byteaText(sqlite3_column_blob(rows.get(), c), sqlite3_column_bytes(rows.get(), c)));
+                // bytea in COPY's text form (its backslash escaped by PgCopyIn).
+                values.emplace_back(pgByteaText(std::string_view(
+                    static_cast<const char*>(sqlite3_column_blob(rows.get(), c)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), c)))));
                 break;
             default: values.emplace_back(std::monostate{});
             }

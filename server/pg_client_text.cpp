@@ -1,6 +1,7 @@
 #include "server/pg_client_text.h"
 
 #include "server/api_error.h"
+#include "server/client_params.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kInlinePrefix = ":tessary_inline_";
 
 constexpr std::array kRefusedNames{
     std::string_view("set_config"),         std::string_view("pg_terminate_backend"),

@@ -77,13 +77,6 @@ const EnumRule* enumRuleOf(const TableInfo& table, std::size_t column) {
 
 } // namespace
 
-const ReferenceRule* referenceRuleOf(const TableInfo& table, const ColumnInfo& column) {
-    const ColumnInfo* columns = table.columns.data();
-    if (&column < columns || &column >= columns + table.columns.size())
-        return findReferenceRule(table, column);
-    return referenceRuleOf(table, static_cast<std::size_t>(&column - columns));
-}
-
 const ReferenceRule* referenceRuleOf(const TableInfo& table, std::size_t column) {
     if (const auto* rules = columnRulesOf(table))
         return rules->at(column).reference;

@@ -28,9 +28,7 @@ struct EnumRule {
 const std::vector<ReferenceRule>& referenceRules();
 const std::vector<EnumRule>& enumRules();
 
-/// The reference rule of a column of `table`, or null.
-const ReferenceRule* referenceRuleOf(const TableInfo& table, const ColumnInfo& column);
-/// The same by the column's index in the table.
+/// The reference rule of the column of `table` with that index, or null.
 const ReferenceRule* referenceRuleOf(const TableInfo& table, std::size_t column);
 
 /// Throws ApiError 400 naming the first field whose value lies outside its set.
