@@ -19,7 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-admin=$("$top/scripts/pg-test-cluster" start "$work/cluster")
+"$top/scripts/pg-test-cluster" start "$work/cluster" >/dev/null
 port=$(cat "$work/cluster/port")
 psql=("$bin/psql" -h 127.0.0.1 -p "$port" -U postgres -X -q -v ON_ERROR_STOP=1)
 "${psql[@]}" -d postgres -c "CREATE DATABASE bench"
@@ -50,7 +50,6 @@ read_psql() {
   "${psql[@]}" -d bench -c "COPY (SELECT json_agg(json_build_array($columns)) FROM Port WHERE SiteID = $site) TO STDOUT" >"$work/rows.copy"
   python3 -c "print($(now) - $t0)"
 }
-rows=$(python3 -c "import json; print(len(json.load(open('$work/rows.json'))['rows']))" 2>/dev/null || true)
 server_read=$(for _ in 1 2 3 4 5; do read_server; done | best)
 psql_read=$(for _ in 1 2 3 4 5; do read_psql; done | best)
 rows=$(python3 -c "import json; print(len(json.load(open('$work/rows.json'))['rows']))")

@@ -61,7 +61,6 @@ void answerRowSet(httplib::Response& response, std::unique_ptr<RowSetSource> row
     response.status = 200;
     response.set_chunked_content_provider(kJson, [streamed](std::size_t, httplib::DataSink& sink) {
         Streamed& answer = *streamed;
-        // The library ends the transfer at an empty piece; a piece is never empty.
         if (!sink.write(answer.pending.data(), answer.pending.size()))
             return false;
         if (answer.complete) {

@@ -1,6 +1,5 @@
-// The connection layer's streamed answers, over a route of its own: no route of the
-// records server streams through a content provider yet, and the layer must already drive
-// one piece by piece.
+// The connection layer's streamed answers, over a route of its own, so that the layer's
+// driving of a content provider piece by piece is tested apart from the records' routes.
 #include "server/http_server.h"
 
 #include <gtest/gtest.h>

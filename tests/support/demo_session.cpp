@@ -15,5 +15,6 @@ std::string StartDemoSession(std::unique_ptr<TestServer>& server, std::unique_pt
         return "cannot reach the records server";
     if (!connection->Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user))
         return "the Admin's login failed: " + connection->Client()->LastError();
+    connection->UserID = user.ID;
     return {};
 }

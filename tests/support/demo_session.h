@@ -15,7 +15,8 @@ struct IgnoringSink : MessageSink {
 };
 
 /// What the view and dialog tests start from: a records server on a new demo database and a
-/// connection logged in as its Admin, whose record lands in `user`. Empty when all went
+/// connection logged in as its Admin, whose record lands in `user` (and its ID in the
+/// connection's UserID). Empty when all went
 /// well, else what failed.
 std::string StartDemoSession(std::unique_ptr<TestServer>& server, std::unique_ptr<ClientConnection>& connection,
                              TOrmUsers& user);

@@ -73,7 +73,6 @@ void TestSiteCheckWindow::initTestCase() {
     TOrmUsers user;
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
-    m_connection->UserID = user.ID;
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
     QVERIFY(m_cache->Reload());
 }

@@ -39,11 +39,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) { return ToolbarIcon(name, fallback); }
-
-} // namespace
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
@@ -109,21 +104,21 @@ void TSiteRecords::createActions() {
     act_SiteSelect = make(QStringLiteral("act_SiteSelect"), QStringLiteral("Select Site"),
                           QStringLiteral("Select Site"));
     act_SiteSelect->setShortcut(QKeySequence::Open);
-    act_SiteSelect->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon));
+    act_SiteSelect->setIcon(ToolbarIcon("go-home", QStyle::SP_DirHomeIcon));
     act_SiteManager = make(QStringLiteral("act_SiteManager"), QStringLiteral("Open Site Manager"), {});
     act_SiteErrorCheck = make(QStringLiteral("act_SiteErrorCheck"), {},
                               QStringLiteral("Check Site for Errors"));
-    act_SiteErrorCheck->setIcon(themeIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
+    act_SiteErrorCheck->setIcon(ToolbarIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
     act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {},
                            QStringLiteral("Refresh Site"));
     act_SiteRefresh->setShortcut(QKeySequence::Refresh);
-    act_SiteRefresh->setIcon(themeIcon("view-refresh", QStyle::SP_BrowserReload));
+    act_SiteRefresh->setIcon(ToolbarIcon("view-refresh", QStyle::SP_BrowserReload));
     act_GenerateRecords = make(QStringLiteral("act_GenerateRecords"), {},
                                QStringLiteral("Generate Site Records"));
-    act_GenerateRecords->setIcon(themeIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
+    act_GenerateRecords->setIcon(ToolbarIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
     act_ExportRecords = make(QStringLiteral("act_ExportRecords"), {},
                              QStringLiteral("Export Records"));
-    act_ExportRecords->setIcon(themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager = make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);

@@ -80,39 +80,34 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
     using R = ActionRule;
     const bool osp = side == IfcSide::Osp;
     const PortDialogOpeners openers(m_siteData, m_config, this, [this, side] { return SidePorts(side); });
-    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
-    const auto patchAdd = openers.patchAdd();
-    const auto patchMove = openers.patchMove();
-    const auto patchSwap = openers.patchSwap();
-    const auto patchDelete = openers.patchDelete();
     return new PortActionTable(this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports", {
         {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
         {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
-         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports.", .Open = batch(BatchPortEdit::Termination)},
+         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports.", .Open = openers.batch(BatchPortEdit::Termination)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Open = batch(BatchPortEdit::Rack)},
+         .Hint = "Chenge the rack location for the selected ports.", .Open = openers.batch(BatchPortEdit::Rack)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB", .Caption = "SB",
-         .CaptionRule = ActionCaption::Shelf, .Open = batch(BatchPortEdit::SB)},
+         .CaptionRule = ActionCaption::Shelf, .Open = openers.batch(BatchPortEdit::SB)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR", .Caption = "CDFVR",
-         .CaptionRule = ActionCaption::Drawer, .Open = batch(BatchPortEdit::CDFVR)},
+         .CaptionRule = ActionCaption::Drawer, .Open = openers.batch(BatchPortEdit::CDFVR)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
-         .Caption = "Direction", .Hint = "Change the direction of the selected ports", .Open = batch(BatchPortEdit::Direction)},
+         .Caption = "Direction", .Hint = "Change the direction of the selected ports", .Open = openers.batch(BatchPortEdit::Direction)},
         {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
-         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports", .Open = batch(BatchPortEdit::RemoteStac)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes", .Open = batch(BatchPortEdit::Notes)},
+         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports", .Open = openers.batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes", .Open = openers.batch(BatchPortEdit::Notes)},
         {},
         {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = patchAdd},
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = openers.patchAdd()},
         {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move", .Caption = "Patch Move",
-         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove, .Open = patchMove},
+         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove, .Open = openers.patchMove()},
         {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap", .Caption = "Patch Swap",
-         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap, .Open = patchSwap},
+         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap, .Open = openers.patchSwap()},
         {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = patchDelete},
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = openers.patchDelete()},
         {},
         {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
          .Caption = "Change Traffic", .Hint = "Change the traffic for the selected ports that have traffic",
-         .Rule = R::ChangeTraffic, .Open = batch(BatchPortEdit::Traffic)},
+         .Rule = R::ChangeTraffic, .Open = openers.batch(BatchPortEdit::Traffic)},
         {},
         {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
          .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels",

@@ -41,7 +41,6 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
 void TOSPForm::createActionTables() {
     using R = ActionRule;
     const PortDialogOpeners openers(m_siteData, m_config, this, [this] { return selectedFibres(); });
-    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
     m_cableActions = new PortActionTable(this, "pum_Cable", {
         {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable",
          .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
@@ -60,18 +59,18 @@ void TOSPForm::createActionTables() {
     });
     m_portActions = new PortActionTable(this, "pum_Ports", {
         {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
-         .Hint = "Chenge the termination type for the selected ports.", .Open = batch(BatchPortEdit::Termination)},
+         .Hint = "Chenge the termination type for the selected ports.", .Open = openers.batch(BatchPortEdit::Termination)},
         {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Open = batch(BatchPortEdit::Rack)},
+         .Hint = "Chenge the rack location for the selected ports.", .Open = openers.batch(BatchPortEdit::Rack)},
         {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .CaptionRule = ActionCaption::Shelf,
-         .Open = batch(BatchPortEdit::SB)},
+         .Open = openers.batch(BatchPortEdit::SB)},
         {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer,
-         .Open = batch(BatchPortEdit::CDFVR)},
+         .Open = openers.batch(BatchPortEdit::CDFVR)},
         {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
-         .Hint = "Change the direction of the selected ports", .Open = batch(BatchPortEdit::Direction)},
+         .Hint = "Change the direction of the selected ports", .Open = openers.batch(BatchPortEdit::Direction)},
         {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
-         .Hint = "Change the remote STAC and distance of the selected ports", .Open = batch(BatchPortEdit::RemoteStac)},
-        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes", .Open = batch(BatchPortEdit::Notes)},
+         .Hint = "Change the remote STAC and distance of the selected ports", .Open = openers.batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes", .Open = openers.batch(BatchPortEdit::Notes)},
         {},
         {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
          .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd,
@@ -92,7 +91,7 @@ void TOSPForm::createActionTables() {
         // The menu's pum_Patch_Traffic entry.
         {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
          .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic,
-         .Open = batch(BatchPortEdit::Traffic)},
+         .Open = openers.batch(BatchPortEdit::Traffic)},
     });
     for (PortActionTable* table : {m_cableActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);

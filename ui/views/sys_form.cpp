@@ -40,11 +40,6 @@ void TSYSForm::createActionTables() {
     using R = ActionRule;
     const PortDialogOpeners openers(m_siteData, m_config, this,
                                     [this] { return m_ports->records(vstSYSPorts->selectedRows()); });
-    const auto batch = [&openers](BatchPortEdit edit) { return openers.batch(edit); };
-    const auto patchAdd = openers.patchAdd();
-    const auto patchMove = openers.patchMove();
-    const auto patchSwap = openers.patchSwap();
-    const auto patchDelete = openers.patchDelete();
     const auto portDelete = openers.open([this](const PortDialogOpeners::Ports& ports) {
         return TBatch_Port_Delete::EditPorts(*m_siteData.Client(), ports, m_siteData.User().UName, this);
     });
@@ -71,31 +66,31 @@ void TSYSForm::createActionTables() {
          .Open = [this] { return TSYSPortsAdd_Splitter::AddSplitterPorts(m_siteData, SelectedSystem(), this); }},
         {},
         {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
-         .Hint = "Chenge the termination type for the selected ports.", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Termination)},
+         .Hint = "Chenge the termination type for the selected ports.", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::Termination)},
         {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Rack)},
+         .Hint = "Chenge the rack location for the selected ports.", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::Rack)},
         {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .Rule = R::AnySelected,
-         .CaptionRule = ActionCaption::Shelf, .Open = batch(BatchPortEdit::SB)},
-        {.ObjectName = "act_Ports_Batch_SubShelf", .Caption = "Sub-Shelf", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::SubShelf)},
+         .CaptionRule = ActionCaption::Shelf, .Open = openers.batch(BatchPortEdit::SB)},
+        {.ObjectName = "act_Ports_Batch_SubShelf", .Caption = "Sub-Shelf", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::SubShelf)},
         {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .Rule = R::AnySelected,
-         .CaptionRule = ActionCaption::Drawer, .Open = batch(BatchPortEdit::CDFVR)},
+         .CaptionRule = ActionCaption::Drawer, .Open = openers.batch(BatchPortEdit::CDFVR)},
         {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
-         .Hint = "Change the direction of the selected ports", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::Direction)},
+         .Hint = "Change the direction of the selected ports", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::Direction)},
         {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
-         .Hint = "Change the remote STAC and distance of the selected ports", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::RemoteStac)},
-        {.ObjectName = "act_Ports_Batch_CustPort", .Caption = "Custom Port", .Rule = R::AnySelected, .Open = batch(BatchPortEdit::CustomPort)},
+         .Hint = "Change the remote STAC and distance of the selected ports", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::RemoteStac)},
+        {.ObjectName = "act_Ports_Batch_CustPort", .Caption = "Custom Port", .Rule = R::AnySelected, .Open = openers.batch(BatchPortEdit::CustomPort)},
         {},
         {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = patchAdd},
+         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = openers.patchAdd()},
         {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
-         .Rule = R::PatchMove, .Open = patchMove},
+         .Rule = R::PatchMove, .Open = openers.patchMove()},
         {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
-         .Rule = R::PatchSwap, .Open = patchSwap},
+         .Rule = R::PatchSwap, .Open = openers.patchSwap()},
         {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = patchDelete},
+         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = openers.patchDelete()},
         {},
         {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
-         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic, .Open = batch(BatchPortEdit::Traffic)},
+         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic, .Open = openers.batch(BatchPortEdit::Traffic)},
     });
     for (PortActionTable* table : {m_nodeActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &RecordView::refreshSiteRequested);
