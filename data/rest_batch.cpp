@@ -5,7 +5,6 @@
 #include "model/json_text.h"
 #include "model/time_log.h"
 
-#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -49,44 +48,10 @@ const std::optional<std::vector<const FieldDef<R>*>>& fieldsOf(std::string_view 
     return memo.fields;
 }
 
-template <class R>
-const std::optional<std::vector<const FieldDef<R>*>>& updateFieldsOf(std::string_view fieldList) {
-    return fieldsOf<R, true>(fieldList);
-}
-
-template <class R>
-const std::optional<std::vector<const FieldDef<R>*>>& listedFieldsOf(std::string_view fieldList) {
-    return fieldsOf<R, false>(fieldList);
-}
-
-// The time an operation is stamped with, nowTimeLog() as of its second: the local time of
-// the last second asked about is kept, since working it out costs more than writing the
-// rest of an operation.
-TTimeLog stampTime() {
-    thread_local std::time_t second = -1;
-    thread_local TTimeLog stamp = 0;
-    const std::time_t now = std::time(nullptr);
-    if (now != second) {
-        std::tm local{};
-        localtime_r(&now, &local);
-        stamp = packTimeLog({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec});
-        second = now;
-    }
-    return stamp;
-}
-
-template <class R>
-R editStamped(const R& record) {
-    R stamped = record;
-    stamped.EditedOn = stampTime();
-    return stamped;
-}
-
 // Appends ,"expect":{...} with the listed fields of `seen`; false when the list is unusable.
 template <class R>
 bool appendExpected(std::string& out, const R& seen, std::string_view expectFields) {
-    const auto& fields = listedFieldsOf<R>(expectFields);
+    const auto& fields = fieldsOf<R, false>(expectFields);
     if (!fields)
         return false;
     out.append(",\"expect\":");
@@ -148,8 +113,7 @@ int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
             return refuse(*m_impl, "a reference must name an earlier add of the batch");
     }
     R stamped = record;
-    stamped.CreatedOn = stampTime();
-    stamped.EditedOn = stamped.CreatedOn;
+    wire::stampAdd(stamped);
     openOperation(*m_impl, "add", RecordSchema<R>::table(), 0);
     m_impl->ops.append(",\"values\":");
     wire::appendRecord(m_impl->ops, stamped);
@@ -172,12 +136,13 @@ template <class R>
 int TRestBatch::Update(const R& record, std::string_view fieldList) {
     if (fieldList.empty())
         return UpdateAll(record);
-    const auto& fields = updateFieldsOf<R>(fieldList);
+    const auto& fields = fieldsOf<R, true>(fieldList);
     if (!fields)
         return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
     if (record.ID < 1)
         return refuse(*m_impl, "an update needs a record ID");
-    const R stamped = editStamped(record);
+    R stamped = record;
+    wire::stampEdit(stamped);
     openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
     m_impl->ops.append(",\"values\":");
     wire::appendFields(m_impl->ops, stamped, *fields);
@@ -189,7 +154,8 @@ template <class R>
 int TRestBatch::UpdateAll(const R& record) {
     if (record.ID < 1)
         return refuse(*m_impl, "an update needs a record ID");
-    const R stamped = editStamped(record);
+    R stamped = record;
+    wire::stampEdit(stamped);
     openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
     m_impl->ops.append(",\"values\":");
     wire::appendRecord(m_impl->ops, stamped);
@@ -200,14 +166,15 @@ int TRestBatch::UpdateAll(const R& record) {
 template <class R>
 int TRestBatch::UpdateIf(const R& record, std::string_view fieldList, const R& seen,
                          std::string_view expectFields) {
-    const auto& fields = updateFieldsOf<R>(fieldList);
+    const auto& fields = fieldsOf<R, true>(fieldList);
     if (!fields)
         return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
     if (record.ID < 1 || seen.ID != record.ID)
         return refuse(*m_impl, "a conditional update needs the record's ID on both copies");
-    if (!listedFieldsOf<R>(expectFields))
+    if (!fieldsOf<R, false>(expectFields))
         return refuse(*m_impl, "cannot expect the fields \"" + std::string(expectFields) + "\"");
-    const R stamped = editStamped(record);
+    R stamped = record;
+    wire::stampEdit(stamped);
     openOperation(*m_impl, "update", RecordSchema<R>::table(), record.ID);
     m_impl->ops.append(",\"values\":");
     wire::appendFields(m_impl->ops, stamped, *fields);
@@ -220,7 +187,7 @@ template <class R>
 int TRestBatch::DeleteIf(const R& seen, std::string_view expectFields) {
     if (seen.ID < 1)
         return refuse(*m_impl, "a delete needs a record ID");
-    if (!listedFieldsOf<R>(expectFields))
+    if (!fieldsOf<R, false>(expectFields))
         return refuse(*m_impl, "cannot expect the fields \"" + std::string(expectFields) + "\"");
     openOperation(*m_impl, "delete", RecordSchema<R>::table(), seen.ID);
     appendExpected(m_impl->ops, seen, expectFields);

@@ -24,9 +24,17 @@ DateTimeParts unpackTimeLog(TTimeLog value) {
 bool hasDate(TTimeLog value) { return value >= (TTimeLog{1} << 26); }
 
 TTimeLog nowTimeLog() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return packTimeLog({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min, local.tm_sec});
+    // The local time of the last second asked about is kept: a batch stamps thousands of
+    // records a second, and working the local time out costs more than writing a record.
+    thread_local std::time_t second = -1;
+    thread_local TTimeLog stamp = 0;
+    const std::time_t now = std::time(nullptr);
+    if (now != second) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        stamp = packTimeLog({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                             local.tm_sec});
+        second = now;
+    }
+    return stamp;
 }
