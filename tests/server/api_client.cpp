@@ -1,5 +1,7 @@
 #include "tests/server/api_client.h"
 
+#include <gtest/gtest.h>
+
 ApiClient::ApiClient(const TestServer& server, std::string token)
     : m_client(server.host(), server.port()), m_token(std::move(token)) {
     m_client.set_read_timeout(60, 0);
@@ -59,4 +61,17 @@ nlohmann::json rowObjects(const nlohmann::json& rowSet) {
         rows.push_back(object);
     }
     return rows;
+}
+
+TestServer::Options serving(std::vector<std::string> serveArgs) {
+    TestServer::Options options;
+    options.serveArgs = std::move(serveArgs);
+    return options;
+}
+
+void addPorts(ApiClient& api, int count) {
+    nlohmann::json ops = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
+    ASSERT_EQ(api.post("/root/batch", {{"table", "Port"}, {"ops", ops}}).status, 200);
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 // A small HTTP helper over a TestServer for the server tests: JSON in, status and JSON out.
 struct ApiAnswer {
@@ -43,3 +44,8 @@ private:
 
 /// The rows of a row-set answer as objects keyed by field name.
 nlohmann::json rowObjects(const nlohmann::json& rowSet);
+
+/// The options of a test server started with these `serve` arguments.
+TestServer::Options serving(std::vector<std::string> serveArgs);
+/// Adds `count` ports (PortNo 0 to count - 1) in one batch; a refused batch fails the test.
+void addPorts(ApiClient& api, int count);

@@ -19,18 +19,12 @@ using namespace std::chrono_literals;
 
 const std::string kSelectWithoutSession = rawPost("/root/select", "{}");
 
-TestServer serverWith(std::vector<std::string> serveArgs) {
-    TestServer::Options options;
-    options.serveArgs = std::move(serveArgs);
-    return TestServer(options);
-}
+TestServer serverWith(std::vector<std::string> serveArgs) { return TestServer(serving(std::move(serveArgs))); }
 
 // Far more idle keep-alive connections than workers: each has had an answer and stays
 // open, and none of them keeps a normal client from logging in and reading.
 TEST(Connections, IdleKeepAliveConnectionsHoldNoWorker) {
-    TestServer::Options options;
-    options.serveArgs = {"--workers", "8", "--max-per-address", "400"};
-    TestServer server(options);
+    TestServer server(serving({"--workers", "8", "--max-per-address", "400"}));
     ASSERT_TRUE(server.ok()) << server.error();
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 300; ++i) {
@@ -258,10 +252,7 @@ TEST(Connections, AClientThatStopsReadingIsDroppedAtTheWriteDeadline) {
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();
     ApiClient api(server, token);
-    nlohmann::json ops = nlohmann::json::array();
-    for (int i = 0; i < 2000; ++i)
-        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
-    ASSERT_EQ(api.post("/root/batch", {{"table", "Port"}, {"ops", ops}}).status, 200);
+    addPorts(api, 2000);
 
     // Each answer (4,000,000 rows) is far more than the sockets' buffers take.
     const std::string session = "Authorization: Bearer " + token + "\r\n";

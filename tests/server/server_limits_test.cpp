@@ -16,19 +16,6 @@ namespace {
 
 constexpr const char* kSlowText = "SELECT count(*) FROM Port a, Port b, Port c, Port d, Port e";
 
-TestServer::Options serving(std::vector<std::string> serveArgs) {
-    TestServer::Options options;
-    options.serveArgs = std::move(serveArgs);
-    return options;
-}
-
-void addPorts(ApiClient& api, int count) {
-    json ops = json::array();
-    for (int i = 0; i < count; ++i)
-        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
-    ASSERT_EQ(api.post("/root/batch", {{"table", "Port"}, {"ops", ops}}).status, 200);
-}
-
 // A text of `columns` columns, each a text of `bytes` copies of the character.
 std::string wideSelect(int columns, int bytes, const std::string& character = "'x'") {
     std::string sql = "SELECT ";

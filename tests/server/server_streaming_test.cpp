@@ -18,19 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-TestServer::Options serving(std::vector<std::string> serveArgs) {
-    TestServer::Options options;
-    options.serveArgs = std::move(serveArgs);
-    return options;
-}
-
-void addPorts(ApiClient& api, int count) {
-    json ops = json::array();
-    for (int i = 0; i < count; ++i)
-        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
-    ASSERT_EQ(api.post("/root/batch", {{"table", "Port"}, {"ops", ops}}).status, 200);
-}
-
 httplib::Result rawSelect(const TestServer& server, const std::string& token, const std::string& sql) {
     httplib::Client client(server.host(), server.port());
     client.set_read_timeout(60, 0);

@@ -55,15 +55,16 @@ std::string pgAdminUri() {
     return uri ? uri : "";
 }
 
-// Runs one statement as the cluster's superuser; the error text, empty on success.
-std::string runAsPgAdmin(const std::string& sql) {
-    PGconn* connection = PQconnectdb(pgAdminUri().c_str());
+// Runs SQL on the database `uri` names (the cluster's own, as its superuser, by default);
+// the error text, empty on success.
+std::string runOnPg(const std::string& sql, const std::string& uri = pgAdminUri()) {
+    PGconn* connection = PQconnectdb(uri.c_str());
     std::string error;
     if (PQstatus(connection) != CONNECTION_OK) {
         error = PQerrorMessage(connection);
     } else {
         PGresult* result = PQexec(connection, sql.c_str());
-        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
             error = PQerrorMessage(connection);
         PQclear(result);
     }
@@ -130,21 +131,20 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
         return;
     }
     if (onPostgres()) {
-        if (!engineUnavailable().empty()) {
-            fail(engineUnavailable());
+        if (const std::string unavailable = engineUnavailable(); !unavailable.empty()) {
+            fail(unavailable);
             return;
         }
         m_pgDatabase = "tessary_test_" + std::to_string(getpid()) + "_" + std::filesystem::path(m_folder).filename().string().substr(13);
         for (char& c : m_pgDatabase)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (const std::string error = runAsPgAdmin("CREATE DATABASE " + m_pgDatabase); !error.empty()) {
+        if (const std::string error = runOnPg("CREATE DATABASE " + m_pgDatabase); !error.empty()) {
             m_pgDatabase.clear();
             fail("cannot create a test database: " + error);
             return;
         }
         m_dbPath = uriOfDatabase(m_pgDatabase);
     }
-    m_logPath = m_folder + "/server.log";
     std::string output;
     if (runCommand({"init"}, {}, &output) != 0) {
         fail("init failed: " + output);
@@ -164,7 +164,7 @@ TestServer::~TestServer() {
     if (running())
         stop();
     if (!m_pgDatabase.empty())
-        runAsPgAdmin("DROP DATABASE IF EXISTS " + m_pgDatabase + " WITH (FORCE)");
+        runOnPg("DROP DATABASE IF EXISTS " + m_pgDatabase + " WITH (FORCE)");
     if (!m_folder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -264,17 +264,7 @@ bool TestServer::seedScale(int ports) {
 
 bool TestServer::writeDirect(const std::string& sql) {
     if (onPostgres()) {
-        PGconn* connection = PQconnectdb(m_dbPath.c_str());
-        std::string error;
-        if (PQstatus(connection) != CONNECTION_OK) {
-            error = PQerrorMessage(connection);
-        } else {
-            PGresult* result = PQexec(connection, sql.c_str());
-            if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
-                error = PQerrorMessage(connection);
-            PQclear(result);
-        }
-        PQfinish(connection);
+        const std::string error = runOnPg(sql, m_dbPath);
         return error.empty() || fail("writing to the database failed: " + error);
     }
     sqlite3* db = nullptr;
