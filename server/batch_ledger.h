@@ -29,6 +29,14 @@ struct BatchOutcome {
     std::string error;        // Failed: why
 };
 
+/// Turns a recorded "running" into the failure it is when no instance runs the batch any
+/// more: the server stopped, or its refusal could not be written, after what it committed.
+inline void markInterrupted(BatchOutcome& outcome) {
+    outcome.state = BatchOutcome::State::Failed;
+    outcome.status = 500;
+    outcome.error = "the batch was interrupted";
+}
+
 /// How long the outcome of a named batch is kept for its client to ask about.
 inline constexpr std::chrono::hours kBatchOutcomeLifetime{24};
 

@@ -564,20 +564,7 @@ void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
     }
 }
 
-void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    BatchOp resolved = op;
-    resolved.refs.clear();
-    for (const BatchRef& ref : op.refs) {
-        const SqlValue id{ids.at(ref.addIndex)};
-        auto given = std::find_if(resolved.values.begin(), resolved.values.end(),
-                                  [&](const FieldValue& value) { return value.column == ref.column; });
-        if (given == resolved.values.end())
-            resolved.values.push_back({ref.column, id});
-        else
-            given->value = id;
-    }
-    applyOp(resolved, ids);
-}
+void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) { applyOp(withRefsResolved(op, ids), ids); }
 
 std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
@@ -585,10 +572,7 @@ std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_
 }
 
 std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
-    if (std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
-        chunk = ops.size();
-    if (chunk == 0)
-        chunk = ops.size();
+    chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
     const std::int64_t startedOn = batch_ledger::now();
@@ -637,9 +621,7 @@ BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size
     pg_batch_ledger::RunningMark running(*m_writer, key);
     if (std::optional<BatchOutcome> recorded = pg_batch_ledger::find(*m_writer, key)) {
         if (recorded->state == BatchOutcome::State::Running) {
-            recorded->state = BatchOutcome::State::Failed;
-            recorded->status = 500;
-            recorded->error = "the batch was interrupted";
+            markInterrupted(*recorded);
         }
         return *recorded;
     }
@@ -675,9 +657,7 @@ std::optional<BatchOutcome> PgStore::batchOutcome(const BatchKey& key) {
     if (running && (!recorded || recorded->state == BatchOutcome::State::Running))
         return recorded ? recorded : BatchOutcome{};
     if (recorded && recorded->state == BatchOutcome::State::Running) {
-        recorded->state = BatchOutcome::State::Failed;
-        recorded->status = 500;
-        recorded->error = "the batch was interrupted";
+        markInterrupted(*recorded);
     }
     return recorded;
 }

@@ -402,20 +402,7 @@ void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
     }
 }
 
-void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    BatchOp resolved = op;
-    resolved.refs.clear();
-    for (const BatchRef& ref : op.refs) {
-        const SqlValue id{ids.at(ref.addIndex)}; // the parser let only earlier adds be named
-        auto given = std::find_if(resolved.values.begin(), resolved.values.end(),
-                                  [&](const FieldValue& value) { return value.column == ref.column; });
-        if (given == resolved.values.end())
-            resolved.values.push_back({ref.column, id});
-        else
-            given->value = id;
-    }
-    applyOp(resolved, ids);
-}
+void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) { applyOp(withRefsResolved(op, ids), ids); }
 
 std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
@@ -423,12 +410,9 @@ std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::s
 }
 
 std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
-    if (std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
-        chunk = ops.size();
+    chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
-    if (chunk == 0)
-        chunk = ops.size();
     const std::int64_t startedOn = batch_ledger::now();
     while (applied < ops.size()) {
         std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
@@ -472,9 +456,7 @@ BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::
         // No batch runs while the write mutex is held: one recorded as running was cut off
         // (the server stopped, or its refusal could not be written) after what it committed.
         if (recorded->state == BatchOutcome::State::Running) {
-            recorded->state = BatchOutcome::State::Failed;
-            recorded->status = 500;
-            recorded->error = "the batch was interrupted";
+            markInterrupted(*recorded);
         }
         return *recorded;
     }
@@ -529,9 +511,7 @@ std::optional<BatchOutcome> RecordStore::batchOutcome(const BatchKey& key) {
     if (running && !recorded)
         return BatchOutcome{};
     if (recorded && recorded->state == BatchOutcome::State::Running && !running) {
-        recorded->state = BatchOutcome::State::Failed;
-        recorded->status = 500;
-        recorded->error = "the batch was interrupted";
+        markInterrupted(*recorded);
     }
     return recorded;
 }

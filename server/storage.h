@@ -42,6 +42,13 @@ struct BatchOp {
     bool operator==(const BatchOp&) const = default;
 };
 
+/// The operation with each reference filled in from `ids`, the IDs of the batch's adds so far
+/// (the batch reader lets only earlier adds be named).
+BatchOp withRefsResolved(const BatchOp& op, const std::vector<TID>& ids);
+/// Operations per transaction for a batch asked to run in `chunk`s: all of them in one when
+/// an operation names an earlier add (its ID must be there) or `chunk` is 0.
+std::size_t batchChunkSize(const std::vector<BatchOp>& ops, std::size_t chunk);
+
 /// A site as the site selection lists it.
 struct SiteChoice {
     TID id = 0;
