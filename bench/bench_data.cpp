@@ -164,7 +164,7 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
     };
 
     const std::string select = "SELECT " + portColumns() + " FROM Port WHERE SiteID=" +
-                               std::to_string(siteId) + " ORDER BY NodeID, SubShelf, PortNo";
+                               std::to_string(siteId) + " " + where.substr(where.find("ORDER BY"));
     const auto sqliteJson = [&] {
         if (!runQuietly({options.sqlite3, "-json", options.db, select}))
             std::exit(1);

@@ -8,7 +8,7 @@
 // With several servers (instances on one database) client i uses server i modulo their count.
 //                   < password
 
-#include "model/digest.h"
+#include "bench/bench_http.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -56,14 +56,9 @@ struct ClientFigures {
 };
 
 std::string login(httplib::Client& client, const Options& options) {
-    auto answer = client.Post("/root/auth", json{{"UName", options.user}, {"UPass", md5Hex(options.password)}}.dump(),
-                              "application/json");
-    if (!answer || answer->status != 200)
-        return {};
-    return json::parse(answer->body)["session"].get<std::string>();
+    return benchLogin(client, options.user, options.password);
 }
 
-httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 double percentile(std::vector<double> values, double q) {
     if (values.empty())

@@ -8,7 +8,7 @@
 // usage: bench_stream_reads --server HOST:PORT --user NAME [--clients N] [--reads R]
 //                           [--stac STAC] < password
 
-#include "model/digest.h"
+#include "bench/bench_http.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -38,14 +38,9 @@ struct Options {
     int reads = 2;
 };
 
-httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 std::string login(httplib::Client& client, const Options& options) {
-    auto answer = client.Post("/root/auth", json{{"UName", options.user}, {"UPass", md5Hex(options.password)}}.dump(),
-                              "application/json");
-    if (!answer || answer->status != 200)
-        return {};
-    return json::parse(answer->body)["session"].get<std::string>();
+    return benchLogin(client, options.user, options.password);
 }
 
 struct Read {
