@@ -41,6 +41,18 @@
 
 namespace {
 
+// Connects to the server and logs in, with the user's ID in the connection, as the login
+// window leaves it; false when either fails.
+bool logIn(ClientConnection& connection, const TestServer& server, const std::string& name,
+           const std::string& password) {
+    TOrmUsers user;
+    if (!connection.Connect({server.host(), server.port()}) ||
+        !connection.Client()->Login(name, md5Hex(password), user))
+        return false;
+    connection.UserID = user.ID;
+    return true;
+}
+
 // Runs `step` on the first top-level widget of type W once it shows, while a modal loop
 // (a dialog's exec or the application's) is running. When none shows within the deadline
 // the test fails and every window closes, so the loop ends instead of waiting for ever.
@@ -199,10 +211,7 @@ void TestMainWindow::adminMenu_onlyForExactAdminRole() {
     QFETCH(bool, adminMenu);
     TConfig config;
     ClientConnection connection;
-    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
-    TOrmUsers user;
-    QVERIFY(connection.Client()->Login(name.toStdString(), md5Hex(password.toStdString()), user));
-    connection.UserID = user.ID;
+    QVERIFY(logIn(connection, *m_server, name.toStdString(), password.toStdString()));
     TSiteRecords window(config, connection);
     QCOMPARE(window.mnu_Admin->menuAction()->isVisible(), adminMenu);
     QVERIFY(window.act_UserManager->isEnabled());
@@ -212,10 +221,7 @@ void TestMainWindow::adminMenu_onlyForExactAdminRole() {
 void TestMainWindow::selectingSite_setsCaptionAndActions() {
     TConfig config;
     ClientConnection connection;
-    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
-    TOrmUsers user;
-    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
-    connection.UserID = user.ID;
+    QVERIFY(logIn(connection, *m_server, m_server->adminName(), m_server->adminPassword()));
     TSiteRecords window(config, connection);
     QCOMPARE(window.lbl_Site->text(), u"SELECT SITE"_qs);
     QVERIFY(!window.act_SiteRefresh->isEnabled());
@@ -321,10 +327,7 @@ void TestMainWindow::lostSession_passwordAskedAndRefreshRepeated() {
     TConfig config;
     config.LastUser = m_server->adminName();
     ClientConnection connection;
-    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
-    TOrmUsers user;
-    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
-    connection.UserID = user.ID;
+    QVERIFY(logIn(connection, *m_server, m_server->adminName(), m_server->adminPassword()));
     TSiteRecords window(config, connection);
     window.SelectSite(1);
     auto* osp = static_cast<TOSPForm*>(window.OSPView());
@@ -384,10 +387,7 @@ void TestMainWindow::lostSession_renewedFromTheWorkbooksThread() {
     TConfig config;
     config.LastUser = m_server->adminName();
     ClientConnection connection;
-    QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
-    TOrmUsers user;
-    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
-    connection.UserID = user.ID;
+    QVERIFY(logIn(connection, *m_server, m_server->adminName(), m_server->adminPassword()));
     TSiteRecords window(config, connection);
     window.SelectSite(1);
     QVERIFY(window.act_GenerateRecords->isEnabled());
