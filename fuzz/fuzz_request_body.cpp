@@ -6,6 +6,7 @@
 #include "server/api_error.h"
 #include "server/batch_body.h"
 #include "server/request_json.h"
+#include "tests/support/batch_readings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,40 +15,9 @@
 
 namespace {
 
-struct BatchReading {
-    std::vector<BatchOp> ops;
-    bool atomic = false;
-    std::string batchId;
-    std::string refusal;
-
-    bool operator==(const BatchReading&) const = default;
-};
-
-template <class Read>
-BatchReading readBatch(Read read) {
-    BatchReading reading;
-    try {
-        read(reading);
-    } catch (const ApiError& error) {
-        reading = {};
-        reading.refusal = std::to_string(error.status()) + " " + error.what();
-    }
-    return reading;
-}
-
 void compareBatchReaders(const std::string& text) {
-    const BatchReading general = readBatch([&](BatchReading& reading) {
-        const nlohmann::json body = parseBody(text);
-        reading.ops = parseBatch(body);
-        reading.atomic = batchIsAtomic(body);
-        reading.batchId = batchIdOf(body);
-    });
-    const BatchReading fast = readBatch([&](BatchReading& reading) {
-        BatchBody body = readBatchBody(text);
-        reading.ops = std::move(body.ops);
-        reading.atomic = body.atomic;
-        reading.batchId = batchIdOf(body);
-    });
+    const BatchReading general = readBatchGeneral(text);
+    const BatchReading fast = readBatchFast(text);
     if (!(general == fast)) {
         std::fprintf(stderr, "the batch readers differ: %s / %s\n", general.refusal.c_str(), fast.refusal.c_str());
         std::abort();

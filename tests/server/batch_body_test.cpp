@@ -1,6 +1,7 @@
 #include "server/api_error.h"
 #include "server/batch_body.h"
 #include "server/request_json.h"
+#include "tests/support/batch_readings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct Reading {
-    std::vector<BatchOp> ops;
-    bool atomic = false;
-    std::string batchId;
-    std::string refusal;
-};
-
-template <class Read>
-Reading readWith(Read read) {
-    Reading reading;
-    try {
-        read(reading);
-    } catch (const ApiError& error) {
-        reading = {};
-        reading.refusal = std::to_string(error.status()) + " " + error.what();
-    }
-    return reading;
-}
 
 // The fast batch reader must read every body as the general one does: the same operations
 // in the same order with their values in the same order, or the same refusal.
@@ -67,18 +49,8 @@ TEST(BatchBodyReader, ReadsEveryBodyAsTheGeneralReaderDoes) {
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
-        const Reading general = readWith([&](Reading& reading) {
-            const nlohmann::json document = parseBody(body);
-            reading.ops = parseBatch(document);
-            reading.atomic = batchIsAtomic(document);
-            reading.batchId = batchIdOf(document);
-        });
-        const Reading fast = readWith([&](Reading& reading) {
-            BatchBody read = readBatchBody(body);
-            reading.ops = std::move(read.ops);
-            reading.atomic = read.atomic;
-            reading.batchId = batchIdOf(read);
-        });
+        const BatchReading general = readBatchGeneral(body);
+        const BatchReading fast = readBatchFast(body);
         EXPECT_EQ(fast.refusal, general.refusal);
         EXPECT_TRUE(fast.ops == general.ops);
         EXPECT_EQ(fast.atomic, general.atomic);
