@@ -149,6 +149,9 @@ private:
     void dispatch(Connection& connection);
     void refuse(Connection& connection, int status, const std::string& message);
     void sendAndLinger(Connection& connection, const httplib::Response& response);
+    // Stops writing and, for a short while, drops what the client still sends, so that a
+    // close does not reset the connection before the client has read its answer.
+    void linger(Connection& connection);
     void takeReturned();
     void sweep();
     void watch(Connection& connection, std::uint32_t events);
@@ -501,6 +504,10 @@ void HttpServer::Reactor::sendAndLinger(Connection& connection, const httplib::R
             break;
         rest.remove_prefix(result.bytes);
     }
+    linger(connection);
+}
+
+void HttpServer::Reactor::linger(Connection& connection) {
     connection.transport->shutdownWrite();
     connection.phase = Phase::Lingering;
     connection.deadline = Clock::now() + kLinger;
@@ -521,11 +528,7 @@ void HttpServer::Reactor::takeReturned() {
         }
         if (!staysOpen) {
             // Answered with "Connection: close": drop what the client may still send.
-            connection->transport->shutdownWrite();
-            connection->phase = Phase::Lingering;
-            connection->deadline = Clock::now() + kLinger;
-            std::string().swap(connection->in);
-            watch(*connection, EPOLLIN);
+            linger(*connection);
             continue;
         }
         connection->phase = Phase::Reading;
