@@ -3,17 +3,17 @@
 
 #include <QApplication>
 #include <QIcon>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr const char* kUsage = "usage: tessary [--server [https://]HOST[:PORT]]\n"
-                               "       tessary --version\n"
-                               "Connects to the records server at HOST:PORT (default localhost:12121,\n"
-                               "or the TESSARY_SERVER environment variable); https:// verifies the\n"
-                               "server's certificate (TESSARY_CA_FILE adds certificate authorities).\n";
+constexpr const char* kUsage =
+    "usage: tessary [--server [https://]HOST[:PORT]]\n"
+    "       tessary --version\n"
+    "Connects to the records server at HOST:PORT (default localhost:12121,\n"
+    "or the TESSARY_SERVER environment variable); https:// verifies the\n"
+    "server's certificate (TESSARY_CA_FILE adds certificate authorities).\n";
 
 // Arguments Qt did not take for itself must be ours.
 bool onlyServerOptions(const std::vector<std::string>& arguments) {
@@ -21,7 +21,8 @@ bool onlyServerOptions(const std::vector<std::string>& arguments) {
         if (arguments[i] == "--server") {
             ++i;
         } else if (arguments[i].rfind("--server=", 0) != 0) {
-            std::fprintf(stderr, "tessary: unknown argument '%s'\n%s", arguments[i].c_str(), kUsage);
+            std::fprintf(stderr, "tessary: unknown argument '%s'\n%s", arguments[i].c_str(),
+                         kUsage);
             return false;
         }
     }

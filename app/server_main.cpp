@@ -1,3 +1,5 @@
 #include "server/command_line.h"
 
-int main(int argc, char** argv) { return runServerCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+    return runServerCommandLine(argc, argv);
+}

@@ -17,15 +17,14 @@
 #include "model/digest.h"
 #include "model/schema.h"
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,27 +55,30 @@ double median(std::vector<double> values) {
 // Inserts the plan's adds into the floor database in one transaction with prepared
 // statements, every stored field but ID bound from the record, references resolved to the
 // rowids just made: what the server must do at least.
-template <class R>
-void bindRecord(sqlite3_stmt* statement, const R& record) {
+template <class R> void bindRecord(sqlite3_stmt* statement, const R& record) {
     int index = 1;
     for (const FieldDef<R>& field : RecordSchema<R>::fields()) {
         if (field.name == "ID")
             continue;
         switch (field.kind) {
-        case FieldKind::Float: sqlite3_bind_double(statement, index, field.getFloat(record)); break;
+        case FieldKind::Float:
+            sqlite3_bind_double(statement, index, field.getFloat(record));
+            break;
         case FieldKind::Text: {
             const std::string& text = field.getText(record);
-            sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
             break;
         }
-        default: sqlite3_bind_int64(statement, index, field.getInt(record)); break;
+        default:
+            sqlite3_bind_int64(statement, index, field.getInt(record));
+            break;
         }
         ++index;
     }
 }
 
-template <class R>
-std::string insertText() {
+template <class R> std::string insertText() {
     std::string columns;
     std::string marks;
     for (const FieldDef<R>& field : RecordSchema<R>::fields()) {
@@ -85,7 +87,8 @@ std::string insertText() {
         columns += (columns.empty() ? "" : ",") + std::string(field.name);
         marks += marks.empty() ? "?" : ",?";
     }
-    return "INSERT INTO " + std::string(RecordSchema<R>::table()) + " (" + columns + ") VALUES (" + marks + ")";
+    return "INSERT INTO " + std::string(RecordSchema<R>::table()) + " (" + columns + ") VALUES (" +
+           marks + ")";
 }
 
 bool floorInsert(sqlite3* db, const TEditPlan& plan) {
@@ -139,7 +142,8 @@ struct Bench {
 
     // One figure: the median time of `work` (which stores a plan for a fresh site and
     // reloads it) and of the floor inserting the same plan.
-    void figure(const char* name, const std::function<TEditPlan(const TEditContext&, TRestClient&)>& planFor) {
+    void figure(const char* name,
+                const std::function<TEditPlan(const TEditContext&, TRestClient&)>& planFor) {
         std::vector<double> ours;
         std::vector<double> floorTimes;
         std::size_t rows = 0;
@@ -162,15 +166,16 @@ struct Bench {
             rows = floorPlan.writes().size();
             floorTimes.push_back(seconds([&] {
                 if (!floorInsert(floor, floorPlan)) {
-                    std::cerr << name << ": the floor insert failed: " << sqlite3_errmsg(floor) << '\n';
+                    std::cerr << name << ": the floor insert failed: " << sqlite3_errmsg(floor)
+                              << '\n';
                     std::exit(1);
                 }
             }));
         }
         const double a = median(ours);
         const double b = median(floorTimes);
-        std::printf("%-44s rows %6zu  ours %8.1f ms  sqlite %7.1f ms  ratio %5.2f\n", name, rows, a * 1000, b * 1000,
-                    b > 0 ? a / b : 0.0);
+        std::printf("%-44s rows %6zu  ours %8.1f ms  sqlite %7.1f ms  ratio %5.2f\n", name, rows,
+                    a * 1000, b * 1000, b > 0 ? a / b : 0.0);
     }
 };
 
@@ -190,7 +195,8 @@ int main(int argc, char** argv) {
             options.runs = std::max(1, std::atoi(argv[i + 1]));
     }
     if (options.server.empty() || options.user.empty() || options.floorDb.empty()) {
-        std::cerr << "usage: bench_cables --server HOST:PORT --user NAME --floor-db FILE [--runs N] < password\n";
+        std::cerr << "usage: bench_cables --server HOST:PORT --user NAME --floor-db FILE [--runs "
+                     "N] < password\n";
         return 2;
     }
     std::string password;
@@ -198,7 +204,8 @@ int main(int argc, char** argv) {
     const auto colon = options.server.rfind(':');
     ClientConnection connection;
     if (colon == std::string::npos ||
-        !connection.Connect({options.server.substr(0, colon), std::atoi(options.server.c_str() + colon + 1)})) {
+        !connection.Connect(
+            {options.server.substr(0, colon), std::atoi(options.server.c_str() + colon + 1)})) {
         std::cerr << "cannot connect to " << options.server << '\n';
         return 1;
     }
@@ -214,14 +221,15 @@ int main(int argc, char** argv) {
     }
     Bench bench{connection, user.ID, user.UName, floor, options.runs};
 
-    bench.figure("864-fibre OSP cable (generate+store+refresh)", [](const TEditContext& context, TRestClient&) {
-        TCableInput cable;
-        cable.stacA = "AAA";
-        cable.stacB = "BBB";
-        cable.fibres = "864";
-        TLayoutInput layout; // 3M, 24 a drawer
-        return PlanNewOSPCable(cable, layout, context);
-    });
+    bench.figure("864-fibre OSP cable (generate+store+refresh)",
+                 [](const TEditContext& context, TRestClient&) {
+                     TCableInput cable;
+                     cable.stacA = "AAA";
+                     cable.stacB = "BBB";
+                     cable.fibres = "864";
+                     TLayoutInput layout; // 3M, 24 a drawer
+                     return PlanNewOSPCable(cable, layout, context);
+                 });
     auto withSystem = [](const TEditContext& context, TRestClient& client) {
         TOrmNode system;
         system.SiteID = context.siteId;
@@ -231,20 +239,22 @@ int main(int argc, char** argv) {
         client.Add(system);
         return system;
     };
-    bench.figure("10,000 splitter ports (plan+store+refresh)", [&](const TEditContext& context, TRestClient& client) {
-        TSplitterInput splitter;
-        splitter.inputs.rack = "R1";
-        splitter.inputs.numPorts = 2'000;
-        splitter.outputs.firstPort = 2'001;
-        splitter.outputs.numPorts = 8'000; // 4,000 pairs
-        return PlanSplitterPorts(withSystem(context, client), splitter, context);
-    });
-    bench.figure("10,000 system ports (plan+store+refresh)", [&](const TEditContext& context, TRestClient& client) {
-        TSystemPortsInput ports;
-        ports.rack = "R2";
-        ports.numPorts = 5'000; // TXO and RXI each
-        return PlanSystemPorts(withSystem(context, client), ports, context);
-    });
+    bench.figure("10,000 splitter ports (plan+store+refresh)",
+                 [&](const TEditContext& context, TRestClient& client) {
+                     TSplitterInput splitter;
+                     splitter.inputs.rack = "R1";
+                     splitter.inputs.numPorts = 2'000;
+                     splitter.outputs.firstPort = 2'001;
+                     splitter.outputs.numPorts = 8'000; // 4,000 pairs
+                     return PlanSplitterPorts(withSystem(context, client), splitter, context);
+                 });
+    bench.figure("10,000 system ports (plan+store+refresh)",
+                 [&](const TEditContext& context, TRestClient& client) {
+                     TSystemPortsInput ports;
+                     ports.rack = "R2";
+                     ports.numPorts = 5'000; // TXO and RXI each
+                     return PlanSystemPorts(withSystem(context, client), ports, context);
+                 });
     sqlite3_close(floor);
     return 0;
 }

@@ -17,12 +17,6 @@
 #include "server/row_set_writer.h"
 #include "server/sqlite_db.h"
 
-#include <sqlite3.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,7 +26,11 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <spawn.h>
+#include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -118,8 +116,10 @@ std::string portColumns() {
 }
 
 void report(const char* what, double ours, double inProcess, double shell, double goal) {
-    std::printf("%-36s %8.1f ms   in-process %8.1f ms  ratio %5.2f (goal %.1f)   sqlite3 shell %8.1f ms  ratio %5.2f\n",
-                what, ours * 1e3, inProcess * 1e3, ours / inProcess, goal, shell * 1e3, ours / shell);
+    std::printf("%-36s %8.1f ms   in-process %8.1f ms  ratio %5.2f (goal %.1f)   sqlite3 shell "
+                "%8.1f ms  ratio %5.2f\n",
+                what, ours * 1e3, inProcess * 1e3, ours / inProcess, goal, shell * 1e3,
+                ours / shell);
 }
 
 int usage() {
@@ -163,8 +163,9 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
         written = answer.size();
     };
 
-    const std::string select = "SELECT " + portColumns() + " FROM Port WHERE SiteID=" +
-                               std::to_string(siteId) + " " + where.substr(where.find("ORDER BY"));
+    const std::string select = "SELECT " + portColumns() +
+                               " FROM Port WHERE SiteID=" + std::to_string(siteId) + " " +
+                               where.substr(where.find("ORDER BY"));
     const auto sqliteJson = [&] {
         if (!runQuietly({options.sqlite3, "-json", options.db, select}))
             std::exit(1);
@@ -177,14 +178,16 @@ LoadFigures benchLoad(TRestClient& client, const Options& options, TID siteId,
     figures.sqliteJson = medians[2];
 
     // The same answer fetched raw, then decoded on its own.
-    const std::string query = "{\"where\":\"" + where + "\",\"params\":[" + std::to_string(siteId) + "]}";
+    const std::string query =
+        "{\"where\":\"" + where + "\",\"params\":[" + std::to_string(siteId) + "]}";
     const auto answer = client.CallService("Port", "query", query);
     if (!answer) {
         std::fprintf(stderr, "raw query failed: %s\n", client.LastError().c_str());
         std::exit(1);
     }
     if (answer->size() != written) {
-        std::fprintf(stderr, "the in-process floor wrote %zu bytes, the server %zu\n", written, answer->size());
+        std::fprintf(stderr, "the in-process floor wrote %zu bytes, the server %zu\n", written,
+                     answer->size());
         std::exit(1);
     }
     RowSetDecoder decoder;
@@ -217,7 +220,9 @@ struct BatchFigures {
 BatchFigures benchBatch(TRestClient& client, const Options& options, std::vector<TOrmPort>& ports) {
     const int runs = std::max(5, options.runs);
     int round = 0;
-    const auto rackOf = [&](std::size_t i) { return "B" + std::to_string(round) + "-" + std::to_string(i); };
+    const auto rackOf = [&](std::size_t i) {
+        return "B" + std::to_string(round) + "-" + std::to_string(i);
+    };
     const auto batchSend = [&] {
         ++round;
         TRestBatch batch("Port");
@@ -260,8 +265,8 @@ BatchFigures benchBatch(TRestClient& client, const Options& options, std::vector
         sql << "BEGIN;\n";
         const std::string stamp = std::to_string(nowTimeLog());
         for (std::size_t i = 0; i < kBatchSize; ++i)
-            sql << "UPDATE Port SET Rack=" << sqlQuoted(rackOf(i)) << ", EditedBy='bench', EditedOn="
-                << stamp << " WHERE ID=" << ports[i].ID << ";\n";
+            sql << "UPDATE Port SET Rack=" << sqlQuoted(rackOf(i))
+                << ", EditedBy='bench', EditedOn=" << stamp << " WHERE ID=" << ports[i].ID << ";\n";
         sql << "COMMIT;\n";
         sql.close();
         if (!runQuietly({options.sqlite3, options.db, ".read " + script}))
@@ -278,13 +283,20 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--server") options.server = value;
-        else if (key == "--db") options.db = value;
-        else if (key == "--user") options.user = value;
-        else if (key == "--stac") options.stac = value;
-        else if (key == "--sqlite3") options.sqlite3 = value;
-        else if (key == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
-        else return std::nullopt;
+        if (key == "--server")
+            options.server = value;
+        else if (key == "--db")
+            options.db = value;
+        else if (key == "--user")
+            options.user = value;
+        else if (key == "--stac")
+            options.stac = value;
+        else if (key == "--sqlite3")
+            options.sqlite3 = value;
+        else if (key == "--runs")
+            options.runs = std::max(1, std::atoi(value.c_str()));
+        else
+            return std::nullopt;
     }
     if (!ServerAddress::parse(options.server) || options.db.empty() || options.user.empty())
         return std::nullopt;
@@ -317,7 +329,8 @@ int main(int argc, char** argv) {
     std::printf("site %s: %zu ports\n", options->stac.c_str(), ports.size());
     report("RetrieveIList of the site's ports", load.load, load.inProcess, load.sqliteJson, 1.3);
     std::printf("  decoding the answer whole               %8.1f ms\n", load.decode * 1e3);
-    std::printf("  decoding it in pieces as it arrives     %8.1f ms (RetrieveIList's way: mostly while the\n"
+    std::printf("  decoding it in pieces as it arrives     %8.1f ms (RetrieveIList's way: mostly "
+                "while the\n"
                 "                                                     server still writes)\n",
                 load.decodeArriving * 1e3);
 
@@ -326,7 +339,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const BatchFigures batch = benchBatch(client, *options, ports);
-    report("BatchSend of 10,000 port updates", batch.batch, batch.inProcess, batch.sqliteShell, 1.5);
+    report("BatchSend of 10,000 port updates", batch.batch, batch.inProcess, batch.sqliteShell,
+           1.5);
     client.Logout();
     return 0;
 }

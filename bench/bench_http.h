@@ -4,14 +4,15 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 // What the HTTP benchmarks share: a login over the wire and the session's header.
 
 /// Logs in over POST /root/auth; the session token, or empty when the login failed.
-inline std::string benchLogin(httplib::Client& client, const std::string& user, const std::string& password) {
-    auto answer = client.Post("/root/auth", nlohmann::json{{"UName", user}, {"UPass", md5Hex(password)}}.dump(),
+inline std::string benchLogin(httplib::Client& client, const std::string& user,
+                              const std::string& password) {
+    auto answer = client.Post("/root/auth",
+                              nlohmann::json{{"UName", user}, {"UPass", md5Hex(password)}}.dump(),
                               "application/json");
     if (!answer || answer->status != 200)
         return {};
@@ -19,4 +20,6 @@ inline std::string benchLogin(httplib::Client& client, const std::string& user, 
 }
 
 /// The header that carries the session.
-inline httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+inline httplib::Headers bearer(const std::string& token) {
+    return {{"Authorization", "Bearer " + token}};
+}

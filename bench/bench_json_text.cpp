@@ -35,8 +35,15 @@ double bestOf(int runs, const std::function<void()>& work) {
 }
 
 std::vector<std::string> portTexts() {
-    const char* const kinds[] = {"", "01A03", "MTC-NWT OFSO 01/48", "seed", "CCT-100023",
-                                 "03B02S1P4 OUT 2", "TXO", "Metro Central Exchange", "DWDM",
+    const char* const kinds[] = {"",
+                                 "01A03",
+                                 "MTC-NWT OFSO 01/48",
+                                 "seed",
+                                 "CCT-100023",
+                                 "03B02S1P4 OUT 2",
+                                 "TXO",
+                                 "Metro Central Exchange",
+                                 "DWDM",
                                  "Relaid \"via north duct\" after the\tflood\n2019"};
     std::vector<std::string> texts;
     texts.reserve(kRows * 10);

@@ -6,13 +6,12 @@
 
 #include "model/digest.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,9 @@ int main(int argc, char* argv[]) {
     }
     const auto colon = server.rfind(':');
     if (server.empty() || user.empty() || colon == std::string::npos) {
-        std::fprintf(stderr, "usage: bench_keep_alive --server HOST:PORT --user NAME [--runs N] < password\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_keep_alive --server HOST:PORT --user NAME [--runs N] < password\n");
         return 2;
     }
     std::string password;
@@ -40,7 +41,8 @@ int main(int argc, char* argv[]) {
     httplib::Client client(server.substr(0, colon), std::atoi(server.c_str() + colon + 1));
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
-    auto login = client.Post("/root/auth", nlohmann::json{{"UName", user}, {"UPass", md5Hex(password)}}.dump(),
+    auto login = client.Post("/root/auth",
+                             nlohmann::json{{"UName", user}, {"UPass", md5Hex(password)}}.dump(),
                              "application/json");
     if (!login || login->status != 200) {
         std::fprintf(stderr, "bench_keep_alive: the login failed\n");
@@ -59,11 +61,17 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "bench_keep_alive: request %d failed\n", i);
             return 1;
         }
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-    std::printf("small request on a keep-alive connection: p50 %.2f ms, p99 %.2f ms (%d requests)\n", at(0.5),
-                at(0.99), runs);
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    std::printf(
+        "small request on a keep-alive connection: p50 %.2f ms, p99 %.2f ms (%d requests)\n",
+        at(0.5), at(0.99), runs);
     return 0;
 }

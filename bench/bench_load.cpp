@@ -4,22 +4,22 @@
 // latency percentiles, every status seen, how soon each client got its first answer, and
 // then checks every acknowledged update against the database: an acknowledged update that is
 // missing is lost; a batch reported failed whose values were stored is a false failure.
-// usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] [--seconds S] [--stac STAC]
-// With several servers (instances on one database) client i uses server i modulo their count.
+// usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] [--seconds S]
+// [--stac STAC] With several servers (instances on one database) client i uses server i modulo
+// their count.
 //                   < password
 
 #include "bench/bench_http.h"
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,17 +59,18 @@ std::string login(httplib::Client& client, const Options& options) {
     return benchLogin(client, options.user, options.password);
 }
 
-
 double percentile(std::vector<double> values, double q) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(q * static_cast<double>(values.size())))];
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(values.size())))];
 }
 
-void runClient(const Options& options, long long siteId, int index, ClientFigures& figures, Clock::time_point start,
-               Clock::time_point end) {
-    const Address& server = options.servers[static_cast<std::size_t>(index) % options.servers.size()];
+void runClient(const Options& options, long long siteId, int index, ClientFigures& figures,
+               Clock::time_point start, Clock::time_point end) {
+    const Address& server =
+        options.servers[static_cast<std::size_t>(index) % options.servers.size()];
     httplib::Client client(server.host, server.port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
@@ -83,7 +84,8 @@ void runClient(const Options& options, long long siteId, int index, ClientFigure
     const auto noteAnswer = [&](int status) {
         ++figures.statuses[status];
         if (figures.firstAnswerSeconds < 0 && status == 200)
-            figures.firstAnswerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            figures.firstAnswerSeconds =
+                std::chrono::duration<double>(Clock::now() - start).count();
     };
     const std::string readBody = json{{"where", "SiteID = ?"}, {"params", {siteId}}}.dump();
     long sequence = 0;
@@ -92,20 +94,25 @@ void runClient(const Options& options, long long siteId, int index, ClientFigure
         auto read = client.Post("/root/Port/query", bearer(token), readBody, "application/json");
         noteAnswer(read ? read->status : 0);
         if (read && read->status == 200)
-            figures.readMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            figures.readMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
 
         ++sequence;
         json ops = json::array();
         for (long long port : figures.ports)
-            ops.push_back({{"op", "update"}, {"id", port},
-                           {"values", {{"Notes", "load " + std::to_string(index) + " " + std::to_string(sequence)}}}});
+            ops.push_back(
+                {{"op", "update"},
+                 {"id", port},
+                 {"values",
+                  {{"Notes", "load " + std::to_string(index) + " " + std::to_string(sequence)}}}});
         t0 = Clock::now();
-        auto batch = client.Post("/root/batch", bearer(token), json{{"table", "Port"}, {"ops", ops}}.dump(),
-                                 "application/json");
+        auto batch = client.Post("/root/batch", bearer(token),
+                                 json{{"table", "Port"}, {"ops", ops}}.dump(), "application/json");
         const int status = batch ? batch->status : 0;
         noteAnswer(status);
         if (status == 200) {
-            figures.batchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            figures.batchMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             figures.lastAcknowledged = sequence;
             figures.lastFailed = 0;
         } else {
@@ -142,8 +149,9 @@ int main(int argc, char* argv[]) {
         from = comma + 1;
     }
     if (options.servers.empty() || options.user.empty()) {
-        std::fprintf(stderr, "usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] "
-                             "[--seconds S] [--stac STAC] < password\n");
+        std::fprintf(
+            stderr, "usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] "
+                    "[--seconds S] [--stac STAC] < password\n");
         return 2;
     }
     std::getline(std::cin, options.password);
@@ -156,7 +164,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     auto select = [&](const std::string& sql) {
-        auto answer = admin.Post("/root/select", bearer(token), json{{"sql", sql}}.dump(), "application/json");
+        auto answer = admin.Post("/root/select", bearer(token), json{{"sql", sql}}.dump(),
+                                 "application/json");
         return answer && answer->status == 200 ? json::parse(answer->body)["rows"] : json::array();
     };
     const json site = select("SELECT ID FROM Site WHERE SiteSTAC = '" + options.stac + "'");
@@ -165,8 +174,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const long long siteId = site[0][0].get<long long>();
-    const json portIds = select("SELECT ID FROM Port WHERE SiteID = " + std::to_string(siteId) + " ORDER BY ID LIMIT " +
-                                std::to_string(options.clients * kPortsPerClient));
+    const json portIds =
+        select("SELECT ID FROM Port WHERE SiteID = " + std::to_string(siteId) +
+               " ORDER BY ID LIMIT " + std::to_string(options.clients * kPortsPerClient));
     if (static_cast<int>(portIds.size()) < options.clients * kPortsPerClient) {
         std::fprintf(stderr, "bench_load: the site has too few ports\n");
         return 1;
@@ -175,13 +185,14 @@ int main(int argc, char* argv[]) {
     std::vector<ClientFigures> figures(static_cast<std::size_t>(options.clients));
     for (int c = 0; c < options.clients; ++c)
         for (int p = 0; p < kPortsPerClient; ++p)
-            figures[static_cast<std::size_t>(c)].ports.push_back(portIds[c * kPortsPerClient + p][0].get<long long>());
+            figures[static_cast<std::size_t>(c)].ports.push_back(
+                portIds[c * kPortsPerClient + p][0].get<long long>());
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(options.seconds);
     std::vector<std::thread> threads;
     for (int c = 0; c < options.clients; ++c)
-        threads.emplace_back(runClient, std::cref(options), siteId, c, std::ref(figures[static_cast<std::size_t>(c)]),
-                             start, end);
+        threads.emplace_back(runClient, std::cref(options), siteId, c,
+                             std::ref(figures[static_cast<std::size_t>(c)]), start, end);
     for (auto& thread : threads)
         thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -206,7 +217,8 @@ int main(int argc, char* argv[]) {
             const json row = select("SELECT Notes FROM Port WHERE ID = " + std::to_string(port));
             long stored = 0;
             const std::string prefix = "load " + std::to_string(c) + " ";
-            if (!row.empty() && row[0][0].is_string() && row[0][0].get<std::string>().rfind(prefix, 0) == 0)
+            if (!row.empty() && row[0][0].is_string() &&
+                row[0][0].get<std::string>().rfind(prefix, 0) == 0)
                 stored = std::stol(row[0][0].get<std::string>().substr(prefix.size()));
             if (stored < f.lastAcknowledged)
                 ++lost;
@@ -215,13 +227,17 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    std::printf("clients %d, %.0f s: reads %.1f/s (p50 %.0f ms, p99 %.0f ms), batches %.1f/s (p50 %.0f ms, p99 %.0f ms)\n",
-                options.clients, elapsed, static_cast<double>(reads.size()) / elapsed, percentile(reads, 0.5),
-                percentile(reads, 0.99), static_cast<double>(batches.size()) / elapsed, percentile(batches, 0.5),
+    std::printf("clients %d, %.0f s: reads %.1f/s (p50 %.0f ms, p99 %.0f ms), batches %.1f/s (p50 "
+                "%.0f ms, p99 %.0f ms)\n",
+                options.clients, elapsed, static_cast<double>(reads.size()) / elapsed,
+                percentile(reads, 0.5), percentile(reads, 0.99),
+                static_cast<double>(batches.size()) / elapsed, percentile(batches, 0.5),
                 percentile(batches, 0.99));
-    std::printf("clients served %d of %d (%d within 2 s); statuses:", served, options.clients, servedWithin2s);
+    std::printf("clients served %d of %d (%d within 2 s); statuses:", served, options.clients,
+                servedWithin2s);
     for (const auto& [status, count] : statuses)
         std::printf(" %d x%ld", status, count);
-    std::printf("\nlost acknowledged updates %ld, false failures %ld (ports checked)\n", lost, falseFailures);
+    std::printf("\nlost acknowledged updates %ld, false failures %ld (ports checked)\n", lost,
+                falseFailures);
     return lost == 0 ? 0 : 1;
 }

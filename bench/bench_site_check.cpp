@@ -52,11 +52,16 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         if (i + 1 >= argc)
             return std::nullopt;
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--server") options.server = value;
-        else if (key == "--user") options.user = value;
-        else if (key == "--stac") options.stac = value;
-        else if (key == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
-        else return std::nullopt;
+        if (key == "--server")
+            options.server = value;
+        else if (key == "--user")
+            options.user = value;
+        else if (key == "--stac")
+            options.stac = value;
+        else if (key == "--runs")
+            options.runs = std::max(1, std::atoi(value.c_str()));
+        else
+            return std::nullopt;
     }
     if (!ServerAddress::parse(options.server) || options.user.empty())
         return std::nullopt;
@@ -68,7 +73,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: bench_site_check --server HOST:PORT --user NAME [--stac STAC] [--runs N] < password\n");
+        std::fprintf(stderr, "usage: bench_site_check --server HOST:PORT --user NAME [--stac STAC] "
+                             "[--runs N] < password\n");
         return 2;
     }
     std::string password;
@@ -82,7 +88,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<TOrmSite> sites;
-    if (!connection.Client()->RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{options->stac}}) || sites.empty()) {
+    if (!connection.Client()->RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{options->stac}}) ||
+        sites.empty()) {
         std::fprintf(stderr, "no site %s\n", options->stac.c_str());
         return 1;
     }
@@ -111,7 +118,8 @@ int main(int argc, char** argv) {
             });
             marks.push_back(std::chrono::steady_clock::now());
         }));
-        for (int section = 0; section < kSections && section + 1 < static_cast<int>(marks.size()); ++section)
+        for (int section = 0; section < kSections && section + 1 < static_cast<int>(marks.size());
+             ++section)
             sectionTimes[section].push_back(
                 std::chrono::duration<double>(marks[section + 1] - marks[section]).count());
         faults = 0;
@@ -120,15 +128,18 @@ int main(int argc, char** argv) {
                 faults += check.Items.size();
     }
     const double load = median(loads), check = median(checks);
-    std::printf("site %s: %zu ports, %zu nodes, %zu traffic; %zu faults found\n", options->stac.c_str(),
-                cache.PortList().size(), cache.NodeList().size(), cache.TrafficList().size(), faults);
+    std::printf("site %s: %zu ports, %zu nodes, %zu traffic; %zu faults found\n",
+                options->stac.c_str(), cache.PortList().size(), cache.NodeList().size(),
+                cache.TrafficList().size(), faults);
     std::printf("  site load (Reload)   %9.1f ms\n", load * 1e3);
-    std::printf("  site check           %9.1f ms   %.3fx the load (goal: at most 0.2x)\n", check * 1e3, check / load);
+    std::printf("  site check           %9.1f ms   %.3fx the load (goal: at most 0.2x)\n",
+                check * 1e3, check / load);
     const char* names[kSections] = {"OSP cables", "IFC cables", "systems", "traffic", "patches"};
     for (int section = 0; section < kSections; ++section)
         std::printf("    %-18s %9.1f ms\n", names[section], median(sectionTimes[section]) * 1e3);
     // One machine-readable line for the growth script.
-    std::printf("CHECK_SECONDS %.6f LOAD_SECONDS %.6f PORTS %zu\n", check, load, cache.PortList().size());
+    std::printf("CHECK_SECONDS %.6f LOAD_SECONDS %.6f PORTS %zu\n", check, load,
+                cache.PortList().size());
     connection.Client()->Logout();
     return 0;
 }

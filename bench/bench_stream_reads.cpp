@@ -10,15 +10,14 @@
 
 #include "bench/bench_http.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <httplib.h>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +36,6 @@ struct Options {
     int clients = 50;
     int reads = 2;
 };
-
 
 std::string login(httplib::Client& client, const Options& options) {
     return benchLogin(client, options.user, options.password);
@@ -58,10 +56,14 @@ Read readSite(httplib::Client& client, const std::string& token, long long siteI
     request.path = "/root/Port/query";
     request.headers = bearer(token);
     request.headers.emplace("Content-Type", "application/json");
-    request.body = json{{"where", "SiteID = ? ORDER BY NodeID, SubShelf, PortNo"}, {"params", {siteId}}}.dump();
+    request.body = json{
+        {"where", "SiteID = ? ORDER BY NodeID, SubShelf, PortNo"},
+        {"params",
+         {siteId}}}.dump();
     Read read;
     std::string tail;
-    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t,
+                                   std::uint64_t) {
         read.bytes += length;
         tail.append(data, length);
         if (tail.size() > 16)
@@ -87,11 +89,16 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 return false;
             options.host = value.substr(0, colon);
             options.port = std::atoi(value.c_str() + colon + 1);
-        } else if (key == "--user") options.user = value;
-        else if (key == "--clients") options.clients = std::max(1, std::atoi(value.c_str()));
-        else if (key == "--reads") options.reads = std::max(1, std::atoi(value.c_str()));
-        else if (key == "--stac") options.stac = value;
-        else return false;
+        } else if (key == "--user")
+            options.user = value;
+        else if (key == "--clients")
+            options.clients = std::max(1, std::atoi(value.c_str()));
+        else if (key == "--reads")
+            options.reads = std::max(1, std::atoi(value.c_str()));
+        else if (key == "--stac")
+            options.stac = value;
+        else
+            return false;
     }
     return argc % 2 == 1 && options.port > 0 && !options.user.empty();
 }
@@ -101,8 +108,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_stream_reads --server HOST:PORT --user NAME [--clients N] [--reads R] "
-                             "[--stac STAC] < password\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_stream_reads --server HOST:PORT --user NAME [--clients N] [--reads R] "
+            "[--stac STAC] < password\n");
         return 2;
     }
     std::getline(std::cin, options.password);
@@ -115,7 +124,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto site = admin.Post("/root/Site/query", bearer(token),
-                           json{{"where", "SiteSTAC = ?"}, {"params", {options.stac}}}.dump(), "application/json");
+                           json{{"where", "SiteSTAC = ?"}, {"params", {options.stac}}}.dump(),
+                           "application/json");
     if (!site || site->status != 200 || json::parse(site->body)["rows"].empty()) {
         std::fprintf(stderr, "no site %s\n", options.stac.c_str());
         return 1;
@@ -146,8 +156,8 @@ int main(int argc, char** argv) {
             for (int r = 0; r < options.reads; ++r) {
                 Read read;
                 for (int busy = 0;; ++busy) {
-                    read = readSite(*connections[static_cast<std::size_t>(c)], sessions[static_cast<std::size_t>(c)],
-                                    siteId);
+                    read = readSite(*connections[static_cast<std::size_t>(c)],
+                                    sessions[static_cast<std::size_t>(c)], siteId);
                     read.busy = busy;
                     if (read.status != 503 || busy == 100)
                         break;
@@ -171,10 +181,15 @@ int main(int argc, char** argv) {
         bytes = std::max(bytes, read.bytes);
     }
     std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))]; };
-    std::printf("%d clients x %d reads of site %s: %zu of %zu complete, %.1f MB each, %.1f s in all\n",
-                options.clients, options.reads, options.stac.c_str(), complete, reads.size(), bytes / 1e6, seconds);
-    std::printf("read time p50 %.0f ms, p99 %.0f ms, max %.0f ms (the last try); %ld busy answers waited out\n",
+    const auto at = [&](double q) {
+        return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))];
+    };
+    std::printf(
+        "%d clients x %d reads of site %s: %zu of %zu complete, %.1f MB each, %.1f s in all\n",
+        options.clients, options.reads, options.stac.c_str(), complete, reads.size(), bytes / 1e6,
+        seconds);
+    std::printf("read time p50 %.0f ms, p99 %.0f ms, max %.0f ms (the last try); %ld busy answers "
+                "waited out\n",
                 at(0.5), at(0.99), at(1.0), busy);
     return complete == reads.size() ? 0 : 1;
 }

@@ -19,7 +19,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -130,7 +129,8 @@ int main(int argc, char* argv[]) {
     tailsOnly.legends = false;
     tailsOnly.systemLegends = false;
     const TextWidthFn measure = LabelTextMeasure();
-    const std::vector<FloorPage> floor = floorPages(tail_labels::BuildPages(fibres, site, tailsOnly, measure));
+    const std::vector<FloorPage> floor =
+        floorPages(tail_labels::BuildPages(fibres, site, tailsOnly, measure));
 
     std::vector<double> ours;
     std::vector<double> layouts;
@@ -139,7 +139,8 @@ int main(int argc, char* argv[]) {
     qsizetype floorBytes = 0;
     for (int run = 0; run < 5; ++run) {
         auto start = Clock::now();
-        const TLabelDocument document = tail_labels::BuildPages(fibres, site, tailsOnly, LabelTextMeasure());
+        const TLabelDocument document =
+            tail_labels::BuildPages(fibres, site, tailsOnly, LabelTextMeasure());
         layouts.push_back(millisecondsSince(start));
         ourBytes = LabelPdf(document).size();
         ours.push_back(millisecondsSince(start));
@@ -153,11 +154,13 @@ int main(int argc, char* argv[]) {
     std::sort(layouts.begin(), layouts.end());
     const double ourMedian = ours[ours.size() / 2];
     const double floorMedian = floors[floors.size() / 2];
-    std::printf("tail labels to PDF: %zu pages, %.0f ms (%lld bytes); QPdfWriter floor %.0f ms (%lld bytes); "
+    std::printf("tail labels to PDF: %zu pages, %.0f ms (%lld bytes); QPdfWriter floor %.0f ms "
+                "(%lld bytes); "
                 "ratio %.2fx (goal at most 1.5x)\n",
                 floor.size(), ourMedian, static_cast<long long>(ourBytes), floorMedian,
                 static_cast<long long>(floorBytes), ourMedian / floorMedian);
-    std::printf("  of which the label pages (texts, measuring, layout): %.0f ms\n", layouts[layouts.size() / 2]);
+    std::printf("  of which the label pages (texts, measuring, layout): %.0f ms\n",
+                layouts[layouts.size() / 2]);
     std::printf("peak resident memory: %ld MiB (goal under 300 MB)\n", statusKiB("VmHWM:") / 1024);
     return 0;
 }

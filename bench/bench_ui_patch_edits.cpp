@@ -14,13 +14,11 @@
 #include "ui/dialogs/patch_port_grid.h"
 
 #include <QApplication>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -39,7 +37,9 @@ double median(std::vector<double> values) {
 }
 
 struct NullSink : MessageSink {
-    void showMessage(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
+    void showMessage(std::string_view text) override {
+        std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    }
 };
 
 // The floor: the same UPDATE of Rack, EditedBy and EditedOn for each selected row, one
@@ -48,7 +48,8 @@ bool sqliteUpdates(sqlite3* db, const std::vector<TID>& ids, const std::string& 
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE Port SET Rack = ?, EditedBy = ?, EditedOn = ? WHERE ID = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE Port SET Rack = ?, EditedBy = ?, EditedOn = ? WHERE ID = ?", -1,
+                       &update, nullptr);
     const long long stamp = nowTimeLog();
     bool ok = update != nullptr;
     for (TID id : ids) {
@@ -62,7 +63,8 @@ bool sqliteUpdates(sqlite3* db, const std::vector<TID>& ids, const std::string& 
         sqlite3_reset(update);
     }
     sqlite3_finalize(update);
-    return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           ok;
 }
 
 } // namespace
@@ -135,8 +137,10 @@ int main(int argc, char* argv[]) {
     std::printf("                           send       %8.1f ms  (one transaction)\n", send);
     std::printf("                           reload     %8.1f ms  (the view's refresh)\n", reload);
     std::printf("SQLite in-process, same UPDATEs       %8.1f ms\n", floor);
-    std::printf("ratio plan + send                     %8.2f x   (goal <= 2.0)\n", (plan + send) / floor);
-    std::printf("ratio plan + send + reload            %8.2f x   (goal <= 2.0)\n", (plan + send + reload) / floor);
+    std::printf("ratio plan + send                     %8.2f x   (goal <= 2.0)\n",
+                (plan + send) / floor);
+    std::printf("ratio plan + send + reload            %8.2f x   (goal <= 2.0)\n",
+                (plan + send + reload) / floor);
 
     TPatchPortGrid grid(cache, QStringLiteral("vstPatchAdd"), nullptr);
     grid.resize(1200, 700);

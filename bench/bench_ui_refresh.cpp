@@ -9,8 +9,8 @@
 #include "data/site_data.h"
 #include "model/digest.h"
 #include "ui/main/site_records.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/filter_bar.h"
+#include "ui/views/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_columns.h"
@@ -20,10 +20,8 @@
 #include "ui/views/sys_form.h"
 #include "ui/views/traffic_form.h"
 
-#include <QLineEdit>
-
 #include <QApplication>
-
+#include <QLineEdit>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,8 +38,7 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template <class F>
-double medianMs(int runs, F&& f) {
+template <class F> double medianMs(int runs, F&& f) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
@@ -74,7 +71,8 @@ std::string sqliteCommand(const std::string& db, long long site) {
 
 // A cable-and-port view's port grid: re-filtered on every cable change.
 template <class Form>
-double cableChangeMs(Form& form, GridView& cablesGrid, GridModelBase& cables, void (Form::*change)(int)) {
+double cableChangeMs(Form& form, GridView& cablesGrid, GridModelBase& cables,
+                     void (Form::*change)(int)) {
     int row = 0;
     return medianMs(15, [&] {
         row = (row + 7) % std::max(1, cables.visibleRowCount());
@@ -92,15 +90,17 @@ double twoKeySortMs(GridView& grid, int first, int second) {
 
 // A single-grid view's filter: typing a text that keeps some rows, then clearing it.
 double filterTextMs(FilterBar& bar, const QString& text) {
-    return medianMs(5, [&] {
-        bar.edt_Filter->setText(text);
-        bar.edt_Filter->clear();
-    }) / 2;
+    return medianMs(5,
+                    [&] {
+                        bar.edt_Filter->setText(text);
+                        bar.edt_Filter->clear();
+                    }) /
+           2;
 }
 
 void report(const char* view, int rows, double filter, double sort) {
-    std::printf("%-8s %7d rows   filter %6.1f ms   two-key sort %6.1f ms  (goal < 50)\n", view, rows, filter,
-                sort);
+    std::printf("%-8s %7d rows   filter %6.1f ms   two-key sort %6.1f ms  (goal < 50)\n", view,
+                rows, filter, sort);
 }
 
 } // namespace
@@ -147,28 +147,33 @@ int main(int argc, char* argv[]) {
     std::printf("ratio                   %8.2f x   (goal <= 1.0)\n", refresh / floor);
 
     auto* osp = static_cast<TOSPForm*>(window->OSPView());
-    const double ospFilter = cableChangeMs(*osp, *osp->vstOSPNodes, osp->nodesModel(), &TOSPForm::vstOSPNodesChange);
+    const double ospFilter =
+        cableChangeMs(*osp, *osp->vstOSPNodes, osp->nodesModel(), &TOSPForm::vstOSPNodesChange);
     report("OSP", osp->portsModel().totalRowCount(), ospFilter,
            twoKeySortMs(*osp->vstOSPPorts, OSPFibreColumn::Rack, OSPFibreColumn::NodeID));
 
     // The IFC and SYS port grids keep the cache's order: their header clicks change only the
     // hidden keys, which is what a user's click costs there.
     auto* ifc = static_cast<TIFCForm*>(window->IFCView());
-    const double ifcFilter = cableChangeMs(*ifc, *ifc->vstIFCNodes, ifc->nodesModel(), &TIFCForm::vstIFCNodesChange);
+    const double ifcFilter =
+        cableChangeMs(*ifc, *ifc->vstIFCNodes, ifc->nodesModel(), &TIFCForm::vstIFCNodesChange);
     report("IFC", ifc->portsModel().totalRowCount(), ifcFilter,
            twoKeySortMs(*ifc->vstIFCPorts, IFCPortColumn::Rack, IFCPortColumn::EquRack));
 
     auto* sys = static_cast<TSYSForm*>(window->SYSView());
-    const double sysFilter = cableChangeMs(*sys, *sys->vstSYSNodes, sys->nodesModel(), &TSYSForm::vstSYSNodesChange);
+    const double sysFilter =
+        cableChangeMs(*sys, *sys->vstSYSNodes, sys->nodesModel(), &TSYSForm::vstSYSNodesChange);
     report("SYS", sys->portsModel().totalRowCount(), sysFilter,
            twoKeySortMs(*sys->vstSYSPorts, SYSPortColumn::Rack, SYSPortColumn::Port));
 
     auto* traffic = static_cast<TTrafficForm*>(window->TrafficView());
-    report("Traffic", traffic->trafficModel().totalRowCount(), filterTextMs(*traffic->pnl_Filter, QStringLiteral("10GE 01")),
+    report("Traffic", traffic->trafficModel().totalRowCount(),
+           filterTextMs(*traffic->pnl_Filter, QStringLiteral("10GE 01")),
            twoKeySortMs(*traffic->vstTraffic, 3, 1)); // Patch Count, then Traffic Name
 
     auto* patch = static_cast<TPatchForm*>(window->PatchView());
-    report("Patch", patch->patchModel().totalRowCount(), filterTextMs(*patch->pnl_Filter, QStringLiteral("01A0")),
+    report("Patch", patch->patchModel().totalRowCount(),
+           filterTextMs(*patch->pnl_Filter, QStringLiteral("01A0")),
            twoKeySortMs(*patch->vstPatch, 1, 0)); // From Node, then From Position
 
     std::printf("resident memory         %8.1f MB  (goal < 150)\n", residentKiB() / 1024.0);

@@ -12,12 +12,14 @@ unsigned char folded(char c) {
 // Alphabetical without regard to case, then by the exact bytes, so that equal names always
 // end up side by side even when a name differing only in case sorts among them.
 bool namesBefore(const std::string& a, const std::string& b) {
-    const bool foldedLess = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return folded(x) < folded(y); });
+    const bool foldedLess =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                     [](char x, char y) { return folded(x) < folded(y); });
     if (foldedLess)
         return true;
-    const bool foldedGreater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return folded(x) < folded(y); });
+    const bool foldedGreater =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                     [](char x, char y) { return folded(x) < folded(y); });
     return !foldedGreater && a < b;
 }
 
@@ -45,8 +47,8 @@ std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view traf
         if (start == std::string_view::npos)
             break;
         const auto end = trafficName.find_first_of("- ", start);
-        parts[found++] = trafficName.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                                  : end - start);
+        parts[found++] = trafficName.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (end == std::string_view::npos)
             break;
         at = end;
@@ -57,14 +59,16 @@ std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view traf
 bool IsPrePatchTraffic(std::string_view trafficName) {
     constexpr std::string_view kPrePatch = "PRE PATCH";
     return trafficName.size() == kPrePatch.size() &&
-           std::equal(trafficName.begin(), trafficName.end(), kPrePatch.begin(),
-                      [](char c, char upper) { return folded(c) == static_cast<unsigned char>(upper); });
+           std::equal(
+               trafficName.begin(), trafficName.end(), kPrePatch.begin(),
+               [](char c, char upper) { return folded(c) == static_cast<unsigned char>(upper); });
 }
 
 std::vector<NamedRecord> DuplicateNames(std::vector<NamedRecord> names) {
     // Stable, so that of equal names the later holder comes second and is the one named.
-    std::stable_sort(names.begin(), names.end(),
-                     [](const NamedRecord& a, const NamedRecord& b) { return namesBefore(a.Name, b.Name); });
+    std::stable_sort(names.begin(), names.end(), [](const NamedRecord& a, const NamedRecord& b) {
+        return namesBefore(a.Name, b.Name);
+    });
     std::vector<NamedRecord> duplicates;
     for (std::size_t i = 0; i + 1 < names.size(); ++i)
         if (names[i].Name == names[i + 1].Name)

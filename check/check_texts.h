@@ -36,24 +36,29 @@ inline constexpr SectionText kIfcSection{
              "Checks for traffic mismatch on ports\r\n"
              "Checks for duplicates"};
 inline constexpr SectionText kSysSection{"SYS`s", "Checks for duplicates"};
-inline constexpr SectionText kTrafficSection{"TRAFFIC", "Checks that STAC`s are alphabetically correct"};
+inline constexpr SectionText kTrafficSection{"TRAFFIC",
+                                             "Checks that STAC`s are alphabetically correct"};
 inline constexpr SectionText kPatchSection{
     "PATCH", "Checks that both ports of a patch point at each other\r\n"
              "Checks for patches across rows"};
 
 inline constexpr CheckText kPortCount{
-    "Port count mismatch", "Compares the actual number of ports to the number of ports in the cable",
+    "Port count mismatch",
+    "Compares the actual number of ports to the number of ports in the cable",
     "Make sure the actual number of ports are equal to the number of ports of the cable"};
 inline constexpr CheckText kStacOrder{
     "STAC`s not alphabetically correct", "Checks that the STAC codes are in alphabetical order",
     "The STAC`s are not in alphabetical order - Swap them to correct the error"};
-inline constexpr CheckText kDuplicates{"Duplicates", "Checks for duplicate cable names",
-                                       "Cables have the same name - Rename them to correct the error"};
+inline constexpr CheckText kDuplicates{
+    "Duplicates", "Checks for duplicate cable names",
+    "Cables have the same name - Rename them to correct the error"};
 inline constexpr CheckText kBadStacs{
     "Bad STAC`s", "Neither of the two STACs match the site STAC",
-    "Neither of the STAC`s match the site`s STAC - Check them as one of them is wrong", ftError, nullptr};
+    "Neither of the STAC`s match the site`s STAC - Check them as one of them is wrong", ftError,
+    nullptr};
 inline constexpr CheckText kTrafficMismatch{
-    "Traffic mismatch on ports", "Checks that traffic is the same on both ends of the cable for each port",
+    "Traffic mismatch on ports",
+    "Checks that traffic is the same on both ends of the cable for each port",
     "Traffic not the same on both ends of the IFC"};
 // The remedy of a faulty patch depends on the fault; see the two below.
 inline constexpr CheckText kPatchFaults{"Patches with faults",
@@ -77,13 +82,13 @@ inline constexpr std::string_view kTargetMissing = "Target port missing";
 
 // The formats of the faults' names and infos, built by concatenation so that no text of a
 // record can act as a format.
-inline std::string cableCount(std::int64_t cable, std::int64_t actual) {   // F1
+inline std::string cableCount(std::int64_t cable, std::int64_t actual) { // F1
     return "Cable=" + std::to_string(cable) + "    Actual=" + std::to_string(actual);
 }
-inline std::string stacPair(std::string_view a, std::string_view b) {      // F2
+inline std::string stacPair(std::string_view a, std::string_view b) { // F2
     return "STAC A=" + std::string(a) + "    STAC B=" + std::string(b);
 }
-inline std::string moreThanOne(std::string_view name) {                    // F3
+inline std::string moreThanOne(std::string_view name) { // F3
     return "More than one " + std::string(name) + " found";
 }
 inline std::string cablePort(std::string_view cable, std::int64_t portNo) { // F4
@@ -92,13 +97,13 @@ inline std::string cablePort(std::string_view cable, std::int64_t portNo) { // F
 inline std::string sideTraffic(std::string_view osp, std::string_view equ) { // F5
     return "OSP Side=" + std::string(osp) + "    EQU Side=" + std::string(equ);
 }
-inline std::string toMissing(std::string_view port) {                      // F6
+inline std::string toMissing(std::string_view port) { // F6
     return std::string(port) + " to (missing)";
 }
-inline std::string portToPort(std::string_view a, std::string_view b) {    // F7
+inline std::string portToPort(std::string_view a, std::string_view b) { // F7
     return std::string(a) + " to " + std::string(b);
 }
-inline std::string rowToRow(std::string_view a, std::string_view b) {      // F8
+inline std::string rowToRow(std::string_view a, std::string_view b) { // F8
     return "ROW=" + std::string(a) + " to ROW=" + std::string(b);
 }
 inline std::string faultCount(const char* countFormat, std::size_t count) {

@@ -13,8 +13,8 @@ enum TFaultType : std::uint8_t {
 
 /// One fault a check found.
 struct TFaultItem {
-    std::string Name; // what the fault is about: a cable, a pair of ports, a traffic
-    std::string Info; // the detail
+    std::string Name;               // what the fault is about: a cable, a pair of ports, a traffic
+    std::string Info;               // the detail
     TFaultType FaultType = ftError; // always ftError; a warning is the check's weight
     std::string Remedy;             // how to correct it
     // The record to go and fix: the cable or system, and the port when the fault is about

@@ -29,7 +29,8 @@ struct CheckInProgress {
     void recordNode(const TOrmNode& about, std::string info) {
         record(about.NodeName, std::move(info), text.remedy).NodeID = about.ID;
     }
-    void recordPort(const TOrmPort& about, std::string name, std::string info, std::string_view remedy) {
+    void recordPort(const TOrmPort& about, std::string name, std::string info,
+                    std::string_view remedy) {
         TFaultItem& item = record(std::move(name), std::move(info), remedy);
         item.NodeID = about.NodeID;
         item.PortID = about.ID;
@@ -44,7 +45,8 @@ struct CheckInProgress {
 
 // Appends the counts to the checks' titles, lets the section take the weight of every
 // check that found something, and adds it to the result.
-void addSection(SiteCheckResult& result, const SectionText& text, std::initializer_list<CheckInProgress*> checks) {
+void addSection(SiteCheckResult& result, const SectionText& text,
+                std::initializer_list<CheckInProgress*> checks) {
     TSectionNode section;
     section.Name = text.name;
     section.Description = text.description;
@@ -82,7 +84,8 @@ std::int64_t countOf(const std::unordered_map<TID, std::int64_t>& counts, TID no
 
 void checkOspCables(const TSiteData& site, const std::unordered_map<TID, std::int64_t>& counts,
                     SiteCheckResult& result) {
-    CheckInProgress portCount(kPortCount), stacOrder(kStacOrder), duplicates(kDuplicates), badStacs(kBadStacs);
+    CheckInProgress portCount(kPortCount), stacOrder(kStacOrder), duplicates(kDuplicates),
+        badStacs(kBadStacs);
     const std::string& siteStac = site.Site().SiteSTAC;
     std::vector<NamedRecord> names;
     for (const TOrmNode& node : site.NodeList()) {
@@ -102,7 +105,8 @@ void checkOspCables(const TSiteData& site, const std::unordered_map<TID, std::in
 }
 
 std::string_view trafficNameOf(const TOrmPort* port) {
-    return port && port->TrafficRec ? std::string_view(port->TrafficRec->TrafficName) : std::string_view{};
+    return port && port->TrafficRec ? std::string_view(port->TrafficRec->TrafficName)
+                                    : std::string_view{};
 }
 
 void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::int64_t>& counts,
@@ -134,9 +138,10 @@ void checkIfcCables(const TSiteData& site, const std::unordered_map<TID, std::in
             // that ends at a missing port is a mismatch, no traffic on either is not.
             const TID partnerTraffic = port->PairPort ? port->PairPort->TrafficID : 0;
             if (port->TrafficID != partnerTraffic)
-                trafficMismatch.recordPort(*port, cablePort(node.NodeName, port->PortNo),
-                                           sideTraffic(trafficNameOf(port), trafficNameOf(port->PairPort)),
-                                           trafficMismatch.text.remedy);
+                trafficMismatch.recordPort(
+                    *port, cablePort(node.NodeName, port->PortNo),
+                    sideTraffic(trafficNameOf(port), trafficNameOf(port->PairPort)),
+                    trafficMismatch.text.remedy);
         }
     }
     duplicates.recordDuplicates(std::move(names));
@@ -188,7 +193,8 @@ void checkPatches(const TSiteData& site, SiteCheckResult& result) {
         }
         if (target->PatchedToID != port.ID)
             patchFaults.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
-                                   portToPort(PatchLabel(port), PatchLabel(*target)), kOneEndedRemedy);
+                                   portToPort(PatchLabel(port), PatchLabel(*target)),
+                                   kOneEndedRemedy);
     }
     addSection(result, kPatchSection, {&patchFaults, &acrossRows});
 }

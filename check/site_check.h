@@ -12,7 +12,8 @@ class TSiteData;
 /// faults. Reads only the cache: sends nothing and changes nothing. `stopRequested`, when
 /// given, is asked before each section; once it answers true the remaining sections are
 /// skipped (a section, once begun, runs to its end).
-SiteCheckResult RunSiteCheck(const TSiteData& site, const std::function<bool()>& stopRequested = {});
+SiteCheckResult RunSiteCheck(const TSiteData& site,
+                             const std::function<bool()>& stopRequested = {});
 
 /// The result as the plain text the window copies to the clipboard and the command-line
 /// check prints: per section its name, per check its name with its count, per fault its

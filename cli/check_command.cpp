@@ -1,7 +1,7 @@
 #include "check/site_check.h"
+#include "cli/cli_session.h"
 #include "cli/command_arguments.h"
 #include "cli/command_table.h"
-#include "cli/cli_session.h"
 
 #include <cstdio>
 

@@ -36,8 +36,8 @@ std::string usage(std::span<const CliCommand* const> commands) {
 }
 
 std::string commandHelp(const CliCommand& command) {
-    return "usage: tessary-cli [--server ADDR] [--user NAME] " + std::string(command.synopsis) + "\n" +
-           std::string(command.help);
+    return "usage: tessary-cli [--server ADDR] [--user NAME] " + std::string(command.synopsis) +
+           "\n" + std::string(command.help);
 }
 
 const CliCommand* findCommand(std::span<const CliCommand* const> commands, std::string_view name) {
@@ -66,7 +66,8 @@ ServerAddress serverAddress(const std::string& given) {
         return ServerAddress{};
     const auto address = ServerAddress::parse(text);
     if (!address)
-        throw CliUsageError("the server address '" + text + "' is not HOST[:PORT] or https://HOST[:PORT]");
+        throw CliUsageError("the server address '" + text +
+                            "' is not HOST[:PORT] or https://HOST[:PORT]");
     return *address;
 }
 
@@ -140,7 +141,8 @@ CliOptions parseCliOptions(std::span<const std::string> words) {
     }
     if (i < words.size()) {
         options.command = words[i];
-        options.commandArguments.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+        options.commandArguments.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        words.end());
     }
     return options;
 }
@@ -149,14 +151,17 @@ int runCli(std::span<const std::string> words, std::span<const CliCommand* const
     try {
         const CliOptions options = parseCliOptions(words);
         if (options.command == "help" && !findCommand(commands, "help")) {
-            const CliCommand* about =
-                options.commandArguments.empty() ? nullptr : findCommand(commands, options.commandArguments[0]);
+            const CliCommand* about = options.commandArguments.empty()
+                                          ? nullptr
+                                          : findCommand(commands, options.commandArguments[0]);
             if (!options.commandArguments.empty() && !about)
                 throw CliUsageError("unknown command '" + options.commandArguments[0] + "'");
-            return writeOut(about ? commandHelp(*about) : usage(commands)) ? kExitSuccess : kExitFailure;
+            return writeOut(about ? commandHelp(*about) : usage(commands)) ? kExitSuccess
+                                                                           : kExitFailure;
         }
         if (options.version && options.command.empty())
-            return writeOut(std::string(kProgram) + " " + TESSARY_VERSION + "\n") ? kExitSuccess : kExitFailure;
+            return writeOut(std::string(kProgram) + " " + TESSARY_VERSION + "\n") ? kExitSuccess
+                                                                                  : kExitFailure;
         if (options.help && options.command.empty())
             return writeOut(usage(commands)) ? kExitSuccess : kExitFailure;
         if (options.help) {

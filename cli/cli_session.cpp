@@ -3,13 +3,12 @@
 #include "cli/cli_command.h"
 #include "model/digest.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,7 +42,8 @@ std::optional<TID> siteIdArgument(std::string_view argument) {
     TID id = 0;
     const auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), id);
     if (ec != std::errc{} || end != argument.data() + argument.size() || id < 1)
-        throw CliFailure("'id:" + std::string(argument) + "' does not name a site: N must be a whole number above 0");
+        throw CliFailure("'id:" + std::string(argument) +
+                         "' does not name a site: N must be a whole number above 0");
     return id;
 }
 
@@ -57,8 +57,8 @@ std::optional<std::string> passwordFromEnvironmentOrInput() {
 
 std::string addressText(const ServerAddress& address) {
     const bool v6 = address.host.find(':') != std::string::npos;
-    return std::string(address.tls ? "https://" : "") + (v6 ? "[" + address.host + "]" : address.host) +
-           ":" + std::to_string(address.port);
+    return std::string(address.tls ? "https://" : "") +
+           (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
 
 void CliSession::FirstMessage::showMessage(std::string_view message) {
@@ -66,8 +66,10 @@ void CliSession::FirstMessage::showMessage(std::string_view message) {
         text = std::string(message);
 }
 
-CliSession::CliSession(ServerAddress address, std::optional<std::string> userName, PasswordSource password)
-    : m_address(std::move(address)), m_userName(std::move(userName)), m_password(std::move(password)) {}
+CliSession::CliSession(ServerAddress address, std::optional<std::string> userName,
+                       PasswordSource password)
+    : m_address(std::move(address)), m_userName(std::move(userName)),
+      m_password(std::move(password)) {}
 
 CliSession::~CliSession() = default;
 
@@ -105,7 +107,8 @@ void CliSession::login() {
         throw CliFailure("no user name: give --user NAME or set TESSARY_USER");
     const std::optional<std::string> password = m_password ? m_password() : std::nullopt;
     if (!password)
-        throw CliFailure("no password: set TESSARY_PASSWORD or give it on the first line of standard input");
+        throw CliFailure(
+            "no password: set TESSARY_PASSWORD or give it on the first line of standard input");
     m_connection.Connect(m_address);
     TOrmUsers user;
     if (!m_connection.Client()->Login(*m_userName, md5Hex(*password), user)) {

@@ -10,11 +10,14 @@ bool listed(const std::vector<std::string_view>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 } // namespace
 
-CommandArguments::CommandArguments(std::span<const std::string> words, const CommandOptions& options) {
+CommandArguments::CommandArguments(std::span<const std::string> words,
+                                   const CommandOptions& options) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];

@@ -27,7 +27,8 @@ public:
     const std::vector<std::string>& positional() const { return m_positional; }
     /// Throws CliUsageError unless exactly the named positional words were given, and
     /// returns them ({"SITE"} -> the one word).
-    const std::vector<std::string>& expectPositional(std::initializer_list<std::string_view> names) const;
+    const std::vector<std::string>&
+    expectPositional(std::initializer_list<std::string_view> names) const;
 
     bool flag(std::string_view name) const { return m_flags.count(std::string(name)) > 0; }
     std::optional<std::string> value(std::string_view name) const;

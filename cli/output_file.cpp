@@ -5,8 +5,9 @@
 
 #include <exception>
 
-void WriteOutputFile(const std::string& target,
-                     const std::function<bool(const std::string& tempPath, std::string& error)>& write) {
+void WriteOutputFile(
+    const std::string& target,
+    const std::function<bool(const std::string& tempPath, std::string& error)>& write) {
     // An exception may not cross the replacement, which removes its temporary file only on
     // a returned failure; it is carried past it and thrown again.
     std::exception_ptr thrown;

@@ -10,8 +10,9 @@
 /// fails; only then is the file renamed into place. A failure of any step, or an exception
 /// out of `write`, leaves no file behind and an existing file untouched; failures throw
 /// CliFailure with the reason.
-void WriteOutputFile(const std::string& target,
-                     const std::function<bool(const std::string& tempPath, std::string& error)>& write);
+void WriteOutputFile(
+    const std::string& target,
+    const std::function<bool(const std::string& tempPath, std::string& error)>& write);
 
 /// WriteOutputFile for content that is already in memory.
 void WriteOutputBytes(const std::string& target, std::string_view bytes);

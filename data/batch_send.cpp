@@ -1,8 +1,7 @@
 #include "data/batch_send.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <random>
 
 namespace {
@@ -19,9 +18,10 @@ HttpReply replyOf(const nlohmann::json& outcome) {
         reply.body = nlohmann::json{{"ids", outcome.value("ids", nlohmann::json::array())}}.dump();
     } else {
         reply.status = outcome.value("status", 500);
-        reply.body = nlohmann::json{{"error", outcome.value("error", std::string("the batch failed"))},
-                                    {"applied", outcome.value("applied", std::int64_t{0})}}
-                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        reply.body =
+            nlohmann::json{{"error", outcome.value("error", std::string("the batch failed"))},
+                           {"applied", outcome.value("applied", std::int64_t{0})}}
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return reply;
 }
@@ -76,7 +76,8 @@ HttpReply sendBatch(RestTransport& transport, const std::string& body, const std
                 if (settled.ok())
                     transport.fail(200, {});
                 else
-                    transport.fail(settled.status, outcome.value("error", std::string("the batch failed")));
+                    transport.fail(settled.status,
+                                   outcome.value("error", std::string("the batch failed")));
                 return settled;
             }
             if (!waitingForServer)
@@ -91,14 +92,16 @@ HttpReply sendBatch(RestTransport& transport, const std::string& body, const std
         } else if (!waitingForServer) {
             // The question itself was refused (the session ended, say): the outcome stays
             // unknown, and the reply must not read as a plain refusal of the batch.
-            transport.fail(0, "the answer to the changes was lost (" + lostBecause +
-                                  ") and the records server did not say whether they were stored: " +
-                                  transport.lastError());
+            transport.fail(0,
+                           "the answer to the changes was lost (" + lostBecause +
+                               ") and the records server did not say whether they were stored: " +
+                               transport.lastError());
             return {};
         }
         if (waitingForServer && unanswered >= kBatchOutcomeBudget) {
-            transport.fail(0, "the answer to the changes was lost (" + lostBecause +
-                                  ") and the records server could not be asked whether they were stored");
+            transport.fail(
+                0, "the answer to the changes was lost (" + lostBecause +
+                       ") and the records server could not be asked whether they were stored");
             return {};
         }
         const milliseconds wait = std::max(pause, milliseconds(1000LL * asked.retryAfterSeconds));

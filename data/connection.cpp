@@ -4,7 +4,9 @@
 
 ClientConnection::ClientConnection() = default;
 
-ClientConnection::~ClientConnection() { Release(); }
+ClientConnection::~ClientConnection() {
+    Release();
+}
 
 bool ClientConnection::Connect(const ServerAddress& address) {
     Release();

@@ -57,17 +57,23 @@ int TOrmTable::RowCount() const {
     return static_cast<int>(m_impl->cells.size() / static_cast<std::size_t>(m_impl->columns)) - 1;
 }
 
-int TOrmTable::FieldCount() const { return m_impl ? m_impl->columns : 0; }
+int TOrmTable::FieldCount() const {
+    return m_impl ? m_impl->columns : 0;
+}
 
 std::int64_t TOrmTable::GetAsInt64(int row, int column) const {
     const OrmCell* cell = m_impl ? cellAt(*m_impl, row, column) : nullptr;
     if (!cell)
         return 0;
     switch (cell->kind) {
-    case OrmCell::Integer: return cell->integer;
-    case OrmCell::Float: return floatAsInt64(cell->number);
-    case OrmCell::Text: return textAsInt64(cell->text);
-    default: return 0;
+    case OrmCell::Integer:
+        return cell->integer;
+    case OrmCell::Float:
+        return floatAsInt64(cell->number);
+    case OrmCell::Text:
+        return textAsInt64(cell->text);
+    default:
+        return 0;
     }
 }
 
@@ -80,10 +86,14 @@ double TOrmTable::GetAsFloat(int row, int column) const {
     if (!cell)
         return 0;
     switch (cell->kind) {
-    case OrmCell::Integer: return static_cast<double>(cell->integer);
-    case OrmCell::Float: return cell->number;
-    case OrmCell::Text: return std::strtod(cell->text.c_str(), nullptr);
-    default: return 0;
+    case OrmCell::Integer:
+        return static_cast<double>(cell->integer);
+    case OrmCell::Float:
+        return cell->number;
+    case OrmCell::Text:
+        return std::strtod(cell->text.c_str(), nullptr);
+    default:
+        return 0;
     }
 }
 
@@ -93,15 +103,20 @@ std::string TOrmTable::GetU(int row, int column) const {
         return {};
     std::string text;
     switch (cell->kind) {
-    case OrmCell::Integer: appendJsonInt(text, cell->integer); break;
+    case OrmCell::Integer:
+        appendJsonInt(text, cell->integer);
+        break;
     case OrmCell::Float: {
         appendJsonDouble(text, cell->number);
         if (text.ends_with(".0"))
             text.resize(text.size() - 2);
         break;
     }
-    case OrmCell::Text: text = cell->text; break;
-    default: break;
+    case OrmCell::Text:
+        text = cell->text;
+        break;
+    default:
+        break;
     }
     return text;
 }

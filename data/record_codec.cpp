@@ -2,21 +2,25 @@
 
 #include "model/json_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace wire {
 namespace {
 
 constexpr std::string_view kSecretField = "UPass";
 
-template <class R>
-void appendValue(std::string& out, const R& record, const FieldDef<R>& field) {
+template <class R> void appendValue(std::string& out, const R& record, const FieldDef<R>& field) {
     switch (field.kind) {
-    case FieldKind::Float: appendJsonDouble(out, field.getFloat(record)); break;
-    case FieldKind::Text: appendJsonString(out, field.getText(record)); break;
-    default: appendJsonInt(out, field.getInt(record)); break;
+    case FieldKind::Float:
+        appendJsonDouble(out, field.getFloat(record));
+        break;
+    case FieldKind::Text:
+        appendJsonString(out, field.getText(record));
+        break;
+    default:
+        appendJsonInt(out, field.getInt(record));
+        break;
     }
 }
 
@@ -35,13 +39,11 @@ std::string_view trimBlanks(std::string_view text) {
 
 } // namespace
 
-template <class R>
-bool isSentField(const FieldDef<R>& field) {
+template <class R> bool isSentField(const FieldDef<R>& field) {
     return field.name != "ID" && field.name != kSecretField;
 }
 
-template <class R>
-void appendRecord(std::string& out, const R& record) {
+template <class R> void appendRecord(std::string& out, const R& record) {
     out.push_back('{');
     bool first = true;
     for (const auto& field : RecordSchema<R>::fields()) {
@@ -57,7 +59,8 @@ void appendRecord(std::string& out, const R& record) {
 }
 
 template <class R>
-void appendFields(std::string& out, const R& record, const std::vector<const FieldDef<R>*>& fields) {
+void appendFields(std::string& out, const R& record,
+                  const std::vector<const FieldDef<R>*>& fields) {
     out.push_back('{');
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i)
@@ -74,7 +77,8 @@ std::optional<std::vector<const FieldDef<R>*>> listedFields(std::string_view fie
     while (!fieldList.empty()) {
         const auto comma = fieldList.find(',');
         const auto name = trimBlanks(fieldList.substr(0, comma));
-        fieldList = comma == std::string_view::npos ? std::string_view{} : fieldList.substr(comma + 1);
+        fieldList =
+            comma == std::string_view::npos ? std::string_view{} : fieldList.substr(comma + 1);
         const FieldDef<R>* field = RecordSchema<R>::field(name);
         if (!field || !isSentField(*field))
             return std::nullopt;
@@ -100,8 +104,7 @@ std::optional<std::vector<const FieldDef<R>*>> updateFields(std::string_view fie
     return fields;
 }
 
-template <class R>
-bool readRecord(const nlohmann::json& object, R& record) {
+template <class R> bool readRecord(const nlohmann::json& object, R& record) {
     if (!object.is_object())
         return false;
     for (const auto& field : RecordSchema<R>::fields()) {
@@ -140,12 +143,12 @@ bool readRecord(const nlohmann::json& object, R& record) {
     return true;
 }
 
-#define TESSARY_RECORD_CODEC(R)                                                                   \
-    template bool isSentField<R>(const FieldDef<R>&);                                             \
-    template void appendRecord<R>(std::string&, const R&);                                        \
-    template void appendFields<R>(std::string&, const R&, const std::vector<const FieldDef<R>*>&);\
-    template std::optional<std::vector<const FieldDef<R>*>> listedFields<R>(std::string_view);    \
-    template std::optional<std::vector<const FieldDef<R>*>> updateFields<R>(std::string_view);    \
+#define TESSARY_RECORD_CODEC(R)                                                                    \
+    template bool isSentField<R>(const FieldDef<R>&);                                              \
+    template void appendRecord<R>(std::string&, const R&);                                         \
+    template void appendFields<R>(std::string&, const R&, const std::vector<const FieldDef<R>*>&); \
+    template std::optional<std::vector<const FieldDef<R>*>> listedFields<R>(std::string_view);     \
+    template std::optional<std::vector<const FieldDef<R>*>> updateFields<R>(std::string_view);     \
     template bool readRecord<R>(const nlohmann::json&, R&);
 
 TESSARY_RECORD_CODEC(TOrmUsers)

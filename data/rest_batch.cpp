@@ -94,17 +94,21 @@ TRestBatch::~TRestBatch() = default;
 TRestBatch::TRestBatch(TRestBatch&&) noexcept = default;
 TRestBatch& TRestBatch::operator=(TRestBatch&&) noexcept = default;
 
-int TRestBatch::Count() const { return m_impl->count; }
-void TRestBatch::SetAtomic(bool atomic) { m_impl->atomic = atomic; }
-bool TRestBatch::Atomic() const { return m_impl->atomic; }
+int TRestBatch::Count() const {
+    return m_impl->count;
+}
+void TRestBatch::SetAtomic(bool atomic) {
+    m_impl->atomic = atomic;
+}
+bool TRestBatch::Atomic() const {
+    return m_impl->atomic;
+}
 
-template <class R>
-int TRestBatch::Add(const R& record) {
+template <class R> int TRestBatch::Add(const R& record) {
     return Add(record, {});
 }
 
-template <class R>
-int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
+template <class R> int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
     for (const TBatchRef& ref : refs) {
         const auto* field = RecordSchema<R>::field(ref.field);
         if (!field || ref.field == "ID" || !isIntegerKind(field->kind))
@@ -132,8 +136,7 @@ int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
     return m_impl->count++;
 }
 
-template <class R>
-int TRestBatch::Update(const R& record, std::string_view fieldList) {
+template <class R> int TRestBatch::Update(const R& record, std::string_view fieldList) {
     if (fieldList.empty())
         return UpdateAll(record);
     const auto& fields = fieldsOf<R, true>(fieldList);
@@ -150,8 +153,7 @@ int TRestBatch::Update(const R& record, std::string_view fieldList) {
     return m_impl->count++;
 }
 
-template <class R>
-int TRestBatch::UpdateAll(const R& record) {
+template <class R> int TRestBatch::UpdateAll(const R& record) {
     if (record.ID < 1)
         return refuse(*m_impl, "an update needs a record ID");
     R stamped = record;
@@ -183,8 +185,7 @@ int TRestBatch::UpdateIf(const R& record, std::string_view fieldList, const R& s
     return m_impl->count++;
 }
 
-template <class R>
-int TRestBatch::DeleteIf(const R& seen, std::string_view expectFields) {
+template <class R> int TRestBatch::DeleteIf(const R& seen, std::string_view expectFields) {
     if (seen.ID < 1)
         return refuse(*m_impl, "a delete needs a record ID");
     if (!fieldsOf<R, false>(expectFields))
@@ -205,12 +206,12 @@ int TRestBatch::Delete(std::string_view table, TID id) {
     return m_impl->count++;
 }
 
-#define TESSARY_BATCH_OPERATIONS(R)                                                               \
-    template int TRestBatch::Add<R>(const R&);                                                    \
-    template int TRestBatch::Add<R>(const R&, const std::vector<TBatchRef>&);                     \
-    template int TRestBatch::Update<R>(const R&, std::string_view);                               \
-    template int TRestBatch::UpdateAll<R>(const R&);                                              \
-    template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view); \
+#define TESSARY_BATCH_OPERATIONS(R)                                                                \
+    template int TRestBatch::Add<R>(const R&);                                                     \
+    template int TRestBatch::Add<R>(const R&, const std::vector<TBatchRef>&);                      \
+    template int TRestBatch::Update<R>(const R&, std::string_view);                                \
+    template int TRestBatch::UpdateAll<R>(const R&);                                               \
+    template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view);  \
     template int TRestBatch::DeleteIf<R>(const R&, std::string_view);
 
 TESSARY_BATCH_OPERATIONS(TOrmUsers)

@@ -20,13 +20,16 @@ std::string rootPath(std::string_view first, std::string_view second, std::strin
     return path;
 }
 
-bool knownTable(std::string_view table) { return findTable(table) != nullptr; }
+bool knownTable(std::string_view table) {
+    return findTable(table) != nullptr;
+}
 
 bool plainName(std::string_view name) {
     if (name.empty())
         return false;
     for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
             return false;
     return true;
 }
@@ -52,13 +55,17 @@ void readBatchIds(const std::string& body, std::vector<TID>& ids) {
 
 } // namespace
 
-TRestClient::TRestClient(ServerAddress address) : m_impl(std::make_unique<Impl>(std::move(address))) {}
+TRestClient::TRestClient(ServerAddress address)
+    : m_impl(std::make_unique<Impl>(std::move(address))) {}
 
 TRestClient::~TRestClient() = default;
 
-const ServerAddress& TRestClient::address() const { return m_impl->address; }
+const ServerAddress& TRestClient::address() const {
+    return m_impl->address;
+}
 
-bool TRestClient::Login(std::string_view userName, std::string_view passwordDigest, TOrmUsers& user) {
+bool TRestClient::Login(std::string_view userName, std::string_view passwordDigest,
+                        TOrmUsers& user) {
     m_impl->transport.clearSession();
     std::string body("{");
     appendJsonKey(body, "UName");
@@ -96,7 +103,8 @@ void TRestClient::Logout() {
     m_impl->transport.clearSession();
 }
 
-bool TRestClient::SetPassword(TID userId, std::string_view passwordDigest, std::string_view oldPasswordDigest) {
+bool TRestClient::SetPassword(TID userId, std::string_view passwordDigest,
+                              std::string_view oldPasswordDigest) {
     std::string body("{");
     appendJsonKey(body, "ID");
     body.append(std::to_string(userId));
@@ -112,7 +120,9 @@ bool TRestClient::SetPassword(TID userId, std::string_view passwordDigest, std::
     return m_impl->transport.send(HttpMethod::Post, wire::rootPath("password"), &body).ok();
 }
 
-bool TRestClient::LoggedIn() const { return m_impl->transport.hasSession(); }
+bool TRestClient::LoggedIn() const {
+    return m_impl->transport.hasSession();
+}
 
 void TRestClient::SetSessionRenewal(std::function<bool()> renewal) {
     m_impl->transport.setSessionRenewal(std::move(renewal));
@@ -177,8 +187,8 @@ int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector
     return reply.status;
 }
 
-std::optional<std::string> TRestClient::CallService(std::string_view service, std::string_view method,
-                                                    std::string_view body) {
+std::optional<std::string>
+TRestClient::CallService(std::string_view service, std::string_view method, std::string_view body) {
     if (!wire::plainName(service) || !wire::plainName(method)) {
         m_impl->transport.fail(400, "no such service method");
         return std::nullopt;
@@ -191,10 +201,18 @@ std::optional<std::string> TRestClient::CallService(std::string_view service, st
     return std::move(reply.body);
 }
 
-bool TRestClient::Ready() const { return m_impl->transport.ready(); }
+bool TRestClient::Ready() const {
+    return m_impl->transport.ready();
+}
 
-const std::string& TRestClient::SetupError() const { return m_impl->transport.setupError(); }
+const std::string& TRestClient::SetupError() const {
+    return m_impl->transport.setupError();
+}
 
-int TRestClient::LastStatus() const { return m_impl->transport.lastStatus(); }
+int TRestClient::LastStatus() const {
+    return m_impl->transport.lastStatus();
+}
 
-const std::string& TRestClient::LastError() const { return m_impl->transport.lastError(); }
+const std::string& TRestClient::LastError() const {
+    return m_impl->transport.lastError();
+}

@@ -73,19 +73,15 @@ public:
     TRestBatch& operator=(TRestBatch&&) noexcept;
 
     /// Queues an add of every stored field but ID; stamps CreatedOn and EditedOn.
-    template <class R>
-    int Add(const R& record);
+    template <class R> int Add(const R& record);
     /// Queues an add whose `refs` fields take the IDs of earlier adds of this batch. The
     /// server applies a batch with such adds in one transaction: all of it or nothing.
-    template <class R>
-    int Add(const R& record, const std::vector<TBatchRef>& refs);
+    template <class R> int Add(const R& record, const std::vector<TBatchRef>& refs);
     /// Queues an update of the listed fields (comma-separated) and EditedOn, which it stamps;
     /// an empty list updates every stored field.
-    template <class R>
-    int Update(const R& record, std::string_view fieldList);
+    template <class R> int Update(const R& record, std::string_view fieldList);
     /// Queues an update of every stored field; stamps EditedOn.
-    template <class R>
-    int UpdateAll(const R& record);
+    template <class R> int UpdateAll(const R& record);
     /// Queues a delete of the row with that ID.
     int Delete(std::string_view table, TID id);
 
@@ -93,11 +89,11 @@ public:
     /// `seen` has in `expectFields` (comma-separated); otherwise the batch fails with 409
     /// and its transaction is rolled back. This is how a write refuses stale data.
     template <class R>
-    int UpdateIf(const R& record, std::string_view fieldList, const R& seen, std::string_view expectFields);
+    int UpdateIf(const R& record, std::string_view fieldList, const R& seen,
+                 std::string_view expectFields);
     /// A delete of `seen`'s row, applied only while the row holds `seen`'s values in
     /// `expectFields`; otherwise as UpdateIf.
-    template <class R>
-    int DeleteIf(const R& seen, std::string_view expectFields);
+    template <class R> int DeleteIf(const R& seen, std::string_view expectFields);
 
     /// One transaction for the whole batch instead of one per 10,000 operations: a failure
     /// then keeps nothing of it.
@@ -120,7 +116,8 @@ public:
     virtual ~ReadWaitListener() = default;
     /// Waits `pause` before the next try (the listener does the waiting); `waited` is how
     /// long this read has waited so far.
-    virtual void waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) = 0;
+    virtual void waitBeforeRetry(std::chrono::milliseconds waited,
+                                 std::chrono::milliseconds pause) = 0;
     /// The read that waited has its answer, or has given up.
     virtual void retriesOver() = 0;
 };
@@ -148,7 +145,8 @@ public:
     /// Sets the password of the user with that ID, as the login's digest. An Admin sets
     /// anyone's; any user sets their own, giving the old password's digest. False, with
     /// LastError saying why, when the server refuses.
-    bool SetPassword(TID userId, std::string_view passwordDigest, std::string_view oldPasswordDigest = {});
+    bool SetPassword(TID userId, std::string_view passwordDigest,
+                     std::string_view oldPasswordDigest = {});
     bool LoggedIn() const;
 
     /// Asked when the server answers 401 to a request that carried the session, which the
@@ -164,8 +162,7 @@ public:
     /// Fills `record` from the first row the WHERE text matches (" LIMIT 1" appended when
     /// missing). False when nothing matches (record.ID set to 0, other fields kept) or when
     /// the call fails (record unchanged).
-    template <class R>
-    bool Retrieve(std::string_view where, R& record);
+    template <class R> bool Retrieve(std::string_view where, R& record);
     /// Replaces `list` with the matching rows in the server's order. False on failure, and
     /// the list is then empty.
     template <class R>
@@ -175,18 +172,14 @@ public:
     std::optional<TOrmTable> ExecuteList(std::string_view sql);
     /// Adds the record (every stored field but ID), stamping CreatedOn and EditedOn. Returns
     /// the new ID, also stored in the record; below 1 on failure.
-    template <class R>
-    TID Add(R& record);
+    template <class R> TID Add(R& record);
     /// Updates every stored field of the row with the record's ID; stamps EditedOn.
-    template <class R>
-    bool Update(R& record);
+    template <class R> bool Update(R& record);
     /// Updates the listed fields (comma-separated) and EditedOn, which it stamps.
-    template <class R>
-    bool Update(R& record, std::string_view fieldList);
+    template <class R> bool Update(R& record, std::string_view fieldList);
     /// Deletes the row with that ID from the table.
     bool Delete(std::string_view table, TID id);
-    template <class R>
-    bool Delete(TID id);
+    template <class R> bool Delete(TID id);
     /// Sends the batch under a fresh batch ID; the HTTP status of its answer (0 when the
     /// server could not be reached, or when its answer was lost and the server could not be
     /// asked what became of the batch). A lost answer is never guessed at: the outcome is

@@ -1,6 +1,5 @@
-#include "data/rest_client.h"
-
 #include "data/record_codec.h"
+#include "data/rest_client.h"
 #include "data/rest_client_impl.h"
 #include "data/row_set_stream.h"
 #include "model/json_text.h"
@@ -58,8 +57,7 @@ std::string queryBody(std::string_view where, const std::vector<SqlValue>& param
 
 } // namespace
 
-template <class R>
-bool TRestClient::Retrieve(std::string_view where, R& record) {
+template <class R> bool TRestClient::Retrieve(std::string_view where, R& record) {
     std::string text(where);
     if (!containsIgnoringCase(text, kLimitOne))
         text.append(" ").append(kLimitOne);
@@ -88,8 +86,8 @@ bool TRestClient::RetrieveIList(std::vector<R>& list, std::string_view where,
     const std::string body = queryBody(where, params);
     // Rows are decoded as they arrive, so that a large answer is mostly read by its last byte.
     RowSetStream<R> stream(m_impl->decoder, list);
-    HttpReply reply =
-        m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"), body, &stream);
+    HttpReply reply = m_impl->transport.sendRead(wire::rootPath(RecordSchema<R>::table(), "query"),
+                                                 body, &stream);
     if (!reply.ok()) {
         list.clear();
         return false;
@@ -101,8 +99,7 @@ bool TRestClient::RetrieveIList(std::vector<R>& list, std::string_view where,
     return true;
 }
 
-template <class R>
-TID TRestClient::Add(R& record) {
+template <class R> TID TRestClient::Add(R& record) {
     wire::stampAdd(record);
     std::string body;
     wire::appendRecord(body, record);
@@ -123,8 +120,7 @@ TID TRestClient::Add(R& record) {
     return record.ID;
 }
 
-template <class R>
-bool TRestClient::Update(R& record) {
+template <class R> bool TRestClient::Update(R& record) {
     if (record.ID < 1) {
         m_impl->transport.fail(400, "an update needs a record ID");
         return false;
@@ -133,13 +129,12 @@ bool TRestClient::Update(R& record) {
     std::string body;
     wire::appendRecord(body, record);
     return m_impl->transport
-        .send(HttpMethod::Put,
-              wire::rootPath(RecordSchema<R>::table(), std::to_string(record.ID)), &body)
+        .send(HttpMethod::Put, wire::rootPath(RecordSchema<R>::table(), std::to_string(record.ID)),
+              &body)
         .ok();
 }
 
-template <class R>
-bool TRestClient::Update(R& record, std::string_view fieldList) {
+template <class R> bool TRestClient::Update(R& record, std::string_view fieldList) {
     const auto fields = wire::updateFields<R>(fieldList);
     if (!fields || record.ID < 1) {
         m_impl->transport.fail(400, "cannot update the fields \"" + std::string(fieldList) + "\"");
@@ -149,23 +144,22 @@ bool TRestClient::Update(R& record, std::string_view fieldList) {
     std::string body;
     wire::appendFields(body, record, *fields);
     return m_impl->transport
-        .send(HttpMethod::Put,
-              wire::rootPath(RecordSchema<R>::table(), std::to_string(record.ID)), &body)
+        .send(HttpMethod::Put, wire::rootPath(RecordSchema<R>::table(), std::to_string(record.ID)),
+              &body)
         .ok();
 }
 
-template <class R>
-bool TRestClient::Delete(TID id) {
+template <class R> bool TRestClient::Delete(TID id) {
     return Delete(RecordSchema<R>::table(), id);
 }
 
-#define TESSARY_RECORD_OPERATIONS(R)                                                              \
-    template bool TRestClient::Retrieve<R>(std::string_view, R&);                                 \
-    template bool TRestClient::RetrieveIList<R>(std::vector<R>&, std::string_view,                \
-                                                const std::vector<SqlValue>&);                    \
-    template TID TRestClient::Add<R>(R&);                                                         \
-    template bool TRestClient::Update<R>(R&);                                                     \
-    template bool TRestClient::Update<R>(R&, std::string_view);                                   \
+#define TESSARY_RECORD_OPERATIONS(R)                                                               \
+    template bool TRestClient::Retrieve<R>(std::string_view, R&);                                  \
+    template bool TRestClient::RetrieveIList<R>(std::vector<R>&, std::string_view,                 \
+                                                const std::vector<SqlValue>&);                     \
+    template TID TRestClient::Add<R>(R&);                                                          \
+    template bool TRestClient::Update<R>(R&);                                                      \
+    template bool TRestClient::Update<R>(R&, std::string_view);                                    \
     template bool TRestClient::Delete<R>(TID);
 
 TESSARY_RECORD_OPERATIONS(TOrmUsers)

@@ -1,13 +1,12 @@
 #include "data/rest_transport.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/x509_vfy.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -47,7 +46,8 @@ std::unique_ptr<httplib::ClientImpl> tlsClient(const ServerAddress& address) {
         if (!authorities || X509_STORE_set_default_paths(authorities) != 1 ||
             X509_STORE_load_file(authorities, caFile) != 1) {
             X509_STORE_free(authorities);
-            throw std::runtime_error(std::string("cannot read the certificates of TESSARY_CA_FILE ") + caFile);
+            throw std::runtime_error(
+                std::string("cannot read the certificates of TESSARY_CA_FILE ") + caFile);
         }
         client->set_ca_cert_store(authorities); // the client owns it from here
     }
@@ -56,8 +56,8 @@ std::unique_ptr<httplib::ClientImpl> tlsClient(const ServerAddress& address) {
 
 // A POST whose 200 answer's body goes to `intake` as it arrives; any other answer's body is
 // kept in the result, for its error text.
-httplib::Result postInto(httplib::ClientImpl& client, const std::string& path, httplib::Headers headers,
-                         const std::string& body, BodyIntake& intake) {
+httplib::Result postInto(httplib::ClientImpl& client, const std::string& path,
+                         httplib::Headers headers, const std::string& body, BodyIntake& intake) {
     intake.restart();
     httplib::Request request;
     request.method = "POST";
@@ -71,7 +71,8 @@ httplib::Result postInto(httplib::ClientImpl& client, const std::string& path, h
         status = response.status;
         return true;
     };
-    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t,
+                                   std::uint64_t) {
         if (status == 200)
             intake.take(std::string_view(data, size));
         else
@@ -153,8 +154,8 @@ bool RestTransport::renewSession() {
     return false;
 }
 
-HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, const std::string* body,
-                                  BodyIntake* intake) {
+HttpReply RestTransport::exchange(HttpMethod method, const std::string& path,
+                                  const std::string* body, BodyIntake* intake) {
     HttpReply reply;
     if (!m_http) {
         fail(0, m_setupError.empty() ? "no connection to the records server" : m_setupError);
@@ -170,20 +171,25 @@ HttpReply RestTransport::exchange(HttpMethod method, const std::string& path, co
             if (intake && method == HttpMethod::Post)
                 return postInto(*m_http->client, path, std::move(headers), content, *intake);
             switch (method) {
-            case HttpMethod::Put: return m_http->client->Put(path, headers, content, kJsonType);
-            case HttpMethod::Delete: return m_http->client->Delete(path, headers);
-            default: return m_http->client->Post(path, headers, content, kJsonType);
+            case HttpMethod::Put:
+                return m_http->client->Put(path, headers, content, kJsonType);
+            case HttpMethod::Delete:
+                return m_http->client->Delete(path, headers);
+            default:
+                return m_http->client->Post(path, headers, content, kJsonType);
             }
         }();
         if (!result) {
             // Refused or unresolved connections fail at once; a break mid-exchange may pass.
-            reply.connectionLost = result.error() == httplib::Error::Read || result.error() == httplib::Error::Write;
+            reply.connectionLost =
+                result.error() == httplib::Error::Read || result.error() == httplib::Error::Write;
             fail(0, unreachableText(result.error()));
             return reply;
         }
         reply.status = result->status;
         reply.body = std::move(result->body);
-        if (const std::string retryAfter = result->get_header_value("Retry-After"); !retryAfter.empty())
+        if (const std::string retryAfter = result->get_header_value("Retry-After");
+            !retryAfter.empty())
             reply.retryAfterSeconds = std::max(0, std::atoi(retryAfter.c_str()));
         if (reply.ok())
             fail(200, {});
@@ -208,7 +214,8 @@ void RestTransport::endPauses() {
         m_readWait->retriesOver();
 }
 
-HttpReply RestTransport::sendRead(const std::string& path, const std::string& body, BodyIntake* intake) {
+HttpReply RestTransport::sendRead(const std::string& path, const std::string& body,
+                                  BodyIntake* intake) {
     using std::chrono::milliseconds;
     milliseconds waited{0};
     milliseconds pause{250};

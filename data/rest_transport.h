@@ -14,7 +14,7 @@
 struct HttpReply {
     int status = 0;
     std::string body;
-    int retryAfterSeconds = 0; // the server's Retry-After, 0 when it sent none
+    int retryAfterSeconds = 0;   // the server's Retry-After, 0 when it sent none
     bool connectionLost = false; // the connection broke after the request went out
 
     bool ok() const { return status == 200; }
@@ -41,7 +41,8 @@ public:
     /// long as Retry-After says and for at most kReadRetryBudget in all. With an intake, the
     /// body of a 200 answer goes to it as it arrives (the reply's body stays empty), and the
     /// intake restarts with every try.
-    HttpReply sendRead(const std::string& path, const std::string& body, BodyIntake* intake = nullptr);
+    HttpReply sendRead(const std::string& path, const std::string& body,
+                       BodyIntake* intake = nullptr);
 
     static constexpr std::chrono::milliseconds kReadRetryBudget{10'000};
 

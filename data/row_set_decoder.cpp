@@ -1,8 +1,7 @@
 #include "data/row_set_decoder.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
+#include <simdjson.h>
 
 namespace ondemand = simdjson::ondemand;
 
@@ -24,16 +23,21 @@ std::int64_t clampToInt64(double number) {
     return number >= -9.2e18 && number <= 9.2e18 ? static_cast<std::int64_t>(number) : 0;
 }
 
-template <class R>
-bool readValue(ondemand::value& value, const FieldDef<R>& field, R& record) {
+template <class R> bool readValue(ondemand::value& value, const FieldDef<R>& field, R& record) {
     ondemand::json_type type;
     if (value.type().get(type))
         return false;
     if (type == ondemand::json_type::null) {
         switch (field.kind) {
-        case FieldKind::Text: field.setText(record, {}); break;
-        case FieldKind::Float: field.setFloat(record, 0); break;
-        default: field.setInt(record, 0); break;
+        case FieldKind::Text:
+            field.setText(record, {});
+            break;
+        case FieldKind::Float:
+            field.setFloat(record, 0);
+            break;
+        default:
+            field.setInt(record, 0);
+            break;
         }
         return true;
     }
@@ -80,7 +84,9 @@ bool readCell(ondemand::value& value, OrmCell& cell) {
     if (value.type().get(type))
         return false;
     switch (type) {
-    case ondemand::json_type::null: cell.kind = OrmCell::Null; return true;
+    case ondemand::json_type::null:
+        cell.kind = OrmCell::Null;
+        return true;
     case ondemand::json_type::string: {
         std::string_view text;
         if (value.get_string().get(text))
@@ -104,7 +110,8 @@ bool readCell(ondemand::value& value, OrmCell& cell) {
         cell.integer = flag ? 1 : 0;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -112,8 +119,8 @@ bool readCell(ondemand::value& value, OrmCell& cell) {
 // when a row is not an array or a value cannot be read (the records are then left as they
 // are, for the caller to drop).
 template <class R>
-bool readRows(ondemand::array& rows, const std::vector<const FieldDef<R>*>& columns, std::vector<R>& records,
-              std::size_t maxRows, const R* prototype) {
+bool readRows(ondemand::array& rows, const std::vector<const FieldDef<R>*>& columns,
+              std::vector<R>& records, std::size_t maxRows, const R* prototype) {
     static const R blank{};
     for (auto rowResult : rows) {
         if (records.size() >= maxRows)
@@ -126,9 +133,9 @@ bool readRows(ondemand::array& rows, const std::vector<const FieldDef<R>*>& colu
         std::size_t column = 0;
         for (auto valueResult : row) {
             ondemand::value value;
-            const bool ok = !valueResult.get(value) &&
-                            (column >= columns.size() || !columns[column] ||
-                             readValue(value, *columns[column], record));
+            const bool ok =
+                !valueResult.get(value) && (column >= columns.size() || !columns[column] ||
+                                            readValue(value, *columns[column], record));
             if (!ok)
                 return false;
             ++column;
@@ -171,7 +178,8 @@ bool openRun(ondemand::parser& parser, std::string& run, std::string_view text, 
     run.append(text);
     if (!bracketed)
         run.push_back(']');
-    return !parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity())).get(document) &&
+    return !parser.iterate(simdjson::padded_string_view(run.data(), run.size(), run.capacity()))
+                .get(document) &&
            !document.get_array().get(array);
 }
 
@@ -185,8 +193,7 @@ bool openRowSet(ondemand::parser& parser, std::string& body, ondemand::document&
 
 // Hands each name of a field names' array to `each`, in order; false when they are not all
 // texts.
-template <class Each>
-bool readNames(ondemand::array& names, Each&& each) {
+template <class Each> bool readNames(ondemand::array& names, Each&& each) {
     for (auto name : names) {
         std::string_view text;
         if (name.get_string().get(text))
@@ -197,8 +204,7 @@ bool readNames(ondemand::array& names, Each&& each) {
 }
 
 // The same for the answer's "fields"; false when it is not an array of texts.
-template <class Each>
-bool readFieldNames(ondemand::object& root, Each&& each) {
+template <class Each> bool readFieldNames(ondemand::object& root, Each&& each) {
     ondemand::array fields;
     return !root.find_field_unordered("fields").get_array().get(fields) && readNames(fields, each);
 }
@@ -224,7 +230,8 @@ bool RowSetDecoder::decode(std::string& body, std::vector<R>& records, std::size
     ondemand::array rows;
     std::vector<const FieldDef<R>*> columns;
     if (!openRowSet(m_impl->parser, body, document, root) ||
-        !readFieldNames(root, [&](std::string_view name) { columns.push_back(RecordSchema<R>::field(name)); }))
+        !readFieldNames(
+            root, [&](std::string_view name) { columns.push_back(RecordSchema<R>::field(name)); }))
         return false;
     if (root.find_field_unordered("rows").get_array().get(rows))
         return false;
@@ -254,21 +261,26 @@ bool RowSetDecoder::decodeTable(std::string& body, TOrmTable::Impl& table) {
 }
 
 template <class R>
-bool RowSetDecoder::readFieldArray(std::string_view names, std::vector<const FieldDef<R>*>& columns) {
+bool RowSetDecoder::readFieldArray(std::string_view names,
+                                   std::vector<const FieldDef<R>*>& columns) {
     ondemand::document document;
     ondemand::array array;
     columns.clear();
     return openRun(m_impl->parser, m_impl->run, names, true, document, array) &&
-           readNames(array, [&](std::string_view name) { columns.push_back(RecordSchema<R>::field(name)); });
+           readNames(array, [&](std::string_view name) {
+               columns.push_back(RecordSchema<R>::field(name));
+           });
 }
 
 template <class R>
-bool RowSetDecoder::readRowRun(std::string_view rows, const std::vector<const FieldDef<R>*>& columns,
+bool RowSetDecoder::readRowRun(std::string_view rows,
+                               const std::vector<const FieldDef<R>*>& columns,
                                std::vector<R>& records) {
     ondemand::document document;
     ondemand::array array;
     return openRun(m_impl->parser, m_impl->run, rows, false, document, array) &&
-           readRows(array, columns, records, std::numeric_limits<std::size_t>::max(), static_cast<const R*>(nullptr));
+           readRows(array, columns, records, std::numeric_limits<std::size_t>::max(),
+                    static_cast<const R*>(nullptr));
 }
 
 bool RowSetDecoder::readTableFields(std::string_view names, TOrmTable::Impl& table) {
@@ -285,14 +297,16 @@ bool RowSetDecoder::readTableFields(std::string_view names, TOrmTable::Impl& tab
 bool RowSetDecoder::readTableRun(std::string_view rows, TOrmTable::Impl& table) {
     ondemand::document document;
     ondemand::array array;
-    return openRun(m_impl->parser, m_impl->run, rows, false, document, array) && readTableRows(array, table);
+    return openRun(m_impl->parser, m_impl->run, rows, false, document, array) &&
+           readTableRows(array, table);
 }
 
-#define TESSARY_ROW_SET_DECODER(R)                                                                \
+#define TESSARY_ROW_SET_DECODER(R)                                                                 \
     template bool RowSetDecoder::decode<R>(std::string&, std::vector<R>&, std::size_t, const R*);  \
-    template bool RowSetDecoder::readFieldArray<R>(std::string_view, std::vector<const FieldDef<R>*>&); \
-    template bool RowSetDecoder::readRowRun<R>(std::string_view, const std::vector<const FieldDef<R>*>&, \
-                                               std::vector<R>&);
+    template bool RowSetDecoder::readFieldArray<R>(std::string_view,                               \
+                                                   std::vector<const FieldDef<R>*>&);              \
+    template bool RowSetDecoder::readRowRun<R>(                                                    \
+        std::string_view, const std::vector<const FieldDef<R>*>&, std::vector<R>&);
 
 TESSARY_ROW_SET_DECODER(TOrmUsers)
 TESSARY_ROW_SET_DECODER(TOrmSite)

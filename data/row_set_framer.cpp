@@ -76,7 +76,9 @@ void RowSetFramer::scanRows(std::string_view text) {
             if (i < size)
                 expect = bytes[i] == '"' ? Expect::InRow : Expect::Escaped;
             break;
-        case Expect::Escaped: expect = Expect::InText; break;
+        case Expect::Escaped:
+            expect = Expect::InText;
+            break;
         case Expect::InRow:
             if (c == '"') {
                 expect = Expect::InText;

@@ -28,7 +28,9 @@ public:
     /// taken.
     std::string_view takeRows(std::string_view text);
     /// Bytes of complete rows not yet taken.
-    std::size_t rowBytesReady() const { return m_rowsEnd > m_rowsFrom ? m_rowsEnd - m_rowsFrom : 0; }
+    std::size_t rowBytesReady() const {
+        return m_rowsEnd > m_rowsFrom ? m_rowsEnd - m_rowsFrom : 0;
+    }
 
 private:
     enum class Expect { RowOrEnd, Row, CommaOrEnd, InRow, InText, Escaped, Close, Blank };
@@ -39,8 +41,8 @@ private:
 
     State m_state = State::Head;
     Expect m_expect = Expect::RowOrEnd;
-    std::size_t m_scanned = 0;    // bytes of text looked at
-    std::size_t m_fieldsEnd = 0;  // one past their "]"
-    std::size_t m_rowsFrom = 0;   // where the rows not yet taken start
-    std::size_t m_rowsEnd = 0;    // one past the last complete row
+    std::size_t m_scanned = 0;   // bytes of text looked at
+    std::size_t m_fieldsEnd = 0; // one past their "]"
+    std::size_t m_rowsFrom = 0;  // where the rows not yet taken start
+    std::size_t m_rowsEnd = 0;   // one past the last complete row
 };

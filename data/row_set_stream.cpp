@@ -13,7 +13,8 @@ void RowSetArrival::take(std::string_view piece) {
     if (m_failed || m_framer.state() == RowSetFramer::State::Irregular)
         return;
     m_framer.scan(m_body);
-    if (m_framer.state() != RowSetFramer::State::Rows && m_framer.state() != RowSetFramer::State::End)
+    if (m_framer.state() != RowSetFramer::State::Rows &&
+        m_framer.state() != RowSetFramer::State::End)
         return;
     if (!m_fieldsRead) {
         m_fieldsRead = true;
@@ -35,7 +36,8 @@ bool RowSetArrival::readWaitingRows() {
 }
 
 bool RowSetArrival::finish() {
-    if (!m_failed && m_fieldsRead && m_framer.state() == RowSetFramer::State::End && readWaitingRows())
+    if (!m_failed && m_fieldsRead && m_framer.state() == RowSetFramer::State::End &&
+        readWaitingRows())
         return true;
     clear();
     return decodeWhole(m_body);

@@ -44,8 +44,7 @@ private:
 
 /// An answer's rows into records, as RowSetDecoder::decode reads them (every row, no
 /// prototype).
-template <class R>
-class RowSetStream final : public RowSetArrival {
+template <class R> class RowSetStream final : public RowSetArrival {
 public:
     RowSetStream(RowSetDecoder& decoder, std::vector<R>& records, std::size_t runBytes = kRunBytes)
         : RowSetArrival(runBytes), m_decoder(decoder), m_records(records) {
@@ -57,8 +56,12 @@ private:
         m_records.clear();
         m_columns.clear();
     }
-    bool readFields(std::string_view names) override { return m_decoder.readFieldArray(names, m_columns); }
-    bool readRun(std::string_view rows) override { return m_decoder.readRowRun(rows, m_columns, m_records); }
+    bool readFields(std::string_view names) override {
+        return m_decoder.readFieldArray(names, m_columns);
+    }
+    bool readRun(std::string_view rows) override {
+        return m_decoder.readRowRun(rows, m_columns, m_records);
+    }
     bool decodeWhole(std::string& body) override { return m_decoder.decode(body, m_records); }
 
     RowSetDecoder& m_decoder;
@@ -76,7 +79,9 @@ public:
 
 private:
     void clear() override { m_table = {}; }
-    bool readFields(std::string_view names) override { return m_decoder.readTableFields(names, m_table); }
+    bool readFields(std::string_view names) override {
+        return m_decoder.readTableFields(names, m_table);
+    }
     bool readRun(std::string_view rows) override { return m_decoder.readTableRun(rows, m_table); }
     bool decodeWhole(std::string& body) override { return m_decoder.decodeTable(body, m_table); }
 

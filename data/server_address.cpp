@@ -90,8 +90,9 @@ std::optional<ServerAddress> ServerAddress::parse(std::string_view text) {
     return address;
 }
 
-std::optional<ServerAddress> ServerAddress::fromCommandLine(const std::vector<std::string>& arguments,
-                                                            const char* environmentValue) {
+std::optional<ServerAddress>
+ServerAddress::fromCommandLine(const std::vector<std::string>& arguments,
+                               const char* environmentValue) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--server")

@@ -4,7 +4,6 @@
 #include "data/rest_client.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 using nlohmann::json;
@@ -15,14 +14,13 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TSite, ID, SiteSTAC, SiteName, N
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TTraffic, ID, SiteID, TrafficName, CircuitName,
                                                 Notes, CreatedOn, CreatedBy, EditedOn, EditedBy)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(TNode, ID, SiteID, NodeName, NodeType, NodeNo,
-                                                NumPorts, Route, StacA, StacB, Notes, SiteSTAC, Node,
-                                                CreatedOn, CreatedBy, EditedOn, EditedBy)
+                                                NumPorts, Route, StacA, StacB, Notes, SiteSTAC,
+                                                Node, CreatedOn, CreatedBy, EditedOn, EditedBy)
 
 namespace {
 
 // Reads answer[key] into `out`, leaving `out` alone unless the whole value converts.
-template <class T>
-bool readMember(const json& answer, std::string_view key, T& out) {
+template <class T> bool readMember(const json& answer, std::string_view key, T& out) {
     try {
         const auto it = answer.find(key);
         if (it == answer.end())
@@ -39,7 +37,8 @@ bool readMember(const json& answer, std::string_view key, T& out) {
 // when the call failed or the answer is not an object.
 class ServiceCaller {
 public:
-    ServiceCaller(TRestClient& client, std::string_view service) : m_client(client), m_service(service) {}
+    ServiceCaller(TRestClient& client, std::string_view service)
+        : m_client(client), m_service(service) {}
 
     std::optional<json> call(std::string_view method, const json& params) const {
         try {
@@ -84,7 +83,8 @@ public:
 
     /// True when the method answered {"result": true} with answer[key], read into `out`.
     template <class T>
-    bool callForTrueReading(std::string_view method, const json& params, std::string_view key, T& out) const {
+    bool callForTrueReading(std::string_view method, const json& params, std::string_view key,
+                            T& out) const {
         const auto answer = callForTrue(method, params);
         return answer && readMember(*answer, key, out);
     }
@@ -141,7 +141,8 @@ public:
         return answer.has_value();
     }
     bool Get(TID SiteId, TSite& Site) override {
-        return m_caller.callForTrueReading("Get", {{"SiteId", SiteId}, {"Site", Site}}, "Site", Site);
+        return m_caller.callForTrueReading("Get", {{"SiteId", SiteId}, {"Site", Site}}, "Site",
+                                           Site);
     }
     bool List(bool HasNodes, std::vector<TSite>& Sites) override {
         return m_caller.callForTrueReading("List", {{"HasNodes", HasNodes}}, "Sites", Sites);
@@ -183,11 +184,14 @@ public:
         return m_caller.callForStatusReadingBack("Add", "Node", Node);
     }
     TServiceCustomStatus Get(TID NodeId, TNode& Node) override {
-        return m_caller.callForStatusReading("Get", {{"NodeId", NodeId}, {"Node", Node}}, "Node", Node);
+        return m_caller.callForStatusReading("Get", {{"NodeId", NodeId}, {"Node", Node}}, "Node",
+                                             Node);
     }
-    TServiceCustomStatus List(TFetchNodes FetchNodes, TID SiteID, std::vector<TNode>& Nodes) override {
+    TServiceCustomStatus List(TFetchNodes FetchNodes, TID SiteID,
+                              std::vector<TNode>& Nodes) override {
         return m_caller.callForStatusReading(
-            "List", {{"FetchNodes", static_cast<int>(FetchNodes)}, {"SiteID", SiteID}}, "Nodes", Nodes);
+            "List", {{"FetchNodes", static_cast<int>(FetchNodes)}, {"SiteID", SiteID}}, "Nodes",
+            Nodes);
     }
     bool ListNodeTypes(std::vector<std::string>& Data) override {
         return m_caller.callForTrueReading("ListNodeTypes", json::object(), "Data", Data);
@@ -198,7 +202,9 @@ public:
     bool Delete(TID NodeId) override {
         return m_caller.callForTrue("Delete", {{"NodeId", NodeId}}).has_value();
     }
-    TServiceCustomAnswer Test(TID Input) override { return m_caller.callRaw("Test", {{"Input", Input}}); }
+    TServiceCustomAnswer Test(TID Input) override {
+        return m_caller.callRaw("Test", {{"Input", Input}});
+    }
 
 private:
     ServiceCaller m_caller;
@@ -212,8 +218,8 @@ public:
         return m_caller.callForStatusReadingBack("Add", "Traffic", Traffic);
     }
     TServiceCustomStatus Get(TID TrafficId, TTraffic& Traffic) override {
-        return m_caller.callForStatusReading("Get", {{"TrafficId", TrafficId}, {"Traffic", Traffic}},
-                                             "Traffic", Traffic);
+        return m_caller.callForStatusReading(
+            "Get", {{"TrafficId", TrafficId}, {"Traffic", Traffic}}, "Traffic", Traffic);
     }
     TServiceCustomStatus List(TID SiteID, std::vector<TTraffic>& Traffic) override {
         return m_caller.callForStatusReading("List", {{"SiteID", SiteID}}, "Traffic", Traffic);
@@ -224,7 +230,9 @@ public:
     TServiceCustomStatus Delete(TID TrafficId) override {
         return m_caller.callForStatus("Delete", {{"TrafficId", TrafficId}});
     }
-    TServiceCustomAnswer Test(TID Input) override { return m_caller.callRaw("Test", {{"Input", Input}}); }
+    TServiceCustomAnswer Test(TID Input) override {
+        return m_caller.callRaw("Test", {{"Input", Input}});
+    }
 
 private:
     ServiceCaller m_caller;

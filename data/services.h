@@ -95,7 +95,8 @@ public:
     virtual ~INodeService() = default;
     virtual TServiceCustomStatus Add(TNode& Node) = 0;
     virtual TServiceCustomStatus Get(TID NodeId, TNode& Node) = 0;
-    virtual TServiceCustomStatus List(TFetchNodes FetchNodes, TID SiteID, std::vector<TNode>& Nodes) = 0;
+    virtual TServiceCustomStatus List(TFetchNodes FetchNodes, TID SiteID,
+                                      std::vector<TNode>& Nodes) = 0;
     /// The distinct non-empty node types of IFC and SYS nodes, ascending.
     virtual bool ListNodeTypes(std::vector<std::string>& Data) = 0;
     virtual TServiceCustomStatus Update(const TNode& Node) = 0;

@@ -9,10 +9,11 @@
 
 namespace {
 
-std::string idWhere(TID id) { return "ID=:(" + std::to_string(id) + "):"; }
+std::string idWhere(TID id) {
+    return "ID=:(" + std::to_string(id) + "):";
+}
 
-template <class Map>
-auto lookup(const Map& map, TID id) -> typename Map::mapped_type {
+template <class Map> auto lookup(const Map& map, TID id) -> typename Map::mapped_type {
     const auto found = map.find(id);
     return found == map.end() ? nullptr : found->second;
 }
@@ -107,7 +108,8 @@ bool TSiteData::loadPatchCounts() {
 
 bool TSiteData::loadNodes() {
     m_nodeById.clear();
-    const bool loaded = m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
+    const bool loaded =
+        m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
     m_nodeById.reserve(m_nodes.size());
     for (const auto& node : m_nodes)
         m_nodeById.emplace(node.ID, &node);
@@ -150,9 +152,15 @@ void TSiteData::linkPorts() {
     }
 }
 
-const TOrmNode* TSiteData::NodeByID(TID id) const { return lookup(m_nodeById, id); }
-const TOrmPort* TSiteData::PortByID(TID id) const { return lookup(m_portById, id); }
-const TOrmTraffic* TSiteData::TrafficByID(TID id) const { return lookup(m_trafficById, id); }
+const TOrmNode* TSiteData::NodeByID(TID id) const {
+    return lookup(m_nodeById, id);
+}
+const TOrmPort* TSiteData::PortByID(TID id) const {
+    return lookup(m_portById, id);
+}
+const TOrmTraffic* TSiteData::TrafficByID(TID id) const {
+    return lookup(m_trafficById, id);
+}
 const TOrmPort* TSiteData::SysPortByTraffic(TID trafficId) const {
     return lookup(m_sysPortByTraffic, trafficId);
 }
@@ -166,8 +174,9 @@ std::int64_t TSiteData::NextIFCNodeNo() const {
 }
 
 int TSiteData::PortCountOfNode(TID nodeId) const {
-    return static_cast<int>(std::count_if(m_ports.begin(), m_ports.end(),
-                                          [nodeId](const TOrmPort& p) { return p.NodeID == nodeId; }));
+    return static_cast<int>(
+        std::count_if(m_ports.begin(), m_ports.end(),
+                      [nodeId](const TOrmPort& p) { return p.NodeID == nodeId; }));
 }
 
 std::string TSiteData::TrafficNameOf(TID trafficId) const {

@@ -30,7 +30,9 @@ int TSortObj::Compare(std::string_view a, std::string_view b) const {
     return Apply(c < 0 ? -1 : c > 0 ? 1 : 0);
 }
 
-int TSortObj::Compare(double a, double b) const { return Apply(a < b ? -1 : a > b ? 1 : 0); }
+int TSortObj::Compare(double a, double b) const {
+    return Apply(a < b ? -1 : a > b ? 1 : 0);
+}
 
 int TSortObj::Compare(std::int64_t a, std::int64_t b) const {
     return Apply(a < b ? -1 : a > b ? 1 : 0);

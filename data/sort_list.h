@@ -62,8 +62,7 @@ public:
     int ImageIndexOf(int column) const;
 
     /// Walks the keys in order and returns the first non-zero `compare(key)`; 0 without keys.
-    template <class KeyCompare>
-    int CompareWith(KeyCompare&& compare) const {
+    template <class KeyCompare> int CompareWith(KeyCompare&& compare) const {
         for (const TSortObj& key : m_keys)
             if (const int result = compare(key); result != 0)
                 return result;

@@ -95,7 +95,8 @@ std::string CreateRecFromInput(const TLayoutInput& layout, TCreateRec& rec) {
     return {};
 }
 
-TEditPlan PlanNewOSPCable(const TCableInput& input, const TLayoutInput& layout, const TEditContext& context) {
+TEditPlan PlanNewOSPCable(const TCableInput& input, const TLayoutInput& layout,
+                          const TEditContext& context) {
     NewCable cable = newCable(enOSP, input, context);
     TCreateRec rec;
     if (cable.refusal.empty())
@@ -106,7 +107,8 @@ TEditPlan PlanNewOSPCable(const TCableInput& input, const TLayoutInput& layout, 
         return TEditPlan::refused(cable.refusal);
     std::vector<TOrmPort> ports;
     const TPortStamp stamp{context.siteId, ptOSP, context.userName};
-    if (std::string refusal = CreatePorts(rec, cable.fibres, stamp, TCableSide::OSP, ports); !refusal.empty())
+    if (std::string refusal = CreatePorts(rec, cable.fibres, stamp, TCableSide::OSP, ports);
+        !refusal.empty())
         return TEditPlan::refused(refusal);
     return planOf(cable.node, ports);
 }
@@ -126,16 +128,19 @@ TEditPlan PlanNewIFCCable(const TCableInput& input, const TLayoutInput& ospSide,
         return TEditPlan::refused(cable.refusal);
     std::vector<TOrmPort> ports;
     TPortStamp stamp{context.siteId, ptIFC_OSP, context.userName};
-    if (std::string refusal = CreatePorts(ospRec, cable.fibres, stamp, TCableSide::OSP, ports); !refusal.empty())
+    if (std::string refusal = CreatePorts(ospRec, cable.fibres, stamp, TCableSide::OSP, ports);
+        !refusal.empty())
         return TEditPlan::refused(refusal);
     stamp.portType = ptIFC_EQU;
-    if (std::string refusal = CreatePorts(equipmentRec, cable.fibres, stamp, TCableSide::Equipment, ports);
+    if (std::string refusal =
+            CreatePorts(equipmentRec, cable.fibres, stamp, TCableSide::Equipment, ports);
         !refusal.empty())
         return TEditPlan::refused(refusal);
     return planOf(cable.node, ports);
 }
 
-TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input, const TEditContext& context) {
+TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input,
+                          const TEditContext& context) {
     const std::optional<std::int32_t> fibres = int32FromText(input.fibres);
     if (!fibres)
         return TEditPlan::refused(invalidIntegerMessage(input.fibres));

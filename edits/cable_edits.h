@@ -50,7 +50,8 @@ std::string CreateRecFromInput(const TLayoutInput& layout, TCreateRec& rec);
 /// per fibre whose NodeID takes the new cable's ID, stored all or nothing. Refused, with
 /// the message to show, for an invalid integer (Fibres, positions, interval, in that
 /// order), a shelf type the OSP side cannot have, or too many fibres.
-TEditPlan PlanNewOSPCable(const TCableInput& cable, const TLayoutInput& layout, const TEditContext& context);
+TEditPlan PlanNewOSPCable(const TCableInput& cable, const TLayoutInput& layout,
+                          const TEditContext& context);
 
 /// A new IFC cable with both its sides: the cable, its 3M side ports (ptIFC_OSP) and its
 /// equipment side ports (ptIFC_EQU), each side numbered from 1, stored all or nothing.
@@ -61,7 +62,8 @@ TEditPlan PlanNewIFCCable(const TCableInput& cable, const TLayoutInput& ospSide,
 /// An update of every field of `cable` (an OSP or IFC cable from the site cache, which is
 /// left untouched) with the typed values; the ports stay as they are, so a new fibre count
 /// changes NumPorts and the name only. Refused when Fibres is not an integer.
-TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input, const TEditContext& context);
+TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input,
+                          const TEditContext& context);
 
 /// Deletes a cable or system with its ports and unpatches their far ends, in one server
 /// transaction (the node service's Delete).

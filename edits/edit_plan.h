@@ -41,41 +41,47 @@ public:
 
     /// Queues an add; returns its index among the plan's adds (the position of its ID in
     /// the outcome's ids).
-    template <class R>
-    int add(const R& record) {
+    template <class R> int add(const R& record) {
         m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt, {}});
         return m_adds++;
     }
     /// Queues an add whose `field` (NodeID, say) takes the ID the server gives the plan's
     /// add number `addIndex`, which must come earlier: a cable and its ports in one plan.
-    template <class R>
-    int addReferring(const R& record, std::string_view field, int addIndex) {
-        m_writes.push_back({TPlanWrite::Kind::Add, record, {}, {}, std::nullopt,
+    template <class R> int addReferring(const R& record, std::string_view field, int addIndex) {
+        m_writes.push_back({TPlanWrite::Kind::Add,
+                            record,
+                            {},
+                            {},
+                            std::nullopt,
                             {TBatchRef{std::string(field), addIndex}}});
         return m_adds++;
     }
     /// Queues an update of `fields` (comma-separated; empty: every stored field).
-    template <class R>
-    void update(const R& record, std::string_view fields = {}) {
-        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields), {}, std::nullopt, {}});
+    template <class R> void update(const R& record, std::string_view fields = {}) {
+        m_writes.push_back(
+            {TPlanWrite::Kind::Update, record, std::string(fields), {}, std::nullopt, {}});
     }
     /// Queues a delete of the row with the record's ID.
-    template <class R>
-    void remove(const R& record) {
+    template <class R> void remove(const R& record) {
         m_writes.push_back({TPlanWrite::Kind::Delete, record, {}, {}, std::nullopt, {}});
     }
     /// Queues an update that the server applies only while the row still holds the values
     /// `seen` (the record as the cache read it) has in `expectFields`; otherwise the whole
     /// plan is refused as stale.
     template <class R>
-    void updateIf(const R& record, std::string_view fields, const R& seen, std::string_view expectFields) {
-        m_writes.push_back({TPlanWrite::Kind::Update, record, std::string(fields),
-                            std::string(expectFields), TAnyRecord(seen), {}});
+    void updateIf(const R& record, std::string_view fields, const R& seen,
+                  std::string_view expectFields) {
+        m_writes.push_back({TPlanWrite::Kind::Update,
+                            record,
+                            std::string(fields),
+                            std::string(expectFields),
+                            TAnyRecord(seen),
+                            {}});
     }
     /// Queues a delete of `seen`'s row under the same condition as updateIf.
-    template <class R>
-    void removeIf(const R& seen, std::string_view expectFields) {
-        m_writes.push_back({TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen), {}});
+    template <class R> void removeIf(const R& seen, std::string_view expectFields) {
+        m_writes.push_back(
+            {TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen), {}});
     }
     /// Refuses the plan after the fact: drops every write and keeps `reason`.
     void refuse(std::string reason);

@@ -16,7 +16,8 @@ std::string hasPatchRefusal(const TOrmPort& port) {
 }
 
 std::string oneEndedRefusal(const TOrmPort& port) {
-    return PortLabel(port) + " is patched to a port that does not point back - Please delete that patch first";
+    return PortLabel(port) +
+           " is patched to a port that does not point back - Please delete that patch first";
 }
 
 std::string noPatchRefusal(const TOrmPort& port) {
@@ -32,7 +33,8 @@ bool distinct(std::initializer_list<const TOrmPort*> ports) {
     return true;
 }
 
-void join(TPortWrites& writes, const TOrmPort& a, const TOrmPort& b, TID trafficId, const std::string& user) {
+void join(TPortWrites& writes, const TOrmPort& a, const TOrmPort& b, TID trafficId,
+          const std::string& user) {
     TOrmPort& one = writes.touch(a, kPatchFields);
     one.PatchedToID = b.ID;
     one.TrafficID = trafficId;
@@ -92,7 +94,8 @@ TEditPlan PatchAddPlan(const TPatchAddInput& input) {
 
     // SourceA, SourceB, TargetA, TargetB: the order the writes are sent in.
     TPortWrites writes;
-    for (const TOrmPort* port : {input.sourceA, sourceB, input.targets.a, two ? input.targets.b : nullptr})
+    for (const TOrmPort* port :
+         {input.sourceA, sourceB, input.targets.a, two ? input.targets.b : nullptr})
         if (port)
             writes.touch(*port, kPatchFields);
     join(writes, *input.sourceA, *toA, input.traffic->ID, input.userName);
@@ -198,11 +201,16 @@ TEditPlan PatchDeletePlan(const std::vector<const TOrmPort*>& ports, const std::
 
 int PortFilterOfButton(int tag) {
     switch (tag) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 4;
-    case 5: return 8;
-    default: return 15;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 4;
+    case 5:
+        return 8;
+    default:
+        return 15;
     }
 }
 

@@ -20,8 +20,10 @@ inline constexpr const char* kPatchBError = "Patch B error - Please review patch
 inline constexpr const char* kMoveFirstNoTarget = "First patch does not have a target port";
 inline constexpr const char* kMoveSecondNoTarget = "Second patch does not have a target port";
 inline constexpr const char* kSwapNeedsTwo = "Number of ports must be 2";
-inline constexpr const char* kPortUsedTwice = "A port can take part in one patch only - Please review patch data";
-inline constexpr const char* kSwapOnePatch = "The two ports are the ends of one patch - there is nothing to swap";
+inline constexpr const char* kPortUsedTwice =
+    "A port can take part in one patch only - Please review patch data";
+inline constexpr const char* kSwapOnePatch =
+    "The two ports are the ends of one patch - there is nothing to swap";
 inline constexpr const char* kHasPatchMark = "  (ERROR: Has Patch)";
 /// Shown when the server refused a patch plan as stale.
 inline constexpr const char* kPatchesChanged =

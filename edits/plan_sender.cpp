@@ -6,8 +6,7 @@ namespace {
 
 // The seen copy of a write, as the record type of the write; a copy of another type (which
 // the plan's templates never make) names no row, and the batch refuses it.
-template <class R>
-R seenAs(const R&, const TAnyRecord& seen) {
+template <class R> R seenAs(const R&, const TAnyRecord& seen) {
     if (const R* same = std::get_if<R>(&seen))
         return *same;
     return R{};
@@ -37,7 +36,8 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
                     break;
                 case TPlanWrite::Kind::Update:
                     if (write.seen)
-                        batch.UpdateIf(record, write.fields, seenAs(record, *write.seen), write.expectFields);
+                        batch.UpdateIf(record, write.fields, seenAs(record, *write.seen),
+                                       write.expectFields);
                     else
                         batch.Update(record, write.fields);
                     break;

@@ -10,7 +10,8 @@ namespace {
 
 // One update of `fields` plus EditedBy per port, each made by `set` on a copy.
 template <class Set>
-TEditPlan fieldPlan(const TPortList& ports, const std::string& fields, const std::string& userName, Set set) {
+TEditPlan fieldPlan(const TPortList& ports, const std::string& fields, const std::string& userName,
+                    Set set) {
     TEditPlan plan;
     const std::string listed = fields + ",EditedBy";
     for (const TOrmPort* port : ports) {
@@ -26,7 +27,8 @@ TEditPlan fieldPlan(const TPortList& ports, const std::string& fields, const std
 
 } // namespace
 
-TEditPlan PortRackPlan(const TPortList& ports, const std::string& rack, const std::string& userName) {
+TEditPlan PortRackPlan(const TPortList& ports, const std::string& rack,
+                       const std::string& userName) {
     if (rack.empty())
         return TEditPlan::refused(kRackMissing);
     return fieldPlan(ports, "Rack", userName, [&](TOrmPort& p) { p.Rack = rack; });
@@ -40,7 +42,8 @@ TEditPlan PortShelfPlan(const TPortList& ports, std::int64_t sb, const std::stri
 
 TEditPlan PortDrawerPlan(const TPortList& ports, std::int64_t cdfvr, const std::string& userName) {
     if (cdfvr < 0) {
-        const std::string caption = ports.empty() || !ports[0] ? "Drawer" : std::string(DrawerCaption(*ports[0]));
+        const std::string caption =
+            ports.empty() || !ports[0] ? "Drawer" : std::string(DrawerCaption(*ports[0]));
         return TEditPlan::refused(caption + " cannot be less than 0");
     }
     return fieldPlan(ports, "CDFVR", userName, [&](TOrmPort& p) { p.CDFVR = cdfvr; });
@@ -50,7 +53,8 @@ std::string PortTrafficOpenProblem(const TPortList& ports) {
     return SameTraffic(ports) ? std::string() : std::string(kTrafficNotSame);
 }
 
-TEditPlan PortTrafficPlan(const TPortList& ports, const TOrmTraffic* traffic, const std::string& userName) {
+TEditPlan PortTrafficPlan(const TPortList& ports, const TOrmTraffic* traffic,
+                          const std::string& userName) {
     if (!traffic)
         return TEditPlan::refused(kNoTrafficChosen);
     TPortWrites writes;
@@ -69,14 +73,17 @@ TEditPlan PortTrafficPlan(const TPortList& ports, const TOrmTraffic* traffic, co
     return writes.plan("PatchedToID");
 }
 
-TEditPlan PortTerminationPlan(const TPortList& ports, std::string_view text, const std::string& userName) {
+TEditPlan PortTerminationPlan(const TPortList& ports, std::string_view text,
+                              const std::string& userName) {
     TOrmPort probe;
     if (!probe.SetTermTypeText(text))
         return TEditPlan::refused(kUnknownTermination);
-    return fieldPlan(ports, "TermType", userName, [&](TOrmPort& p) { p.TermType = probe.TermType; });
+    return fieldPlan(ports, "TermType", userName,
+                     [&](TOrmPort& p) { p.TermType = probe.TermType; });
 }
 
-TEditPlan PortDirectionPlan(const TPortList& ports, std::string_view text, const std::string& userName) {
+TEditPlan PortDirectionPlan(const TPortList& ports, std::string_view text,
+                            const std::string& userName) {
     TOrmPort probe;
     if (text.empty() || !probe.SetPortDirText(text))
         return TEditPlan::refused(kDirectionMissing);
@@ -91,17 +98,20 @@ TEditPlan PortRemoteStacPlan(const TPortList& ports, const std::string& rsst, do
     });
 }
 
-TEditPlan PortNotesPlan(const TPortList& ports, std::string_view notes, const std::string& userName) {
+TEditPlan PortNotesPlan(const TPortList& ports, std::string_view notes,
+                        const std::string& userName) {
     const std::string trimmed = trimControls(notes);
     return fieldPlan(ports, "Notes", userName, [&](TOrmPort& p) { p.Notes = trimmed; });
 }
 
-TEditPlan PortCustomPortPlan(const TPortList& ports, std::string_view custPort, const std::string& userName) {
+TEditPlan PortCustomPortPlan(const TPortList& ports, std::string_view custPort,
+                             const std::string& userName) {
     const std::string trimmed = trimControls(custPort);
     return fieldPlan(ports, "CustPort", userName, [&](TOrmPort& p) { p.CustPort = trimmed; });
 }
 
-TEditPlan PortSubShelfPlan(const TPortList& ports, std::int64_t subShelf, const std::string& userName) {
+TEditPlan PortSubShelfPlan(const TPortList& ports, std::int64_t subShelf,
+                           const std::string& userName) {
     if (subShelf < -1)
         return TEditPlan::refused(kSubShelfBelowMinusOne);
     return fieldPlan(ports, "SubShelf", userName, [&](TOrmPort& p) { p.SubShelf = subShelf; });

@@ -27,7 +27,8 @@ inline constexpr const char* kPortsChanged =
 using TPortList = std::vector<const TOrmPort*>;
 
 /// Rack = `rack` for every port; refused when empty.
-TEditPlan PortRackPlan(const TPortList& ports, const std::string& rack, const std::string& userName);
+TEditPlan PortRackPlan(const TPortList& ports, const std::string& rack,
+                       const std::string& userName);
 /// SB = `sb`; refused below 0.
 TEditPlan PortShelfPlan(const TPortList& ports, std::int64_t sb, const std::string& userName);
 /// CDFVR = `cdfvr`; refused below 0 with "<drawer caption> cannot be less than 0", the
@@ -39,20 +40,26 @@ std::string PortTrafficOpenProblem(const TPortList& ports);
 /// TrafficID = the traffic's ID on every port and on its far end, so that both ends of each
 /// patch keep one traffic; a port whose patch is one-ended is written alone. Refused
 /// without a traffic. Conditional on each port's PatchedToID being what the cache loaded.
-TEditPlan PortTrafficPlan(const TPortList& ports, const TOrmTraffic* traffic, const std::string& userName);
+TEditPlan PortTrafficPlan(const TPortList& ports, const TOrmTraffic* traffic,
+                          const std::string& userName);
 /// TermType from one of the termination texts; refused for another text.
-TEditPlan PortTerminationPlan(const TPortList& ports, std::string_view text, const std::string& userName);
+TEditPlan PortTerminationPlan(const TPortList& ports, std::string_view text,
+                              const std::string& userName);
 /// PortDir from "PAS", "TXO" or "RXI"; refused when empty or another text.
-TEditPlan PortDirectionPlan(const TPortList& ports, std::string_view text, const std::string& userName);
+TEditPlan PortDirectionPlan(const TPortList& ports, std::string_view text,
+                            const std::string& userName);
 /// RSST and Distance.
 TEditPlan PortRemoteStacPlan(const TPortList& ports, const std::string& rsst, double distance,
                              const std::string& userName);
 /// Notes, trimmed of blanks and control characters at both ends (line breaks inside stay).
-TEditPlan PortNotesPlan(const TPortList& ports, std::string_view notes, const std::string& userName);
+TEditPlan PortNotesPlan(const TPortList& ports, std::string_view notes,
+                        const std::string& userName);
 /// CustPort, trimmed.
-TEditPlan PortCustomPortPlan(const TPortList& ports, std::string_view custPort, const std::string& userName);
+TEditPlan PortCustomPortPlan(const TPortList& ports, std::string_view custPort,
+                             const std::string& userName);
 /// SubShelf; refused below -1.
-TEditPlan PortSubShelfPlan(const TPortList& ports, std::int64_t subShelf, const std::string& userName);
+TEditPlan PortSubShelfPlan(const TPortList& ports, std::int64_t subShelf,
+                           const std::string& userName);
 /// Deletes the ports, first unpatching each far end that is not deleted with them. Each
 /// write is conditional on the PatchedToID the cache loaded, so a port patched since the
 /// load is not deleted leaving its new partner one-ended.

@@ -17,16 +17,20 @@ enum class Advance { Drawer, Shelf, OdfRow, PositionOnly };
 
 Advance advanceOf(TShelfType shelfType) {
     switch (shelfType) {
-    case st3M: return Advance::Drawer;
+    case st3M:
+        return Advance::Drawer;
     case stFACT:
     case stFOMS:
     case stMFPS:
     case stBlock:
     case stBreakout: // equipment side only
     case stOFTP_3F:
-    case stOFTP_4F: return Advance::Shelf;
-    case stODF: return Advance::OdfRow;
-    default: return Advance::PositionOnly;
+    case stOFTP_4F:
+        return Advance::Shelf;
+    case stODF:
+        return Advance::OdfRow;
+    default:
+        return Advance::PositionOnly;
     }
 }
 
@@ -36,10 +40,14 @@ std::string ShelfTypeRefusal(TShelfType shelfType, TCableSide side) {
     if (side == TCableSide::Equipment)
         return {};
     switch (shelfType) {
-    case stBreakout: return "Cannot have a Breakout here";
-    case stOFTP_3F: return "Cannot have an OFTP 3F here";
-    case stOFTP_4F: return "Cannot have an OFTP 4F here";
-    default: return {};
+    case stBreakout:
+        return "Cannot have a Breakout here";
+    case stOFTP_3F:
+        return "Cannot have an OFTP 3F here";
+    case stOFTP_4F:
+        return "Cannot have an OFTP 4F here";
+    default:
+        return {};
     }
 }
 
@@ -93,7 +101,8 @@ std::string CreatePorts(TCreateRec& rec, std::int64_t numPorts, const TPortStamp
                 rec.SB = wrapAdd(rec.SB, 1);
             }
             break;
-        case Advance::PositionOnly: break;
+        case Advance::PositionOnly:
+            break;
         }
     }
     return {};

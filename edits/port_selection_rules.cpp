@@ -7,7 +7,8 @@
 namespace {
 
 bool anyPatched(const std::vector<const TOrmPort*>& ports) {
-    return std::any_of(ports.begin(), ports.end(), [](const TOrmPort* p) { return p->PatchedToID > 0; });
+    return std::any_of(ports.begin(), ports.end(),
+                       [](const TOrmPort* p) { return p->PatchedToID > 0; });
 }
 
 // What both flavours share: the count, the traffic rule and the captions of the first port.

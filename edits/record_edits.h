@@ -15,7 +15,8 @@ enum class TRecordEdit { Add, Edit, Delete };
 /// (as editor; only `fields`, comma-separated, when given) or deletes that row. The plan's
 /// one write holds the record as it will be stored.
 template <class R>
-TEditPlan recordEditPlan(TRecordEdit edit, R input, std::string_view userName, std::string_view fields = {}) {
+TEditPlan recordEditPlan(TRecordEdit edit, R input, std::string_view userName,
+                         std::string_view fields = {}) {
     TEditPlan plan;
     switch (edit) {
     case TRecordEdit::Add:

@@ -9,7 +9,7 @@
 
 /// What the site actions and the caption depend on.
 struct SiteWindowState {
-    TID selectedSiteId = 0;    // the cache's SiteID(); 0 = no site
+    TID selectedSiteId = 0;         // the cache's SiteID(); 0 = no site
     const TOrmSite* site = nullptr; // the cache's site record
     bool hasNodes = false;
     bool recordsLoaded = true; // false after a reload the server did not answer in full

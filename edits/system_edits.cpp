@@ -21,12 +21,14 @@ TOrmPort systemPort(const TOrmNode& system, std::string_view termination, const 
 }
 
 TEditPlan tooMany(std::int64_t records) {
-    return TEditPlan::refused("At most " + std::to_string(kMaxNewPorts) + " ports can be added at once, not " +
-                              std::to_string(records));
+    return TEditPlan::refused("At most " + std::to_string(kMaxNewPorts) +
+                              " ports can be added at once, not " + std::to_string(records));
 }
 
-std::string splitterLabel(const TSplitterSideInput& side, std::int64_t number, std::string_view suffix) {
-    return side.rack + "S" + std::to_string(side.shelf) + "P" + std::to_string(number) + " " + std::string(suffix);
+std::string splitterLabel(const TSplitterSideInput& side, std::int64_t number,
+                          std::string_view suffix) {
+    return side.rack + "S" + std::to_string(side.shelf) + "P" + std::to_string(number) + " " +
+           std::string(suffix);
 }
 
 } // namespace
@@ -56,7 +58,8 @@ TEditPlan PlanNewSystem(const TSystemInput& input, const TEditContext& context) 
     return plan;
 }
 
-TEditPlan PlanSystemUpdate(const TOrmNode& system, const TSystemInput& input, const TEditContext& context) {
+TEditPlan PlanSystemUpdate(const TOrmNode& system, const TSystemInput& input,
+                           const TEditContext& context) {
     if (const TSystemCheck check = CheckSystemInput(input); !check.ok())
         return TEditPlan::refused(check.message);
     TOrmNode edited = system;
@@ -81,9 +84,12 @@ std::vector<TPortDir> PortDirectionsOf(std::string_view portType) {
     return {};
 }
 
-bool IsCustomPortInput(const TSystemPortsInput& input) { return !input.custPort.empty(); }
+bool IsCustomPortInput(const TSystemPortsInput& input) {
+    return !input.custPort.empty();
+}
 
-TEditPlan PlanSystemPorts(const TOrmNode& system, const TSystemPortsInput& input, const TEditContext& context) {
+TEditPlan PlanSystemPorts(const TOrmNode& system, const TSystemPortsInput& input,
+                          const TEditContext& context) {
     const std::vector<TPortDir> directions = PortDirectionsOf(input.portType);
     TOrmPort port = systemPort(system, input.termination, input.notes, context);
     TEditPlan plan;
@@ -116,7 +122,8 @@ TEditPlan PlanSystemPorts(const TOrmNode& system, const TSystemPortsInput& input
     return plan;
 }
 
-TEditPlan PlanSplitterPorts(const TOrmNode& system, const TSplitterInput& input, const TEditContext& context) {
+TEditPlan PlanSplitterPorts(const TOrmNode& system, const TSplitterInput& input,
+                            const TEditContext& context) {
     const TSplitterSideInput& in = input.inputs;
     const TSplitterSideInput& out = input.outputs;
     const std::int64_t inLast = std::int64_t{in.firstPort} + in.numPorts - 1;
@@ -127,7 +134,8 @@ TEditPlan PlanSplitterPorts(const TOrmNode& system, const TSplitterInput& input,
         return tooMany(records);
 
     TEditPlan plan;
-    auto addPort = [&](const TSplitterSideInput& side, std::int64_t number, std::string_view suffix) {
+    auto addPort = [&](const TSplitterSideInput& side, std::int64_t number,
+                       std::string_view suffix) {
         TOrmPort port = systemPort(system, side.termination, input.notes, context);
         port.SubShelf = -1;
         port.PortDir = pdPAS;

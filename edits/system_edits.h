@@ -31,7 +31,8 @@ TSystemCheck CheckSystemInput(const TSystemInput& input);
 TEditPlan PlanNewSystem(const TSystemInput& input, const TEditContext& context);
 /// An update of every field of `system` (from the site cache, left untouched) with the typed
 /// type, name and notes; refused as CheckSystemInput says.
-TEditPlan PlanSystemUpdate(const TOrmNode& system, const TSystemInput& input, const TEditContext& context);
+TEditPlan PlanSystemUpdate(const TOrmNode& system, const TSystemInput& input,
+                           const TEditContext& context);
 
 /// The texts of the system ports dialog's Port Type list.
 inline constexpr std::string_view kSystemPortTypeTexts[] = {"TXO/RXI Port", "Single Fibre TXO",
@@ -62,7 +63,8 @@ bool IsCustomPortInput(const TSystemPortsInput& input);
 /// The ports of `system`: numbered ports First Port .. First Port + Num Ports - 1, or the one
 /// custom port, each once per direction of the Port Type. Num Ports 0 or an unknown Port
 /// Type gives an empty plan.
-TEditPlan PlanSystemPorts(const TOrmNode& system, const TSystemPortsInput& input, const TEditContext& context);
+TEditPlan PlanSystemPorts(const TOrmNode& system, const TSystemPortsInput& input,
+                          const TEditContext& context);
 
 /// One group of the splitter dialog.
 struct TSplitterSideInput {
@@ -82,4 +84,5 @@ struct TSplitterInput {
 
 /// The splitter ports of `system`: one "<rack>S<shelf>P<n> IN" per input number, then per
 /// output number (Num Ports / 2 of them, rounded toward zero) "... OUT 1" and "... OUT 2".
-TEditPlan PlanSplitterPorts(const TOrmNode& system, const TSplitterInput& input, const TEditContext& context);
+TEditPlan PlanSplitterPorts(const TOrmNode& system, const TSplitterInput& input,
+                            const TEditContext& context);

@@ -68,10 +68,10 @@ TEditPlan EditTrafficPlan(const TOrmTraffic& traffic, const TTrafficInput& input
 TEditPlan DeleteTrafficPlan(const TOrmTraffic& traffic, const std::vector<TOrmPort>& sitePorts) {
     if (trimControls(traffic.TrafficName).empty())
         return TEditPlan::refused(kTrafficNameMissing);
-    const bool carried =
-        traffic.PatchCount > 0 ||
-        std::any_of(sitePorts.begin(), sitePorts.end(),
-                    [&traffic](const TOrmPort& p) { return p.TrafficID == traffic.ID; });
+    const bool carried = traffic.PatchCount > 0 || std::any_of(sitePorts.begin(), sitePorts.end(),
+                                                               [&traffic](const TOrmPort& p) {
+                                                                   return p.TrafficID == traffic.ID;
+                                                               });
     if (carried)
         return TEditPlan::refused(kTrafficInUse);
     TEditPlan plan;
@@ -104,8 +104,8 @@ TEditPlan AddTrafficSeriesPlan(TID siteId, const TTrafficSeries& series,
                                const std::vector<TOrmTraffic>& existing,
                                const std::string& userName) {
     if (!series.valid())
-        return TEditPlan::refused(series.badNumber.empty() ? series.problem
-                                                           : invalidIntegerMessage(series.badNumber));
+        return TEditPlan::refused(
+            series.badNumber.empty() ? series.problem : invalidIntegerMessage(series.badNumber));
     std::unordered_set<std::string> taken;
     for (const TOrmTraffic& traffic : existing)
         taken.insert(traffic.TrafficName);

@@ -10,14 +10,13 @@
 #include "server/seed_data.h"
 #include "server/sqlite_db.h"
 
-#include <sqlite3.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -44,11 +43,13 @@ struct Fixture {
     std::unique_ptr<RecordStore> store;
     TID adminId = 0;
     TID userId = 0;
-    std::vector<std::string> secrets;       // never in any answer
-    std::vector<std::string> othersOfUser;  // never in the User's answers
+    std::vector<std::string> secrets;      // never in any answer
+    std::vector<std::string> othersOfUser; // never in the User's answers
 
     Fixture() {
-        folder = (std::filesystem::temp_directory_path() / ("tessary-fuzz-sql-" + std::to_string(getpid()))).string();
+        folder = (std::filesystem::temp_directory_path() /
+                  ("tessary-fuzz-sql-" + std::to_string(getpid())))
+                     .string();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string path = folder + "/fuzz.db";
@@ -89,11 +90,12 @@ struct Fixture {
 
 // The fuzzer learns the compared texts from the comparisons themselves and may put them in a
 // text, which a SELECT of a literal then echoes: only a secret the text did not hold counts.
-void expectAbsent(const std::string& answer, const std::string& input, const std::vector<std::string>& texts,
-                  const char* what) {
+void expectAbsent(const std::string& answer, const std::string& input,
+                  const std::vector<std::string>& texts, const char* what) {
     const std::string loweredInput = lowered(input);
     for (const auto& text : texts) {
-        if (answer.find(text) != std::string::npos && loweredInput.find(lowered(text)) == std::string::npos) {
+        if (answer.find(text) != std::string::npos &&
+            loweredInput.find(lowered(text)) == std::string::npos) {
             std::fprintf(stderr, "an answer holds %s: %s\n", what, text.c_str());
             std::abort();
         }
@@ -113,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned route = (data[0] >> 1) % (tables.size() + 1);
     std::string answer;
     try {
-        answer = readWholeRowSet(route == tables.size() ? *fixture.store->select(text, caller)
-                                                        : *fixture.store->query(tables[route], text, {}, caller));
+        answer = readWholeRowSet(route == tables.size()
+                                     ? *fixture.store->select(text, caller)
+                                     : *fixture.store->query(tables[route], text, {}, caller));
     } catch (const ApiError&) {
         return 0;
     } catch (const SqliteError& error) {

@@ -19,7 +19,8 @@ void compareBatchReaders(const std::string& text) {
     const BatchReading general = readBatchGeneral(text);
     const BatchReading fast = readBatchFast(text);
     if (!(general == fast)) {
-        std::fprintf(stderr, "the batch readers differ: %s / %s\n", general.refusal.c_str(), fast.refusal.c_str());
+        std::fprintf(stderr, "the batch readers differ: %s / %s\n", general.refusal.c_str(),
+                     fast.refusal.c_str());
         std::abort();
     }
 }
@@ -65,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readAs(data[0], text);
     } catch (const ApiError& error) {
         if (error.status() != 400) {
-            std::fprintf(stderr, "refused with %d instead of 400: %s\n", error.status(), error.what());
+            std::fprintf(stderr, "refused with %d instead of 400: %s\n", error.status(),
+                         error.what());
             std::abort();
         }
     }

@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HeadResult result = parseRequestHead(bytes, limits, request, framing);
     switch (result.state) {
     case HeadState::Complete:
-        if (framing.headBytes == 0 || framing.headBytes > size || framing.bodyBytes > limits.maxBodyBytes ||
-            request.method.empty() || request.path.empty())
+        if (framing.headBytes == 0 || framing.headBytes > size ||
+            framing.bodyBytes > limits.maxBodyBytes || request.method.empty() ||
+            request.path.empty())
             std::abort();
         break;
     case HeadState::Refused:
-        if (result.message.empty() || result.status < 400 || (result.status >= 500 && result.status != 505))
+        if (result.message.empty() || result.status < 400 ||
+            (result.status >= 500 && result.status != 505))
             std::abort();
         break;
     case HeadState::Incomplete: {

@@ -28,8 +28,7 @@ void decodeRecords(RowSetDecoder& decoder, std::string& body, bool withPrototype
     }
 }
 
-template <class R>
-void streamRecords(RowSetDecoder& decoder, const std::string& answer) {
+template <class R> void streamRecords(RowSetDecoder& decoder, const std::string& answer) {
     std::string whole = answer;
     std::vector<R> expected;
     const bool wholeOk = decoder.decode(whole, expected);
@@ -41,8 +40,9 @@ void streamRecords(RowSetDecoder& decoder, const std::string& answer) {
         stream.take(std::string_view(answer).substr(at, pieceBytes));
     const bool ok = stream.finish();
     if (ok != wholeOk || recordsText(records) != recordsText(expected)) {
-        std::fprintf(stderr, "decoded as it arrived: %s with %zu records; whole: %s with %zu\n", ok ? "ok" : "failed",
-                     records.size(), wholeOk ? "ok" : "failed", expected.size());
+        std::fprintf(stderr, "decoded as it arrived: %s with %zu records; whole: %s with %zu\n",
+                     ok ? "ok" : "failed", records.size(), wholeOk ? "ok" : "failed",
+                     expected.size());
         std::abort();
     }
 }
@@ -81,13 +81,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     const bool withPrototype = (data[0] & 0x80) != 0;
     switch (data[0] % 7) {
-    case 0: decodeBoth<TOrmUsers>(decoder, body, withPrototype); break;
-    case 1: decodeBoth<TOrmSite>(decoder, body, withPrototype); break;
-    case 2: decodeBoth<TOrmNode>(decoder, body, withPrototype); break;
-    case 3: decodeBoth<TOrmPort>(decoder, body, withPrototype); break;
-    case 4: decodeBoth<TOrmTraffic>(decoder, body, withPrototype); break;
-    case 5: decodeBoth<TOrmSlacks>(decoder, body, withPrototype); break;
-    default: streamTable(decoder, body); break;
+    case 0:
+        decodeBoth<TOrmUsers>(decoder, body, withPrototype);
+        break;
+    case 1:
+        decodeBoth<TOrmSite>(decoder, body, withPrototype);
+        break;
+    case 2:
+        decodeBoth<TOrmNode>(decoder, body, withPrototype);
+        break;
+    case 3:
+        decodeBoth<TOrmPort>(decoder, body, withPrototype);
+        break;
+    case 4:
+        decodeBoth<TOrmTraffic>(decoder, body, withPrototype);
+        break;
+    case 5:
+        decodeBoth<TOrmSlacks>(decoder, body, withPrototype);
+        break;
+    default:
+        streamTable(decoder, body);
+        break;
     }
     return 0;
 }

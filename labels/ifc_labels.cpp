@@ -19,8 +19,7 @@ long long ll(std::int64_t value) {
 }
 
 // Runs the query for the cables and hands each row to `take`; false without an answer.
-template <class Take>
-bool eachRow(TRestClient& client, const std::string& sql, Take take) {
+template <class Take> bool eachRow(TRestClient& client, const std::string& sql, Take take) {
     const auto table = client.ExecuteList(sql);
     if (!table)
         return false;
@@ -32,7 +31,8 @@ bool eachRow(TRestClient& client, const std::string& sql, Take take) {
 } // namespace
 
 std::string GroupSideText(TShelfType shelfType, std::string_view stac, std::string_view rack,
-                          std::int64_t sb, std::int64_t cdfvr, std::int64_t minPos, std::int64_t maxPos) {
+                          std::int64_t sb, std::int64_t cdfvr, std::int64_t minPos,
+                          std::int64_t maxPos) {
     const std::string s(stac);
     const std::string r(rack);
     switch (shelfType) {
@@ -40,21 +40,22 @@ std::string GroupSideText(TShelfType shelfType, std::string_view stac, std::stri
     case stFOMS:
     case stMFPS:
     case stBreakout:
-        return formatText("%s  %sS%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(minPos), ll(maxPos));
+        return formatText("%s  %sS%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(minPos),
+                          ll(maxPos));
     case stOFTP_3F:
     case stOFTP_4F:
-        return formatText("%s  %sS%lldF%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr), ll(minPos),
-                          ll(maxPos));
+        return formatText("%s  %sS%lldF%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr),
+                          ll(minPos), ll(maxPos));
     case st3M:
-        return formatText("%s  %sS%lldD%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr), ll(minPos),
-                          ll(maxPos));
+        return formatText("%s  %sS%lldD%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr),
+                          ll(minPos), ll(maxPos));
     case stBlock:
         // A block shelf names its vertical before its block.
-        return formatText("%s  %sV%lldB%lldP%lld-%lld", s.c_str(), r.c_str(), ll(cdfvr), ll(sb), ll(minPos),
-                          ll(maxPos));
+        return formatText("%s  %sV%lldB%lldP%lld-%lld", s.c_str(), r.c_str(), ll(cdfvr), ll(sb),
+                          ll(minPos), ll(maxPos));
     case stODF:
-        return formatText("%s  %sB%lldR%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr), ll(minPos),
-                          ll(maxPos));
+        return formatText("%s  %sB%lldR%lldP%lld-%lld", s.c_str(), r.c_str(), ll(sb), ll(cdfvr),
+                          ll(minPos), ll(maxPos));
     case stSystem:
     case stSlack:
         return "Shelf Type";
@@ -69,22 +70,27 @@ bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
     // Every column listed is grouped or aggregated (N's through its key), so that both
     // storage engines accept the text.
     const std::string sql =
-        "SELECT   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeName AS NodeName,   N.NodeNo AS NodeNo,"
-        "   P.NodeID AS NodeID,   P.PortType AS PortType,   P.Rack AS Rack,   P.SB AS SB,   P.CDFVR AS CDFVR,"
+        "SELECT   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeName AS NodeName,   N.NodeNo AS "
+        "NodeNo,"
+        "   P.NodeID AS NodeID,   P.PortType AS PortType,   P.Rack AS Rack,   P.SB AS SB,   "
+        "P.CDFVR AS CDFVR,"
         "   MIN(P.ShelfType) AS ShelfType,   MIN(P.PortPos) AS MinPos,   MAX(P.PortPos) AS MaxPos,"
         "   MIN(P.PortNo) AS MinPort,   MAX(P.PortNo) AS MaxPort FROM   Port P"
         " Left JOIN   Node N ON (N.ID=P.NodeID) WHERE   P.NodeID IN (" +
         ids +
-        ") GROUP BY   N.ID, P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, P.NodeID, MIN(P.PortNo),"
+        ") GROUP BY   N.ID, P.NodeID, P.PortType, P.Rack, P.SB, P.CDFVR ORDER BY   N.NodeNo, "
+        "P.NodeID, MIN(P.PortNo),"
         " P.PortType, P.Rack, P.SB, P.CDFVR";
     const auto table = client.ExecuteList(sql);
     if (!table)
         return false;
     // The fibres [from, to] of the group in `row`, as the text of that side.
     const auto sideText = [&](int row, int stacColumn, std::int64_t from, std::int64_t to) {
-        const std::int64_t firstPos = table->GetAsInt64(row, 10) + (from - table->GetAsInt64(row, 12));
-        return GroupSideText(static_cast<TShelfType>(table->GetAsInteger(row, 9)), table->GetU(row, stacColumn),
-                             table->GetU(row, 6), table->GetAsInt64(row, 7), table->GetAsInt64(row, 8), firstPos,
+        const std::int64_t firstPos =
+            table->GetAsInt64(row, 10) + (from - table->GetAsInt64(row, 12));
+        return GroupSideText(static_cast<TShelfType>(table->GetAsInteger(row, 9)),
+                             table->GetU(row, stacColumn), table->GetU(row, 6),
+                             table->GetAsInt64(row, 7), table->GetAsInt64(row, 8), firstPos,
                              firstPos + (to - from));
     };
     // Each OSP-side group meets the equipment-side groups of the same cable that hold some of
@@ -105,15 +111,19 @@ bool BuildIFCLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
             for (int equipment = first; equipment < end; ++equipment) {
                 if (table->GetAsInteger(equipment, 5) != ptIFC_EQU)
                     continue;
-                const std::int64_t from = std::max(table->GetAsInt64(osp, 12), table->GetAsInt64(equipment, 12));
-                const std::int64_t to = std::min(table->GetAsInt64(osp, 13), table->GetAsInt64(equipment, 13));
+                const std::int64_t from =
+                    std::max(table->GetAsInt64(osp, 12), table->GetAsInt64(equipment, 12));
+                const std::int64_t to =
+                    std::min(table->GetAsInt64(osp, 13), table->GetAsInt64(equipment, 13));
                 if (from <= to)
                     pairs.push_back({from, to, osp, equipment});
             }
         }
-        std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.from < b.from; });
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const Pair& a, const Pair& b) { return a.from < b.from; });
         for (const Pair& pair : pairs) {
-            lists.IFCLabels.push_back(formatText("TF %.4lld", ll(table->GetAsInt64(pair.equipment, 3))));
+            lists.IFCLabels.push_back(
+                formatText("TF %.4lld", ll(table->GetAsInt64(pair.equipment, 3))));
             lists.IFCLabels.push_back(sideText(pair.osp, 0, pair.from, pair.to));
             lists.IFCLabels.push_back(sideText(pair.equipment, 1, pair.from, pair.to));
         }
@@ -126,11 +136,11 @@ bool BuildShelfLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
     const std::string ids = NodeIDList(nodeIds);
     if (ids.empty())
         return true;
-    const std::string shelfTypes =
-        ShelfTypeList({st3M, stFACT, stFOMS, stMFPS, stBlock, stODF, stBreakout, stOFTP_3F, stOFTP_4F, stSlack});
+    const std::string shelfTypes = ShelfTypeList(
+        {st3M, stFACT, stFOMS, stMFPS, stBlock, stODF, stBreakout, stOFTP_3F, stOFTP_4F, stSlack});
     return eachRow(client,
-                   "SELECT SB FROM Port WHERE NodeID IN (" + ids + ") AND ShelfType in (" + shelfTypes +
-                       ") Group By Rack, SB ORDER BY SB, Rack",
+                   "SELECT SB FROM Port WHERE NodeID IN (" + ids + ") AND ShelfType in (" +
+                       shelfTypes + ") Group By Rack, SB ORDER BY SB, Rack",
                    [&](const TOrmTable& table, int row) {
                        const long long shelf = table.GetAsInt64(row, 0);
                        if (shelf >= 1)
@@ -143,7 +153,8 @@ bool BuildRouteLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
     if (ids.empty())
         return true;
     return eachRow(client,
-                   "SELECT DISTINCT P.Rack AS Rack, P.SB AS Shelf, P.CDFVR AS CDFVR, N.Route AS Route FROM Port P "
+                   "SELECT DISTINCT P.Rack AS Rack, P.SB AS Shelf, P.CDFVR AS CDFVR, N.Route AS "
+                   "Route FROM Port P "
                    "LEFT JOIN Node N ON N.ID=P.NodeID WHERE P.NodeID IN (" +
                        ids + ") ORDER BY N.Route, P.Rack, P.SB, P.CDFVR",
                    [&](const TOrmTable& table, int row) {

@@ -33,7 +33,8 @@ struct Lists {
 
 /// The end text of one port group: "STAC  rack and position" in its shelf's notation.
 std::string GroupSideText(TShelfType shelfType, std::string_view stac, std::string_view rack,
-                          std::int64_t sb, std::int64_t cdfvr, std::int64_t minPos, std::int64_t maxPos);
+                          std::int64_t sb, std::int64_t cdfvr, std::int64_t minPos,
+                          std::int64_t maxPos);
 
 /// Title ("TF 0012"), OSP-side and equipment-side texts for each pair of port groups: an
 /// OSP-side group and an equipment-side group of the same cable that share fibres, each side

@@ -46,7 +46,8 @@ double addLegend(TLabelDocument& document, double paperWidth, double boxWidth, b
     TLabelPage& page = newPage(document, paperWidth);
     const double left = centredLeft(page, boxWidth);
     page.boxes.push_back(box(left, 0, boxWidth, kLineHeight, 8, LabelAlign::Centre, line1));
-    page.boxes.push_back(box(left, kLineHeight, boxWidth, kLineHeight, 8, LabelAlign::Centre, line2));
+    page.boxes.push_back(
+        box(left, kLineHeight, boxWidth, kLineHeight, 8, LabelAlign::Centre, line2));
     for (TLabelBox& legendBox : page.boxes)
         legendBox.wordWrap = wordWrap;
     return paperWidth;
@@ -59,7 +60,8 @@ double AddTextLabel(TLabelDocument& document, std::string_view text, double font
     // The text box is measured left-aligned with its gaps; the page adds 4 mm either side.
     const double width = BoxWidthFor(measure, text, fontSize);
     TLabelPage& page = newPage(document, width + 4 + 4);
-    page.boxes.push_back(box(centredLeft(page, width), 0, width, 7, fontSize, LabelAlign::Centre, text));
+    page.boxes.push_back(
+        box(centredLeft(page, width), 0, width, 7, fontSize, LabelAlign::Centre, text));
     return page.paperWidth;
 }
 
@@ -77,8 +79,9 @@ double AddTailLabel(TLabelDocument& document, std::string_view line1, std::strin
                     std::string_view pos1, std::string_view pos2, const TextWidthFn& measure) {
     constexpr double kFont = 9;
     constexpr double kBar = 14;
-    const double w = std::max({0.0, BoxWidthFor(measure, line1, kFont), BoxWidthFor(measure, line2, kFont),
-                               BoxWidthFor(measure, pos1, kFont), BoxWidthFor(measure, pos2, kFont)});
+    const double w =
+        std::max({0.0, BoxWidthFor(measure, line1, kFont), BoxWidthFor(measure, line2, kFont),
+                  BoxWidthFor(measure, pos1, kFont), BoxWidthFor(measure, pos2, kFont)});
     TLabelPage& page = newPage(document, 3 + w + kBar + w + 3);
     page.marginLeft = 3;
     page.marginRight = 3;

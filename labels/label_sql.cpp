@@ -29,7 +29,8 @@ std::string ShelfTypeList(std::initializer_list<TShelfType> shelfTypes) {
 std::string fixedThreeDecimals(double value) {
     // printf would follow the locale a Qt program sets, and labels always print "12.400".
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
     if (result.ec != std::errc{})
         return "0.000";
     return std::string(buffer, result.ptr);

@@ -20,9 +20,11 @@ constexpr double kLabelFont = 16;
 // "Alphabetical without regard to case": ASCII letters folded, every other byte as it is.
 struct CaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return std::tolower(static_cast<unsigned char>(x)) <
+                                                       std::tolower(static_cast<unsigned char>(y));
+                                            });
     }
 };
 
@@ -55,9 +57,11 @@ bool BuildCableLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
     // Ordered explicitly: a GROUP BY alone promises no order of its groups. N's columns are
     // grouped through its key, so that both storage engines accept the text.
     const std::string sql =
-        " SELECT    N.ID AS NodeID,   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeType AS NodeType,"
+        " SELECT    N.ID AS NodeID,   N.StacA AS StacA,   N.StacB AS StacB,   N.NodeType AS "
+        "NodeType,"
         "   N.NodeNo AS NodeNo,   N.NumPorts AS NumPorts,   MIN(P.PortNo) AS MinPort,"
-        "   MAX(P.PortNo) AS MaxPort,   P.CDFVR AS Draw FROM   Node N LEFT JOIN   Port P ON P.NodeID = N.ID"
+        "   MAX(P.PortNo) AS MaxPort,   P.CDFVR AS Draw FROM   Node N LEFT JOIN   Port P ON "
+        "P.NodeID = N.ID"
         " WHERE   P.CDFVR IS NOT NULL   AND N.ID IN (" +
         ids + ")   AND ShelfType in (" + fibreShelfTypes() +
         ") GROUP BY   N.ID, P.NodeID,P.CDFVR ORDER BY P.NodeID, P.CDFVR";
@@ -68,11 +72,13 @@ bool BuildCableLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
         const long long drawer = table->GetAsInt64(row, 8);
         if (drawer > 0)
             lists.DrawerNumbers.push_back(formatText("D%lld", drawer));
-        lists.CableLabels.push_back(formatText(
-            "%s-%s %s %2lld/%2lld F%lld-%lld", table->GetU(row, 1).c_str(), table->GetU(row, 2).c_str(),
-            table->GetU(row, 3).c_str(), static_cast<long long>(table->GetAsInt64(row, 4)),
-            static_cast<long long>(table->GetAsInt64(row, 5)), static_cast<long long>(table->GetAsInt64(row, 6)),
-            static_cast<long long>(table->GetAsInt64(row, 7))));
+        lists.CableLabels.push_back(
+            formatText("%s-%s %s %2lld/%2lld F%lld-%lld", table->GetU(row, 1).c_str(),
+                       table->GetU(row, 2).c_str(), table->GetU(row, 3).c_str(),
+                       static_cast<long long>(table->GetAsInt64(row, 4)),
+                       static_cast<long long>(table->GetAsInt64(row, 5)),
+                       static_cast<long long>(table->GetAsInt64(row, 6)),
+                       static_cast<long long>(table->GetAsInt64(row, 7))));
     }
     return true;
 }
@@ -84,11 +90,13 @@ bool BuildEndLabels(TRestClient& client, const std::vector<TID>& nodeIds, Lists&
     // Far-end STACs are stored as empty texts, never NULL, so the skip happens below.
     const auto table = client.ExecuteList(
         "SELECT NodeID, CDFVR, PortNo, RSST, Distance FROM Port WHERE NodeID IN (" + ids +
-        ") AND ShelfType in (" + fibreShelfTypes() + ") AND RSST IS NOT NULL ORDER BY NodeID, CDFVR, PortNo");
+        ") AND ShelfType in (" + fibreShelfTypes() +
+        ") AND RSST IS NOT NULL ORDER BY NodeID, CDFVR, PortNo");
     if (!table)
         return false;
 
-    std::set<std::string, CaseInsensitiveLess> labels(lists.EndLabels.begin(), lists.EndLabels.end());
+    std::set<std::string, CaseInsensitiveLess> labels(lists.EndLabels.begin(),
+                                                      lists.EndLabels.end());
     std::optional<EndRun> run;
     const auto endRun = [&] {
         if (run)
@@ -121,8 +129,9 @@ bool BuildShelfLabels(TRestClient& client, const std::vector<TID>& nodeIds, List
     const std::string ids = NodeIDList(nodeIds);
     if (ids.empty())
         return true;
-    const auto table = client.ExecuteList("SELECT SB FROM Port WHERE NodeID IN (" + ids + ") AND ShelfType in (" +
-                                          fibreShelfTypes() + ") Group By Rack, SB ORDER BY SB, Rack");
+    const auto table =
+        client.ExecuteList("SELECT SB FROM Port WHERE NodeID IN (" + ids + ") AND ShelfType in (" +
+                           fibreShelfTypes() + ") Group By Rack, SB ORDER BY SB, Rack");
     if (!table)
         return false;
     for (int row = 1; row <= table->RowCount(); ++row) {

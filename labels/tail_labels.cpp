@@ -37,8 +37,8 @@ bool IsPrePatch(std::string_view trafficName) {
     return upper == "PRE-PATCH" || upper == "PRE PATCH";
 }
 
-void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports, const Choice& choice,
-                const TextWidthFn& measure) {
+void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports,
+                const Choice& choice, const TextWidthFn& measure) {
     for (const TOrmPort* port : ports) {
         const std::string& tn = trafficName(*port);
         const std::string cn = port->TrafficRec ? port->TrafficRec->CircuitName : std::string();
@@ -87,10 +87,12 @@ void BuildSystemLegends(TLabelDocument& document, const std::vector<const TOrmPo
         const std::string key = port->CustPort.empty() ? positionKey(*port) : "C" + port->CustPort;
         if (!seen.insert(key).second)
             continue;
-        const TOrmPort* systemPort = site.SysPortByTraffic(port->TrafficRec ? port->TrafficRec->ID : 0);
+        const TOrmPort* systemPort =
+            site.SysPortByTraffic(port->TrafficRec ? port->TrafficRec->ID : 0);
         if (!systemPort || port->ShelfType != st3M)
             continue;
-        const std::string nodeType = systemPort->OwnerNode ? systemPort->OwnerNode->NodeType() : std::string();
+        const std::string nodeType =
+            systemPort->OwnerNode ? systemPort->OwnerNode->NodeType() : std::string();
         AddSystemLegend(document, PositionText(*systemPort), nodeType, measure);
     }
 }
@@ -108,7 +110,8 @@ TLabelDocument BuildPages(const std::vector<const TOrmPort*>& ports, const TSite
 }
 
 std::string TotalLengthMessage(const TTapeLength& length) {
-    return formatText("Total label length used = %lldmm", static_cast<long long>(length.wholeMillimetres()));
+    return formatText("Total label length used = %lldmm",
+                      static_cast<long long>(length.wholeMillimetres()));
 }
 
 } // namespace tail_labels

@@ -33,8 +33,8 @@ bool IsPrePatch(std::string_view trafficName);
 
 /// One tail label per port in the given order: the traffic on the left, the port's own
 /// position and its far end's on the right.
-void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports, const Choice& choice,
-                const TextWidthFn& measure);
+void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports,
+                const Choice& choice, const TextWidthFn& measure);
 /// One traffic legend per rack, shelf, drawer and traffic: 3M drawers and FACT, FOMS and
 /// MFPS shelves.
 void BuildLegends(TLabelDocument& document, const std::vector<const TOrmPort*>& ports);

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-std::string formatInteger(std::int64_t value) { return std::to_string(value); }
+std::string formatInteger(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string timeStampSortText(TTimeLog value) {
     if (!hasDate(value))
@@ -25,7 +27,8 @@ std::string formatTimeStamp(TTimeLog value) {
 std::string formatDistance(double value) {
     // to_chars never reads the C locale, so a desktop locale with "," cannot leak in.
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     return std::string(text, result.ptr);
 }
 
@@ -37,7 +40,9 @@ bool isBlank(std::string_view line) {
 
 } // namespace
 
-bool isMultiLine(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool isMultiLine(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 std::string oneLineText(std::string_view text) {
     if (!isMultiLine(text))

@@ -1,8 +1,7 @@
 #include "model/digest.h"
 
-#include <openssl/evp.h>
-
 #include <cstddef>
+#include <openssl/evp.h>
 
 std::string md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];

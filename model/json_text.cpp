@@ -123,7 +123,8 @@ void appendJsonDouble(std::string& out, double value) {
     }
     std::array<char, 32> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(result.ptr - buffer.data()));
     out.append(text);
     // Keep a float a float for readers that tell JSON integers from numbers.
     if (text.find_first_of(".e") == std::string_view::npos)

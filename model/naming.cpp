@@ -24,7 +24,7 @@ std::string cablePortLabel(const TOrmPort& p) {
         return formatText("%sV%lldB%lldP%lld", rack, ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
     case stODF:
         return trimControls(formatText("%s %sB%lldR%lldP%lld", directionPrefix(p).c_str(), rack,
-                                   ll(p.SB), ll(p.CDFVR), ll(p.PortPos)));
+                                       ll(p.SB), ll(p.CDFVR), ll(p.PortPos)));
     case stBreakout:
         if (p.PortType == ptOSP)
             return "ERROR";
@@ -44,10 +44,10 @@ std::string systemPortLabel(const TOrmPort& p) {
     if (!p.CustPort.empty())
         return trimControls(formatText("%s %s", dir.c_str(), p.CustPort.c_str()));
     if (p.SubShelf < 0)
-        return trimControls(formatText("%s %sS%lldC%lldP%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
-                                   ll(p.CDFVR), ll(p.PortPos)));
-    return trimControls(formatText("%s %sS%lldP%lld/%lld/%lld", dir.c_str(), p.Rack.c_str(), ll(p.SB),
-                               ll(p.SubShelf), ll(p.CDFVR), ll(p.PortPos)));
+        return trimControls(formatText("%s %sS%lldC%lldP%lld", dir.c_str(), p.Rack.c_str(),
+                                       ll(p.SB), ll(p.CDFVR), ll(p.PortPos)));
+    return trimControls(formatText("%s %sS%lldP%lld/%lld/%lld", dir.c_str(), p.Rack.c_str(),
+                                   ll(p.SB), ll(p.SubShelf), ll(p.CDFVR), ll(p.PortPos)));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ std::optional<std::string> composeNodeName(const TOrmNode& n) {
     switch (n.Node) {
     case enOSP:
         return formatText("%s-%s %s %.2lld/%lld", n.StacA().c_str(), n.StacB().c_str(),
-                      n.NodeType().c_str(), ll(n.NodeNo()), ll(n.NumPorts()));
+                          n.NodeType().c_str(), ll(n.NodeNo()), ll(n.NumPorts()));
     case enIFC:
         return formatText("%s-%s TF%.4lld", n.StacA().c_str(), n.StacB().c_str(), ll(n.NodeNo()));
     case enSYS:
@@ -101,7 +101,7 @@ std::string PatchLabel(const TOrmPort& port) {
     case ptSYS:
         if (port.PortDir == pdTXO || port.PortDir == pdRXI)
             return formatText("%s - %s %s", node->NodeName.c_str(), PortLabel(port).c_str(),
-                          std::string(port.PortDirText()).c_str());
+                              std::string(port.PortDirText()).c_str());
         return formatText("%s - %s", node->NodeName.c_str(), PortLabel(port).c_str());
     }
     return {};
@@ -121,13 +121,15 @@ std::string PositionText(const TOrmPort& p) {
     if (!p.CustPort.empty())
         return p.CustPort;
     if (p.SubShelf < 0)
-        return formatText("%sS%lldC%lldP%lld", p.Rack.c_str(), ll(p.SB), ll(p.CDFVR), ll(p.PortPos));
-    return formatText("%sS%lldP%lld/%lld/%lld", p.Rack.c_str(), ll(p.SB), ll(p.SubShelf), ll(p.CDFVR),
-                  ll(p.PortPos));
+        return formatText("%sS%lldC%lldP%lld", p.Rack.c_str(), ll(p.SB), ll(p.CDFVR),
+                          ll(p.PortPos));
+    return formatText("%sS%lldP%lld/%lld/%lld", p.Rack.c_str(), ll(p.SB), ll(p.SubShelf),
+                      ll(p.CDFVR), ll(p.PortPos));
 }
 
 std::string_view ShelfCaption(const TOrmPort& p) {
-    const bool cablePort = p.PortType == ptOSP || p.PortType == ptIFC_OSP || p.PortType == ptIFC_EQU;
+    const bool cablePort =
+        p.PortType == ptOSP || p.PortType == ptIFC_OSP || p.PortType == ptIFC_EQU;
     if (cablePort && (p.ShelfType == stBlock || p.ShelfType == stODF))
         return "Block";
     return "Shelf";

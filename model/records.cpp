@@ -5,8 +5,7 @@
 namespace {
 
 // The name-driving setters rebuild the name only when a value really changes.
-template <class Field, class Value>
-bool assignIfChanged(Field& field, const Value& value) {
+template <class Field, class Value> bool assignIfChanged(Field& field, const Value& value) {
     if (field == value)
         return false;
     field = value;
@@ -65,8 +64,12 @@ void TOrmNode::SetStacB(std::string_view value) {
         RecomputeNodeName();
 }
 
-std::string_view TOrmNode::NodeText() const { return enumText(kNodeTexts, Node); }
-std::string_view TOrmNode::RouteText() const { return enumText(kRouteTexts, Route); }
+std::string_view TOrmNode::NodeText() const {
+    return enumText(kNodeTexts, Node);
+}
+std::string_view TOrmNode::RouteText() const {
+    return enumText(kRouteTexts, Route);
+}
 
 bool TOrmNode::SetRouteText(std::string_view text) {
     const int index = enumIndex(kRouteTexts, text);
@@ -81,7 +84,9 @@ void TOrmNode::RecomputeNodeName() {
         NodeName = std::move(*name);
 }
 
-std::string_view TOrmPort::TermTypeText() const { return enumText(kTermTypeTexts, TermType); }
+std::string_view TOrmPort::TermTypeText() const {
+    return enumText(kTermTypeTexts, TermType);
+}
 
 bool TOrmPort::SetTermTypeText(std::string_view text) {
     const int index = enumIndex(kTermTypeTexts, text);
@@ -91,7 +96,9 @@ bool TOrmPort::SetTermTypeText(std::string_view text) {
     return true;
 }
 
-std::string_view TOrmPort::PortDirText() const { return enumText(kPortDirTexts, PortDir); }
+std::string_view TOrmPort::PortDirText() const {
+    return enumText(kPortDirTexts, PortDir);
+}
 
 bool TOrmPort::SetPortDirText(std::string_view text) {
     const int index = enumIndex(kPortDirTexts, text);
@@ -101,4 +108,6 @@ bool TOrmPort::SetPortDirText(std::string_view text) {
     return true;
 }
 
-std::string_view TOrmPort::ShelfTypeText() const { return enumText(kShelfTypeTexts, ShelfType); }
+std::string_view TOrmPort::ShelfTypeText() const {
+    return enumText(kShelfTypeTexts, ShelfType);
+}

@@ -2,16 +2,13 @@
 
 namespace {
 
-template <class T>
-struct MemberOf;
-template <class R, class T>
-struct MemberOf<T R::*> {
+template <class T> struct MemberOf;
+template <class R, class T> struct MemberOf<T R::*> {
     using Record = R;
     using Type = T;
 };
 
-template <auto Member>
-using RecordOf = typename MemberOf<decltype(Member)>::Record;
+template <auto Member> using RecordOf = typename MemberOf<decltype(Member)>::Record;
 
 // A plain member stored as an integer: integers, enumerations and time stamps.
 template <auto Member>
@@ -24,18 +21,15 @@ FieldDef<RecordOf<Member>> intField(std::string_view name, FieldKind kind = Fiel
     return def;
 }
 
-template <auto Member>
-FieldDef<RecordOf<Member>> enumField(std::string_view name) {
+template <auto Member> FieldDef<RecordOf<Member>> enumField(std::string_view name) {
     return intField<Member>(name, FieldKind::Enum);
 }
 
-template <auto Member>
-FieldDef<RecordOf<Member>> timeField(std::string_view name) {
+template <auto Member> FieldDef<RecordOf<Member>> timeField(std::string_view name) {
     return intField<Member>(name, FieldKind::Time);
 }
 
-template <auto Member>
-FieldDef<RecordOf<Member>> textField(std::string_view name) {
+template <auto Member> FieldDef<RecordOf<Member>> textField(std::string_view name) {
     using R = RecordOf<Member>;
     FieldDef<R> def{name, FieldKind::Text};
     def.getText = [](const R& r) -> const std::string& { return r.*Member; };
@@ -43,8 +37,7 @@ FieldDef<RecordOf<Member>> textField(std::string_view name) {
     return def;
 }
 
-template <auto Member>
-FieldDef<RecordOf<Member>> floatField(std::string_view name) {
+template <auto Member> FieldDef<RecordOf<Member>> floatField(std::string_view name) {
     using R = RecordOf<Member>;
     FieldDef<R> def{name, FieldKind::Float};
     def.getFloat = [](const R& r) { return r.*Member; };
@@ -52,8 +45,7 @@ FieldDef<RecordOf<Member>> floatField(std::string_view name) {
     return def;
 }
 
-template <class R>
-FieldDef<R> idField() {
+template <class R> FieldDef<R> idField() {
     FieldDef<R> def{"ID", FieldKind::Integer};
     def.getInt = [](const R& r) { return r.ID; };
     def.setInt = [](R& r, std::int64_t v) { r.ID = v; };
@@ -61,8 +53,7 @@ FieldDef<R> idField() {
 }
 
 // The audit block that ends every table.
-template <class R>
-void appendAudit(std::vector<FieldDef<R>>& fields) {
+template <class R> void appendAudit(std::vector<FieldDef<R>>& fields) {
     fields.push_back(timeField<&R::CreatedOn>("CreatedOn"));
     fields.push_back(textField<&R::CreatedBy>("CreatedBy"));
     fields.push_back(timeField<&R::EditedOn>("EditedOn"));
@@ -77,8 +68,7 @@ const FieldDef<R>* findField(const std::vector<FieldDef<R>>& fields, std::string
     return nullptr;
 }
 
-template <class R>
-TableInfo tableInfo() {
+template <class R> TableInfo tableInfo() {
     TableInfo info{RecordSchema<R>::table(), {}};
     for (const auto& f : RecordSchema<R>::fields())
         info.columns.push_back({f.name, f.kind});
@@ -87,10 +77,12 @@ TableInfo tableInfo() {
 
 } // namespace
 
-#define TESSARY_SCHEMA_LOOKUPS(Record, Name)                                                      \
-    std::string_view RecordSchema<Record>::table() { return Name; }                               \
-    const FieldDef<Record>* RecordSchema<Record>::field(std::string_view name) {                  \
-        return findField(fields(), name);                                                         \
+#define TESSARY_SCHEMA_LOOKUPS(Record, Name)                                                       \
+    std::string_view RecordSchema<Record>::table() {                                               \
+        return Name;                                                                               \
+    }                                                                                              \
+    const FieldDef<Record>* RecordSchema<Record>::field(std::string_view name) {                   \
+        return findField(fields(), name);                                                          \
     }
 
 TESSARY_SCHEMA_LOOKUPS(TOrmUsers, "Users")
@@ -132,10 +124,9 @@ const std::vector<FieldDef<TOrmSite>>& RecordSchema<TOrmSite>::fields() {
 const std::vector<FieldDef<TOrmTraffic>>& RecordSchema<TOrmTraffic>::fields() {
     using R = TOrmTraffic;
     static const auto table = [] {
-        std::vector<FieldDef<R>> f{idField<R>(), intField<&R::SiteID>("SiteID"),
-                                   textField<&R::TrafficName>("TrafficName"),
-                                   textField<&R::CircuitName>("CircuitName"),
-                                   textField<&R::Notes>("Notes")};
+        std::vector<FieldDef<R>> f{
+            idField<R>(), intField<&R::SiteID>("SiteID"), textField<&R::TrafficName>("TrafficName"),
+            textField<&R::CircuitName>("CircuitName"), textField<&R::Notes>("Notes")};
         appendAudit(f);
         return f;
     }();

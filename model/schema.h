@@ -19,10 +19,11 @@ enum class FieldKind {
 };
 
 /// True for the kinds that travel as JSON integers.
-constexpr bool isIntegerKind(FieldKind kind) { return kind != FieldKind::Float && kind != FieldKind::Text; }
+constexpr bool isIntegerKind(FieldKind kind) {
+    return kind != FieldKind::Float && kind != FieldKind::Text;
+}
 
-template <class R>
-struct FieldDef {
+template <class R> struct FieldDef {
     std::string_view name;
     FieldKind kind;
     // Integer, Enum and Time fields.
@@ -36,8 +37,7 @@ struct FieldDef {
     void (*setText)(R&, std::string_view) = nullptr;
 };
 
-template <class R>
-struct RecordSchema; // specialised for the six record types below
+template <class R> struct RecordSchema; // specialised for the six record types below
 
 /// A table's columns without their accessors, for storage and validation.
 struct ColumnInfo {
@@ -56,13 +56,12 @@ const TableInfo* findTable(std::string_view name);
 /// The column of that name in the table, or null.
 const ColumnInfo* findColumn(const TableInfo& table, std::string_view name);
 
-#define TESSARY_DECLARE_SCHEMA(Record)                                                            \
-    template <>                                                                                   \
-    struct RecordSchema<Record> {                                                                 \
-        static std::string_view table();                                                          \
-        static const std::vector<FieldDef<Record>>& fields();                                     \
-        /** The field of that name, or null. */                                                   \
-        static const FieldDef<Record>* field(std::string_view name);                              \
+#define TESSARY_DECLARE_SCHEMA(Record)                                                             \
+    template <> struct RecordSchema<Record> {                                                      \
+        static std::string_view table();                                                           \
+        static const std::vector<FieldDef<Record>>& fields();                                      \
+        /** The field of that name, or null. */                                                    \
+        static const FieldDef<Record>* field(std::string_view name);                               \
     };
 
 TESSARY_DECLARE_SCHEMA(TOrmUsers)

@@ -21,7 +21,9 @@ DateTimeParts unpackTimeLog(TTimeLog value) {
     return p;
 }
 
-bool hasDate(TTimeLog value) { return value >= (TTimeLog{1} << 26); }
+bool hasDate(TTimeLog value) {
+    return value >= (TTimeLog{1} << 26);
+}
 
 TTimeLog nowTimeLog() {
     // The local time of the last second asked about is kept: a batch stamps thousands of
@@ -32,8 +34,8 @@ TTimeLog nowTimeLog() {
     if (now != second) {
         std::tm local{};
         localtime_r(&now, &local);
-        stamp = packTimeLog({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec});
+        stamp = packTimeLog({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec});
         second = now;
     }
     return stamp;

@@ -9,7 +9,8 @@
 /// a person. Handlers and the store throw it; the HTTP layer turns it into the answer.
 class ApiError : public std::runtime_error {
 public:
-    ApiError(int status, const std::string& message) : std::runtime_error(message), m_status(status) {}
+    ApiError(int status, const std::string& message)
+        : std::runtime_error(message), m_status(status) {}
 
     int status() const { return m_status; }
     /// For a batch: the operations committed before the failing transaction.
@@ -25,7 +26,15 @@ private:
     std::optional<std::int64_t> m_applied;
 };
 
-inline ApiError badRequest(const std::string& message) { return ApiError(400, message); }
-inline ApiError unauthorized(const std::string& message) { return ApiError(401, message); }
-inline ApiError forbidden(const std::string& message) { return ApiError(403, message); }
-inline ApiError notFound(const std::string& message) { return ApiError(404, message); }
+inline ApiError badRequest(const std::string& message) {
+    return ApiError(400, message);
+}
+inline ApiError unauthorized(const std::string& message) {
+    return ApiError(401, message);
+}
+inline ApiError forbidden(const std::string& message) {
+    return ApiError(403, message);
+}
+inline ApiError notFound(const std::string& message) {
+    return ApiError(404, message);
+}

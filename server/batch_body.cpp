@@ -3,14 +3,13 @@
 #include "server/request_json.h"
 #include "server/value_limits.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <simdjson.h>
 #include <utility>
 
 namespace dom = simdjson::dom;
@@ -85,12 +84,15 @@ public:
         std::vector<std::size_t> byName(count);
         for (std::size_t i = 0; i < count; ++i)
             byName[i] = i;
-        std::sort(byName.begin(), byName.end(),
-                  [&](std::size_t a, std::size_t b) { return table.columns[a].name < table.columns[b].name; });
+        std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
+            return table.columns[a].name < table.columns[b].name;
+        });
         m_rank.resize(count);
         for (std::size_t i = 0; i < count; ++i)
             m_rank[byName[i]] = static_cast<std::uint8_t>(i);
-        m_idColumn = findColumn(table, "ID") ? static_cast<int>(findColumn(table, "ID") - table.columns.data()) : -1;
+        m_idColumn = findColumn(table, "ID")
+                         ? static_cast<int>(findColumn(table, "ID") - table.columns.data())
+                         : -1;
         const ColumnInfo* secret = table.name == "Users" ? findColumn(table, "UPass") : nullptr;
         m_secretColumn = secret ? static_cast<int>(secret - table.columns.data()) : -1;
     }
@@ -114,8 +116,12 @@ private:
     static std::size_t hash(std::string_view name) {
         if (name.empty())
             return 0;
-        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
-        return (name.size() * 131 + byte(0) * 31 + byte(name.size() / 2) * 7 + byte(name.size() - 1)) % kSlots;
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+        };
+        return (name.size() * 131 + byte(0) * 31 + byte(name.size() / 2) * 7 +
+                byte(name.size() - 1)) %
+               kSlots;
     }
 
     static constexpr std::size_t kSlots = 128; // at least twice kMaxColumns: probes stay short
@@ -150,7 +156,8 @@ struct Member {
 };
 
 bool readInteger(dom::element value, std::int64_t& out) {
-    return value.type() == dom::element_type::INT64 && value.get_int64().get(out) == simdjson::SUCCESS;
+    return value.type() == dom::element_type::INT64 &&
+           value.get_int64().get(out) == simdjson::SUCCESS;
 }
 
 bool readValue(const ColumnInfo& column, dom::element value, SqlValue& out) {
@@ -229,8 +236,10 @@ bool knownMembers(dom::object object, const std::array<std::string_view, N>& nam
     return true;
 }
 
-bool readOp(dom::element element, const TableInfo* batchTable, BatchOp& op, std::vector<Member>& members) {
-    static constexpr std::array<std::string_view, 6> kKeys{"op", "id", "values", "table", "expect", "refs"};
+bool readOp(dom::element element, const TableInfo* batchTable, BatchOp& op,
+            std::vector<Member>& members) {
+    static constexpr std::array<std::string_view, 6> kKeys{"op",    "id",     "values",
+                                                           "table", "expect", "refs"};
     enum { kOp, kId, kValues, kTable, kExpect, kRefs };
     dom::object object;
     std::array<std::optional<dom::element>, kKeys.size()> found;
@@ -280,8 +289,10 @@ bool readOp(dom::element element, const TableInfo* batchTable, BatchOp& op, std:
 }
 
 bool plainBatchId(std::string_view id) {
-    return !id.empty() && id.size() <= kMaxBatchIdLength && std::all_of(id.begin(), id.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    return !id.empty() && id.size() <= kMaxBatchIdLength &&
+           std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+                      c == '.';
            });
 }
 
@@ -302,7 +313,8 @@ std::optional<BatchBody> readDocument(dom::element root) {
     dom::array ops;
     if (!found[kOps] || found[kOps]->get_array().get(ops))
         return std::nullopt;
-    if (found[kAtomic] && !found[kAtomic]->is_null() && found[kAtomic]->get_bool().get(batch.atomic))
+    if (found[kAtomic] && !found[kAtomic]->is_null() &&
+        found[kAtomic]->get_bool().get(batch.atomic))
         return std::nullopt;
     batch.batchId = std::string();
     if (found[kBatchId] && !found[kBatchId]->is_null()) {
@@ -343,4 +355,6 @@ BatchBody readBatchBody(const std::string& body) {
     return batch;
 }
 
-std::string batchIdOf(const BatchBody& body) { return body.batchId ? *body.batchId : batchIdOf(body.document); }
+std::string batchIdOf(const BatchBody& body) {
+    return body.batchId ? *body.batchId : batchIdOf(body.document);
+}

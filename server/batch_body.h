@@ -3,7 +3,6 @@
 #include "server/record_store.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>

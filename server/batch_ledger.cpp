@@ -3,7 +3,6 @@
 #include "server/sqlite_db.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 namespace batch_ledger {
@@ -11,9 +10,12 @@ namespace {
 
 const char* stateName(BatchOutcome::State state) {
     switch (state) {
-    case BatchOutcome::State::Applied: return "applied";
-    case BatchOutcome::State::Failed: return "failed";
-    default: return "running";
+    case BatchOutcome::State::Applied:
+        return "applied";
+    case BatchOutcome::State::Failed:
+        return "failed";
+    default:
+        return "running";
     }
 }
 
@@ -28,10 +30,12 @@ BatchOutcome::State stateOf(const std::string& name) {
 } // namespace
 
 void record(sqlite3* db, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now) {
-    Statement write(db, "INSERT INTO _batch_outcomes (UserID, BatchID, State, Applied, Ids, Status, Error, CreatedOn) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (UserID, BatchID) DO UPDATE SET "
-                        "State = excluded.State, Applied = excluded.Applied, Ids = excluded.Ids, "
-                        "Status = excluded.Status, Error = excluded.Error");
+    Statement write(db,
+                    "INSERT INTO _batch_outcomes (UserID, BatchID, State, Applied, Ids, Status, "
+                    "Error, CreatedOn) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (UserID, BatchID) DO UPDATE SET "
+                    "State = excluded.State, Applied = excluded.Applied, Ids = excluded.Ids, "
+                    "Status = excluded.Status, Error = excluded.Error");
     write.bindInt(1, key.userId);
     write.bindText(2, key.batchId);
     write.bindText(3, stateName(outcome.state));
@@ -44,7 +48,8 @@ void record(sqlite3* db, const BatchKey& key, const BatchOutcome& outcome, std::
 }
 
 std::optional<BatchOutcome> find(sqlite3* db, const BatchKey& key) {
-    Statement read(db, "SELECT State, Applied, Ids, Status, Error FROM _batch_outcomes WHERE UserID = ? AND BatchID = ?");
+    Statement read(db, "SELECT State, Applied, Ids, Status, Error FROM _batch_outcomes WHERE "
+                       "UserID = ? AND BatchID = ?");
     read.bindInt(1, key.userId);
     read.bindText(2, key.batchId);
     if (!read.step())
@@ -57,7 +62,8 @@ std::optional<BatchOutcome> find(sqlite3* db, const BatchKey& key) {
     try {
         outcome.ids = nlohmann::json::parse(read.columnText(2)).get<std::vector<TID>>();
     } catch (const nlohmann::json::exception& e) {
-        throw SqliteError(SQLITE_CORRUPT, std::string("a recorded batch outcome is damaged: ") + e.what());
+        throw SqliteError(SQLITE_CORRUPT,
+                          std::string("a recorded batch outcome is damaged: ") + e.what());
     }
     outcome.status = static_cast<int>(read.columnInt(3));
     outcome.error = read.columnText(4);
@@ -71,7 +77,8 @@ void forgetOlderThan(sqlite3* db, std::int64_t before) {
 }
 
 std::int64_t now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

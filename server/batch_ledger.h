@@ -2,11 +2,10 @@
 
 #include "model/records.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 

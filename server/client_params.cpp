@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // Reads a quoted SQL text starting at text[pos] (the quote); doubled quotes stand for one.
 std::size_t readQuoted(std::string_view text, std::size_t pos, std::string* value) {
     const char quote = text[pos];
@@ -38,7 +37,8 @@ SqlValue parseNumber(std::string_view token) {
     auto floatResult = std::from_chars(token.data(), token.data() + token.size(), number);
     if (floatResult.ec == std::errc() && floatResult.ptr == token.data() + token.size())
         return number;
-    throw badRequest("the inline value :(" + std::string(token) + "): is not a number or a quoted text");
+    throw badRequest("the inline value :(" + std::string(token) +
+                     "): is not a number or a quoted text");
 }
 
 std::size_t skipBlanks(std::string_view text, std::size_t pos) {
@@ -125,7 +125,8 @@ void bindValue(Statement& statement, int index, const SqlValue& value) {
 
 namespace {
 
-void bindAll(Statement& statement, const std::vector<SqlValue>& params, const std::vector<SqlValue>& inlineValues) {
+void bindAll(Statement& statement, const std::vector<SqlValue>& params,
+             const std::vector<SqlValue>& inlineValues) {
     const int count = sqlite3_bind_parameter_count(statement.get());
     std::size_t nextPositional = 0;
     std::size_t highestNumbered = 0;

@@ -2,12 +2,9 @@
 
 #include "model/digest.h"
 #include "server/copy_command.h"
-#include "server/storage.h"
 #include "server/seed_data.h"
 #include "server/serve_command.h"
-
-#include <termios.h>
-#include <unistd.h>
+#include "server/storage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +15,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,7 +49,8 @@ on an up-to-date database changes nothing. With --db postgresql://USER@HOST[:POR
 database must exist; init also creates the role USER_reader that client texts run as (when
 USER may create roles) and grants it SELECT on the record tables alone.
 )"},
-        {"user", R"(usage: tessary-server user add NAME --role Admin|User|Reader [--full-name TEXT] --db FILE
+        {"user",
+         R"(usage: tessary-server user add NAME --role Admin|User|Reader [--full-name TEXT] --db FILE
 
 Adds a user account. The password is read as one line from standard input, never from the
 command line:
@@ -330,15 +330,34 @@ int runServerCommandLine(int argc, char** argv) {
     const std::string command = argv[1];
     auto help = commandHelp().find(command);
     if (help == commandHelp().end()) {
-        std::fprintf(stderr, "tessary-server: unknown command %s\n\n%s", command.c_str(), kOverview);
+        std::fprintf(stderr, "tessary-server: unknown command %s\n\n%s", command.c_str(),
+                     kOverview);
         return 2;
     }
     try {
         Arguments args = parseArguments(argc, argv, 2, {"demo"},
-                                        {"db", "from", "to", "role", "full-name", "scale", "listen", "port", "tls-cert",
-                                         "tls-key", "max-body", "query-timeout", "busy-timeout", "reader-wait",
-                                         "readers", "workers", "max-answer", "heap-limit", "request-timeout",
-                                         "idle-timeout", "write-timeout", "max-per-address"});
+                                        {"db",
+                                         "from",
+                                         "to",
+                                         "role",
+                                         "full-name",
+                                         "scale",
+                                         "listen",
+                                         "port",
+                                         "tls-cert",
+                                         "tls-key",
+                                         "max-body",
+                                         "query-timeout",
+                                         "busy-timeout",
+                                         "reader-wait",
+                                         "readers",
+                                         "workers",
+                                         "max-answer",
+                                         "heap-limit",
+                                         "request-timeout",
+                                         "idle-timeout",
+                                         "write-timeout",
+                                         "max-per-address"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;
@@ -355,7 +374,8 @@ int runServerCommandLine(int argc, char** argv) {
             return runCopy(args);
         return runServeCommand(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "tessary-server %s: %s\n\n%s", command.c_str(), error.what(), help->second.c_str());
+        std::fprintf(stderr, "tessary-server %s: %s\n\n%s", command.c_str(), error.what(),
+                     help->second.c_str());
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessary-server %s: %s\n", command.c_str(), error.what());

@@ -11,9 +11,11 @@
 
 namespace {
 
-long long copyTable(sqlite3* db, PgConnection& pg, const std::string& table, const std::string& columns) {
+long long copyTable(sqlite3* db, PgConnection& pg, const std::string& table,
+                    const std::string& columns) {
     if (pg.exec("SELECT 1 FROM " + table + " LIMIT 1").rows() > 0)
-        throw std::runtime_error("table " + table + " of the PostgreSQL database is not empty; copy needs a database "
+        throw std::runtime_error("table " + table +
+                                 " of the PostgreSQL database is not empty; copy needs a database "
                                  "that init made and nothing else wrote to");
     Statement rows(db, "SELECT " + columns + " FROM " + table);
     PgCopyIn copy(pg, table, columns);
@@ -24,16 +26,23 @@ long long copyTable(sqlite3* db, PgConnection& pg, const std::string& table, con
         const int n = sqlite3_column_count(rows.get());
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(rows.get(), c)) {
-            case SQLITE_INTEGER: values.emplace_back(std::int64_t{rows.columnInt(c)}); break;
-            case SQLITE_FLOAT: values.emplace_back(rows.columnDouble(c)); break;
-            case SQLITE_TEXT: values.emplace_back(rows.columnText(c)); break;
+            case SQLITE_INTEGER:
+                values.emplace_back(std::int64_t{rows.columnInt(c)});
+                break;
+            case SQLITE_FLOAT:
+                values.emplace_back(rows.columnDouble(c));
+                break;
+            case SQLITE_TEXT:
+                values.emplace_back(rows.columnText(c));
+                break;
             case SQLITE_BLOB:
                 // bytea in COPY's text form (its backslash escaped by PgCopyIn).
                 values.emplace_back(pgByteaText(std::string_view(
                     static_cast<const char*>(sqlite3_column_blob(rows.get(), c)),
                     static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), c)))));
                 break;
-            default: values.emplace_back(std::monostate{});
+            default:
+                values.emplace_back(std::monostate{});
             }
         }
         copy.row(values);
@@ -68,7 +77,8 @@ long long copySqliteToPostgres(const std::string& file, const std::string& uri) 
         advancePgSequence(pg, name, highest.step() ? highest.columnInt(0) : 0);
     }
     copied += copyTable(db.get(), pg, "_credentials", "UserID, Salt, Hash, Iterations");
-    copied += copyTable(db.get(), pg, "_batch_outcomes", "UserID, BatchID, State, Applied, Ids, Status, Error, CreatedOn");
+    copied += copyTable(db.get(), pg, "_batch_outcomes",
+                        "UserID, BatchID, State, Applied, Ids, Status, Error, CreatedOn");
     transaction.commit();
     return copied;
 }

@@ -8,16 +8,19 @@ namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 bool isFramingHeader(std::string_view name) {
-    return equalsIgnoringCase(name, "Content-Length") || equalsIgnoringCase(name, "Transfer-Encoding") ||
-           equalsIgnoringCase(name, "Connection");
+    return equalsIgnoringCase(name, "Content-Length") ||
+           equalsIgnoringCase(name, "Transfer-Encoding") || equalsIgnoringCase(name, "Connection");
 }
 
-bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 bool isChunked(const httplib::Response& response) {
     return response.content_provider_ && response.is_chunked_content_provider_;
@@ -30,7 +33,8 @@ bool streamsToClose(const httplib::Request& request, const httplib::Response& re
 
 // Drives a content provider into the socket; the provider's sink writes each piece before
 // it returns, so a slow client slows the provider instead of filling memory.
-bool writeProvided(Transport& transport, httplib::Response& response, bool chunked, std::chrono::milliseconds stall) {
+bool writeProvided(Transport& transport, httplib::Response& response, bool chunked,
+                   std::chrono::milliseconds stall) {
     std::size_t offset = 0;
     bool done = false;
     bool broken = false;
@@ -85,10 +89,12 @@ bool answerKeepsConnection(const RequestFraming& framing, const httplib::Respons
     return true;
 }
 
-std::string answerHead(const httplib::Request& request, const httplib::Response& response, bool keepAlive) {
+std::string answerHead(const httplib::Request& request, const httplib::Response& response,
+                       bool keepAlive) {
     if (streamsToClose(request, response))
         keepAlive = false;
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + ' ' + statusReason(response.status) + "\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + ' ' +
+                       statusReason(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) {
         if (isFramingHeader(name) || hasLineBreak(name) || hasLineBreak(value))
             continue;
@@ -98,7 +104,8 @@ std::string answerHead(const httplib::Request& request, const httplib::Response&
         if (!streamsToClose(request, response))
             head.append("Transfer-Encoding: chunked\r\n");
     } else {
-        const std::size_t length = response.content_provider_ ? response.content_length_ : response.body.size();
+        const std::size_t length =
+            response.content_provider_ ? response.content_length_ : response.body.size();
         head.append("Content-Length: ").append(std::to_string(length)).append("\r\n");
     }
     if (!keepAlive)
@@ -109,15 +116,17 @@ std::string answerHead(const httplib::Request& request, const httplib::Response&
     return head;
 }
 
-bool writeAnswer(Transport& transport, const httplib::Request& request, const RequestFraming& framing,
-                 httplib::Response& response, bool keepAlive, std::chrono::milliseconds stall) {
+bool writeAnswer(Transport& transport, const httplib::Request& request,
+                 const RequestFraming& framing, httplib::Response& response, bool keepAlive,
+                 std::chrono::milliseconds stall) {
     std::string head = answerHead(request, response, keepAlive);
     if (framing.head)
         return writeAll(transport, head, stall);
     if (response.content_provider_) {
         if (!writeAll(transport, head, stall))
             return false;
-        return writeProvided(transport, response, isChunked(response) && !streamsToClose(request, response), stall) &&
+        return writeProvided(transport, response,
+                             isChunked(response) && !streamsToClose(request, response), stall) &&
                !streamsToClose(request, response);
     }
     // A small answer leaves in one write, head and body together.

@@ -57,7 +57,8 @@ void answerRowSet(httplib::Response& response, std::unique_ptr<RowSetSource> row
         std::string pending;
         bool complete = false;
     };
-    auto streamed = std::make_shared<Streamed>(Streamed{std::move(rows), std::move(slot), std::move(first)});
+    auto streamed =
+        std::make_shared<Streamed>(Streamed{std::move(rows), std::move(slot), std::move(first)});
     response.status = 200;
     response.set_chunked_content_provider(kJson, [streamed](std::size_t, httplib::DataSink& sink) {
         Streamed& answer = *streamed;
@@ -91,7 +92,8 @@ std::optional<std::int64_t> appliedFor(const httplib::Request& request) {
 }
 
 // The single place that maps what a handler throws to an answer.
-void answerException(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
+void answerException(const httplib::Request& request, httplib::Response& response,
+                     std::exception_ptr failure) {
     const auto applied = appliedFor(request);
     try {
         std::rethrow_exception(std::move(failure));
@@ -99,7 +101,8 @@ void answerException(const httplib::Request& request, httplib::Response& respons
         // A busy server tells the client when to come back; a sooner retry would find it busy.
         if (error.status() == 503)
             response.set_header("Retry-After", "1");
-        answerError(response, error.status(), error.what(), error.applied() ? error.applied() : applied);
+        answerError(response, error.status(), error.what(),
+                    error.applied() ? error.applied() : applied);
     } catch (const json::exception& error) {
         answerError(response, 400, std::string("malformed request: ") + error.what(), applied);
     } catch (const StorageError& error) {
@@ -147,9 +150,14 @@ ordered_json userJson(const TOrmUsers& user) {
             continue;
         std::string name(field.name);
         switch (field.kind) {
-        case FieldKind::Text: record[name] = field.getText(user); break;
-        case FieldKind::Float: record[name] = field.getFloat(user); break;
-        default: record[name] = field.getInt(user);
+        case FieldKind::Text:
+            record[name] = field.getText(user);
+            break;
+        case FieldKind::Float:
+            record[name] = field.getFloat(user);
+            break;
+        default:
+            record[name] = field.getInt(user);
         }
     }
     return record;
@@ -159,7 +167,9 @@ std::string dumpJson(const ordered_json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-QueryCaller callerOf(const SessionUser& user) { return {user.userId, user.isAdmin()}; }
+QueryCaller callerOf(const SessionUser& user) {
+    return {user.userId, user.isAdmin()};
+}
 
 // The path is logged URL-decoded; a %0A in it must not start a forged line of its own.
 std::string loggedText(std::string_view text) {
@@ -183,7 +193,8 @@ std::string loggedText(std::string_view text) {
 
 HttpApi::HttpApi(Storage& store, SessionStore& sessions) : m_store(store), m_sessions(sessions) {}
 
-HttpRoutes::Handler HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
+HttpRoutes::Handler
+HttpApi::withoutSession(std::function<void(const Request&, Response&)> handler) {
     return [handler = std::move(handler)](const Request& request, Response& response) {
         try {
             handler(request, response);
@@ -194,24 +205,26 @@ HttpRoutes::Handler HttpApi::withoutSession(std::function<void(const Request&, R
 }
 
 HttpRoutes::Handler HttpApi::withSession(SessionHandler handler) {
-    return withoutSession([this, handler = std::move(handler)](const Request& request, Response& response) {
-        std::string token = bearerToken(request);
-        std::optional<SessionUser> user = token.empty() ? std::nullopt : m_sessions.find(token);
-        if (!user)
-            throw unauthorized("no valid session; log in first");
-        handler(request, response, *user);
-    });
+    return withoutSession(
+        [this, handler = std::move(handler)](const Request& request, Response& response) {
+            std::string token = bearerToken(request);
+            std::optional<SessionUser> user = token.empty() ? std::nullopt : m_sessions.find(token);
+            if (!user)
+                throw unauthorized("no valid session; log in first");
+            handler(request, response, *user);
+        });
 }
 
 void HttpApi::install(HttpRoutes& routes) {
     auto bind = [this](void (HttpApi::*method)(const Request&, Response&, const SessionUser&)) {
-        return withSession([this, method](const Request& request, Response& response, const SessionUser& user) {
-            (this->*method)(request, response, user);
-        });
+        return withSession(
+            [this, method](const Request& request, Response& response, const SessionUser& user) {
+                (this->*method)(request, response, user);
+            });
     };
     routes.post("/root/auth", withoutSession([this](const Request& request, Response& response) {
-        login(request, response);
-    }));
+                    login(request, response);
+                }));
     routes.post("/root/logout", bind(&HttpApi::logout));
     routes.post("/root/password", bind(&HttpApi::setPassword));
     routes.post("/root/batch", bind(&HttpApi::batch));
@@ -227,7 +240,8 @@ void HttpApi::install(HttpRoutes& routes) {
     // errors: a Range header is ignored. The body limit is checked against Content-Length
     // (chunked bodies are refused before this); a compressed body would slip past it.
     routes.setHeadCheck([](const Request& request, Response& response) {
-        if (request.has_header("Content-Encoding") && request.get_header_value("Content-Encoding") != "identity") {
+        if (request.has_header("Content-Encoding") &&
+            request.get_header_value("Content-Encoding") != "identity") {
             answerError(response, 415, "compressed bodies are not accepted", appliedFor(request));
         } else if (request.path == "/root/auth" && contentLength(request) > kMaxLoginBody) {
             answerError(response, 413, "the login is larger than the server accepts");
@@ -237,9 +251,10 @@ void HttpApi::install(HttpRoutes& routes) {
         response.set_header("Connection", "close");
         return true;
     });
-    routes.setRefusal([](const Request& request, Response& response, int status, const std::string& message) {
-        answerError(response, status, message, appliedFor(request));
-    });
+    routes.setRefusal(
+        [](const Request& request, Response& response, int status, const std::string& message) {
+            answerError(response, status, message, appliedFor(request));
+        });
     // One line per request; never a body or a header, so no digest or token reaches the log.
     routes.setLogger([](const Request& request, const Response& response, double milliseconds) {
         std::fprintf(stderr, "%s %s %d %.1f ms\n", loggedText(request.method).c_str(),
@@ -247,12 +262,12 @@ void HttpApi::install(HttpRoutes& routes) {
     });
 }
 
-void HttpApi::admitPasswordTry(const std::string& name, const char* failures, const Request& request,
-                               Response& response) {
+void HttpApi::admitPasswordTry(const std::string& name, const char* failures,
+                               const Request& request, Response& response) {
     if (const auto wait = m_loginThrottle.admit(name, request.remote_addr)) {
         response.set_header("Retry-After", std::to_string(wait->count()));
-        throw ApiError(429, std::string("too many ") + failures + ": try again in " + std::to_string(wait->count()) +
-                                " s");
+        throw ApiError(429, std::string("too many ") + failures + ": try again in " +
+                                std::to_string(wait->count()) + " s");
     }
 }
 
@@ -292,8 +307,10 @@ void HttpApi::setPassword(const Request& request, Response& response, const Sess
     requireObject(body, "the password change");
     const auto id = body.find("ID");
     const auto digest = body.find("UPass");
-    if (id == body.end() || !id->is_number_integer() || digest == body.end() || !isPasswordDigest(*digest))
-        throw badRequest("the password change needs the user's ID and UPass as 32 lowercase hex digits");
+    if (id == body.end() || !id->is_number_integer() || digest == body.end() ||
+        !isPasswordDigest(*digest))
+        throw badRequest(
+            "the password change needs the user's ID and UPass as 32 lowercase hex digits");
     const TID target = id->get<TID>();
     const auto old = body.find("OldPass");
     if (!user.isAdmin()) {
@@ -343,7 +360,8 @@ void HttpApi::query(const Request& request, Response& response, const SessionUse
     static const json kNoParams;
     const auto found = body.find("params");
     auto params = parseParams(found == body.end() ? kNoParams : *found);
-    std::unique_ptr<TextSlots::Slot> slot(new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
+    std::unique_ptr<TextSlots::Slot> slot(
+        new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
     answerRowSet(response, m_store.query(table, where, params, callerOf(user)), std::move(slot));
 }
 
@@ -446,7 +464,8 @@ void HttpApi::select(const Request& request, Response& response, const SessionUs
     std::string sql = optionalText(body, "sql");
     if (sql.empty())
         throw badRequest("the select needs an sql text");
-    std::unique_ptr<TextSlots::Slot> slot(new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
+    std::unique_ptr<TextSlots::Slot> slot(
+        new TextSlots::Slot(m_textSlots.take(bearerToken(request))));
     answerRowSet(response, m_store.select(sql, callerOf(user)), std::move(slot));
 }
 
@@ -456,7 +475,8 @@ void HttpApi::service(const Request& request, Response& response, const SessionU
     json body = parseBody(request.body);
     requireObject(body, "the call");
     if (serviceName == "SiteService" && method == "ListStacs") {
-        answerJson(response, dumpJson(ordered_json{{"result", true}, {"Data", m_store.listStacs()}}));
+        answerJson(response,
+                   dumpJson(ordered_json{{"result", true}, {"Data", m_store.listStacs()}}));
     } else if (serviceName == "SiteService" && method == "ListSelect") {
         bool hasNodes = false;
         if (auto it = body.find("HasNodes"); it != body.end()) {
@@ -469,7 +489,8 @@ void HttpApi::service(const Request& request, Response& response, const SessionU
             sites.push_back({{"ID", site.id}, {"SiteSTAC", site.stac}, {"SiteName", site.name}});
         answerJson(response, dumpJson(ordered_json{{"result", true}, {"Sites", sites}}));
     } else if (serviceName == "NodeService" && method == "ListNodeTypes") {
-        answerJson(response, dumpJson(ordered_json{{"result", true}, {"Data", m_store.listNodeTypes()}}));
+        answerJson(response,
+                   dumpJson(ordered_json{{"result", true}, {"Data", m_store.listNodeTypes()}}));
     } else if (serviceName == "NodeService" && method == "Delete") {
         auto it = body.find("NodeId");
         if (it == body.end() || !it->is_number_integer())

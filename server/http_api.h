@@ -2,13 +2,12 @@
 
 #include "server/http_routes.h"
 #include "server/login_throttle.h"
-#include "server/storage.h"
 #include "server/sessions.h"
+#include "server/storage.h"
 #include "server/text_slots.h"
 
-#include <httplib.h>
-
 #include <functional>
+#include <httplib.h>
 
 /// The protocol's routes over a store and the sessions. Handlers throw ApiError (or let a
 /// storage failure escape); one place turns what they throw into the status and
@@ -43,7 +42,8 @@ private:
 
     /// Counts a password check for `name` with the login throttle, or answers 429 with
     /// Retry-After ("too many FAILURES") while the name or the address must wait.
-    void admitPasswordTry(const std::string& name, const char* failures, const Request& request, Response& response);
+    void admitPasswordTry(const std::string& name, const char* failures, const Request& request,
+                          Response& response);
     void requireWriteRight(const TableInfo& table, const SessionUser& user) const;
     void refreshSessionsOf(TID userId);
 

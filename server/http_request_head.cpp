@@ -17,7 +17,8 @@ bool isToken(std::string_view text) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -44,7 +45,8 @@ std::string percentDecoded(std::string_view text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
             i += 2;
         } else if (plusIsSpace && text[i] == '+') {
@@ -65,7 +67,9 @@ void parseQuery(std::string_view query, httplib::Params& params) {
             continue;
         const std::size_t equals = pair.find('=');
         params.emplace(percentDecoded(pair.substr(0, equals), true),
-                       equals == std::string_view::npos ? std::string{} : percentDecoded(pair.substr(equals + 1), true));
+                       equals == std::string_view::npos
+                           ? std::string{}
+                           : percentDecoded(pair.substr(equals + 1), true));
     }
 }
 
@@ -108,7 +112,8 @@ private:
     std::size_t m_position = 0;
 };
 
-HeadResult parseRequestLine(std::string_view line, httplib::Request& request, RequestFraming& framing) {
+HeadResult parseRequestLine(std::string_view line, httplib::Request& request,
+                            RequestFraming& framing) {
     const std::size_t firstSpace = line.find(' ');
     const std::size_t lastSpace = line.rfind(' ');
     if (firstSpace == std::string_view::npos || firstSpace == lastSpace)
@@ -119,10 +124,11 @@ HeadResult parseRequestLine(std::string_view line, httplib::Request& request, Re
     if (!isToken(method))
         return refused(400, "the request method is not a name");
     if (target.empty() || target.front() != '/' ||
-        std::any_of(target.begin(), target.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }))
+        std::any_of(target.begin(), target.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }))
         return refused(400, "the request target is not a path");
-    if (version.size() != 8 || version.substr(0, 5) != "HTTP/" || version[6] != '.' || version[5] < '0' ||
-        version[5] > '9' || version[7] < '0' || version[7] > '9')
+    if (version.size() != 8 || version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
+        version[5] < '0' || version[5] > '9' || version[7] < '0' || version[7] > '9')
         return refused(400, "the request line does not end in an HTTP version");
     if (version[5] != '1')
         return refused(505, "only HTTP/1.0 and HTTP/1.1 are served");
@@ -139,7 +145,8 @@ HeadResult parseRequestLine(std::string_view line, httplib::Request& request, Re
     return {HeadState::Complete, 0, {}};
 }
 
-HeadResult readFraming(const httplib::Request& request, const HeadLimits& limits, RequestFraming& framing) {
+HeadResult readFraming(const httplib::Request& request, const HeadLimits& limits,
+                       RequestFraming& framing) {
     if (request.has_header("Transfer-Encoding"))
         return refused(411, "send the body with a Content-Length");
     const std::size_t lengths = request.get_header_value_count("Content-Length");
@@ -172,27 +179,31 @@ HeadResult readFraming(const httplib::Request& request, const HeadLimits& limits
 
 } // namespace
 
-HeadResult parseRequestHead(std::string_view buffer, const HeadLimits& limits, httplib::Request& request,
-                            RequestFraming& framing) {
+HeadResult parseRequestHead(std::string_view buffer, const HeadLimits& limits,
+                            httplib::Request& request, RequestFraming& framing) {
     // Blank lines before a request line are skipped, as a client may send one after a body.
     std::size_t start = 0;
     while (start < buffer.size() && (buffer[start] == '\r' || buffer[start] == '\n'))
         ++start;
-    const std::string_view text = buffer.substr(start, std::min(buffer.size() - start, limits.maxHeadBytes));
+    const std::string_view text =
+        buffer.substr(start, std::min(buffer.size() - start, limits.maxHeadBytes));
     LineReader lines(text);
     std::string_view line;
     if (!lines.next(line))
-        return text.size() >= limits.maxHeadBytes ? refused(431, "the request head is larger than the server accepts")
-                                                  : HeadResult{};
+        return text.size() >= limits.maxHeadBytes
+                   ? refused(431, "the request head is larger than the server accepts")
+                   : HeadResult{};
     request = httplib::Request{};
     framing = RequestFraming{};
-    if (HeadResult result = parseRequestLine(line, request, framing); result.state != HeadState::Complete)
+    if (HeadResult result = parseRequestLine(line, request, framing);
+        result.state != HeadState::Complete)
         return result;
     std::size_t headerLines = 0;
     while (true) {
         if (!lines.next(line))
-            return text.size() >= limits.maxHeadBytes ? refused(431, "the request head is larger than the server accepts")
-                                                      : HeadResult{};
+            return text.size() >= limits.maxHeadBytes
+                       ? refused(431, "the request head is larger than the server accepts")
+                       : HeadResult{};
         if (line.empty())
             break;
         if (++headerLines > limits.maxHeaderLines)
@@ -213,26 +224,47 @@ HeadResult parseRequestHead(std::string_view buffer, const HeadLimits& limits, h
 
 const char* statusReason(int status) {
     switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 415: return "Unsupported Media Type";
-    case 417: return "Expectation Failed";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Unknown";
+    case 100:
+        return "Continue";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Payload Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 417:
+        return "Expectation Failed";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Unknown";
     }
 }

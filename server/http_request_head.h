@@ -1,9 +1,8 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <httplib.h>
 #include <string>
 #include <string_view>
 
@@ -16,11 +15,11 @@ struct HeadLimits {
 
 /// What a complete head says about the rest of its request.
 struct RequestFraming {
-    std::size_t headBytes = 0;       // bytes of the head, its blank line included
-    std::uint64_t bodyBytes = 0;     // Content-Length
-    bool keepAlive = false;          // the connection stays open after the answer
-    bool expectContinue = false;     // the client waits for "100 Continue" before its body
-    bool head = false;               // a HEAD request: the answer carries no body
+    std::size_t headBytes = 0;   // bytes of the head, its blank line included
+    std::uint64_t bodyBytes = 0; // Content-Length
+    bool keepAlive = false;      // the connection stays open after the answer
+    bool expectContinue = false; // the client waits for "100 Continue" before its body
+    bool head = false;           // a HEAD request: the answer carries no body
 };
 
 enum class HeadState {
@@ -40,8 +39,8 @@ struct HeadResult {
 /// `framing`. Bodies are framed by Content-Length only: a Transfer-Encoding is refused
 /// with 411, as is anything the parser cannot frame safely (two different lengths, a
 /// length that is not a number). Never reads past `buffer`, never throws.
-HeadResult parseRequestHead(std::string_view buffer, const HeadLimits& limits, httplib::Request& request,
-                            RequestFraming& framing);
+HeadResult parseRequestHead(std::string_view buffer, const HeadLimits& limits,
+                            httplib::Request& request, RequestFraming& framing);
 
 /// The standard reason phrase of a status ("Not Found"), or "Unknown".
 const char* statusReason(int status);

@@ -6,8 +6,8 @@
 namespace {
 
 bool isHttpMethod(std::string_view method) {
-    static constexpr std::array<std::string_view, 9> kMethods{"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
-                                                              "OPTIONS", "PATCH", "TRACE", "CONNECT"};
+    static constexpr std::array<std::string_view, 9> kMethods{
+        "GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE", "CONNECT"};
     for (std::string_view known : kMethods)
         if (method == known)
             return true;
@@ -25,9 +25,11 @@ void HttpRoutes::dispatch(Request& request, Response& response) const {
         refuse(request, response, 501, "the method is not served");
         return;
     }
-    const std::string_view method = request.method == "HEAD" ? std::string_view("GET") : request.method;
+    const std::string_view method =
+        request.method == "HEAD" ? std::string_view("GET") : request.method;
     for (const Route& route : m_routes) {
-        if (route.method != method || !std::regex_match(request.path, request.matches, route.pattern))
+        if (route.method != method ||
+            !std::regex_match(request.path, request.matches, route.pattern))
             continue;
         try {
             route.handler(request, response);
@@ -45,7 +47,8 @@ void HttpRoutes::dispatch(Request& request, Response& response) const {
     refuse(request, response, 404, "no such resource");
 }
 
-void HttpRoutes::refuse(const Request& request, Response& response, int status, const std::string& message) const {
+void HttpRoutes::refuse(const Request& request, Response& response, int status,
+                        const std::string& message) const {
     response.status = status;
     if (m_refusal) {
         m_refusal(request, response, status, message);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <functional>
+#include <httplib.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,16 +15,23 @@ public:
     using Response = httplib::Response;
     using Handler = std::function<void(const Request&, Response&)>;
     /// Fills the answer to a request the layer refuses itself (404, 408, 413, ...).
-    using Refusal = std::function<void(const Request&, Response&, int status, const std::string& message)>;
+    using Refusal =
+        std::function<void(const Request&, Response&, int status, const std::string& message)>;
     /// Sees a request's head before its body is read; true when it answered (the answer is
     /// sent and the connection closed, the body never read).
     using HeadCheck = std::function<bool(const Request&, Response&)>;
     /// One call per answer sent, with the time from the complete request to the answer.
     using Logger = std::function<void(const Request&, const Response&, double milliseconds)>;
 
-    void post(const std::string& pattern, Handler handler) { add("POST", pattern, std::move(handler)); }
-    void put(const std::string& pattern, Handler handler) { add("PUT", pattern, std::move(handler)); }
-    void remove(const std::string& pattern, Handler handler) { add("DELETE", pattern, std::move(handler)); }
+    void post(const std::string& pattern, Handler handler) {
+        add("POST", pattern, std::move(handler));
+    }
+    void put(const std::string& pattern, Handler handler) {
+        add("PUT", pattern, std::move(handler));
+    }
+    void remove(const std::string& pattern, Handler handler) {
+        add("DELETE", pattern, std::move(handler));
+    }
     void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
     void setHeadCheck(HeadCheck check) { m_headCheck = std::move(check); }
     void setLogger(Logger logger) { m_logger = std::move(logger); }
@@ -35,7 +41,8 @@ public:
     /// HTTP does not define 501, a handler that throws 500. HEAD is routed as GET would be.
     /// Never throws.
     void dispatch(Request& request, Response& response) const;
-    void refuse(const Request& request, Response& response, int status, const std::string& message) const;
+    void refuse(const Request& request, Response& response, int status,
+                const std::string& message) const;
     bool checkHead(const Request& request, Response& response) const;
     void log(const Request& request, const Response& response, double milliseconds) const;
 

@@ -4,8 +4,16 @@
 #include "server/http_request_head.h"
 #include "server/http_transport.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -13,17 +21,8 @@
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <cerrno>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -99,7 +98,8 @@ bool holdsHeadEnd(Connection& connection) {
     const std::string_view in = connection.in;
     const std::size_t from = connection.scanned > 2 ? connection.scanned - 2 : 0;
     connection.scanned = in.size();
-    for (std::size_t i = in.find('\n', from); i != std::string_view::npos; i = in.find('\n', i + 1)) {
+    for (std::size_t i = in.find('\n', from); i != std::string_view::npos;
+         i = in.find('\n', i + 1)) {
         if (i + 1 < in.size() && in[i + 1] == '\n')
             return true;
         if (i + 2 < in.size() && in[i + 1] == '\r' && in[i + 2] == '\n')
@@ -206,14 +206,17 @@ int HttpServer::Reactor::listen(const std::string& address, int port, std::strin
         error = "cannot resolve " + address;
         return -1;
     }
-    for (addrinfo* candidate = found; candidate != nullptr && m_listen < 0; candidate = candidate->ai_next) {
-        const int fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                candidate->ai_protocol);
+    for (addrinfo* candidate = found; candidate != nullptr && m_listen < 0;
+         candidate = candidate->ai_next) {
+        const int fd =
+            ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                     candidate->ai_protocol);
         if (fd < 0)
             continue;
         int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-        if (::bind(fd, candidate->ai_addr, candidate->ai_addrlen) == 0 && ::listen(fd, m_options.listenBacklog) == 0)
+        if (::bind(fd, candidate->ai_addr, candidate->ai_addrlen) == 0 &&
+            ::listen(fd, m_options.listenBacklog) == 0)
             m_listen = fd;
         else
             ::close(fd);
@@ -290,7 +293,8 @@ void HttpServer::Reactor::acceptAll() {
     for (int i = 0; i < kAcceptsPerWake; ++i) {
         sockaddr_storage address{};
         socklen_t length = sizeof(address);
-        const int fd = accept4(m_listen, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = accept4(m_listen, reinterpret_cast<sockaddr*>(&address), &length,
+                               SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
             admit(fd, address);
             continue;
@@ -405,10 +409,16 @@ bool HttpServer::Reactor::readInto(Connection& connection) {
             connection.in.append(received);
             continue;
         }
-        case IoStatus::WantRead: return true;
-        case IoStatus::WantWrite: connection.wantsWrite = true; return true;
-        case IoStatus::Closed: connection.peerClosed = true; return true;
-        case IoStatus::Failed: return false;
+        case IoStatus::WantRead:
+            return true;
+        case IoStatus::WantWrite:
+            connection.wantsWrite = true;
+            return true;
+        case IoStatus::Closed:
+            connection.peerClosed = true;
+            return true;
+        case IoStatus::Failed:
+            return false;
         }
     }
     return true;
@@ -426,7 +436,8 @@ void HttpServer::Reactor::advance(Connection& connection) {
             }
             return;
         }
-        const HeadResult head = parseRequestHead(connection.in, m_limits, connection.request, connection.framing);
+        const HeadResult head =
+            parseRequestHead(connection.in, m_limits, connection.request, connection.framing);
         if (head.state == HeadState::Refused) {
             refuse(connection, head.status, head.message);
             return;
@@ -461,7 +472,8 @@ void HttpServer::Reactor::advance(Connection& connection) {
             watch(connection, connection.wantsWrite ? EPOLLOUT : EPOLLIN);
         return;
     }
-    connection.request.body.assign(connection.in, connection.framing.headBytes, connection.framing.bodyBytes);
+    connection.request.body.assign(connection.in, connection.framing.headBytes,
+                                   connection.framing.bodyBytes);
     connection.in.erase(0, whole);
     if (connection.peerClosed)
         connection.framing.keepAlive = false;
@@ -539,8 +551,8 @@ void HttpServer::Reactor::takeReturned() {
         const std::size_t first = connection->in.find_first_not_of("\r\n");
         connection->in.erase(0, first == std::string::npos ? connection->in.size() : first);
         connection->requestStarted = !connection->in.empty();
-        connection->deadline =
-            Clock::now() + (connection->requestStarted ? m_options.requestTimeout : m_options.idleTimeout);
+        connection->deadline = Clock::now() + (connection->requestStarted ? m_options.requestTimeout
+                                                                          : m_options.idleTimeout);
         if (connection->in.empty() && connection->in.capacity() > kReadChunk)
             std::string().swap(connection->in);
         // A pipelined request may already be here, in the buffer or inside TLS.
@@ -570,7 +582,8 @@ void HttpServer::Reactor::watch(Connection& connection, std::uint32_t events) {
     if (connection.events == events)
         return;
     epoll_event event{events, {.ptr = &connection}};
-    epoll_ctl(m_epoll, connection.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, connection.transport->socket(), &event);
+    epoll_ctl(m_epoll, connection.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD,
+              connection.transport->socket(), &event);
     connection.events = events;
 }
 
@@ -620,8 +633,8 @@ void HttpServer::Reactor::serve(Connection& connection) {
         httplib::Response response;
         m_routes.dispatch(connection.request, response);
         staysOpen = answerKeepsConnection(connection.framing, response) && !m_stopping;
-        staysOpen = writeAnswer(*connection.transport, connection.request, connection.framing, response, staysOpen,
-                                m_options.writeTimeout) &&
+        staysOpen = writeAnswer(*connection.transport, connection.request, connection.framing,
+                                response, staysOpen, m_options.writeTimeout) &&
                     staysOpen;
         const std::chrono::duration<double, std::milli> took = Clock::now() - connection.complete;
         m_routes.log(connection.request, response, took.count());
@@ -642,6 +655,10 @@ int HttpServer::listen(const std::string& address, int port, std::string& error)
     return m_reactor->listen(address, port, error);
 }
 
-void HttpServer::run() { m_reactor->run(); }
+void HttpServer::run() {
+    m_reactor->run();
+}
 
-void HttpServer::stop() { m_reactor->stop(); }
+void HttpServer::stop() {
+    m_reactor->stop();
+}

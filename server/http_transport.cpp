@@ -1,9 +1,8 @@
 #include "server/http_transport.h"
 
+#include <cerrno>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-
-#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -54,13 +53,19 @@ private:
         if (returned == 1)
             return {IoStatus::Done, bytes};
         switch (SSL_get_error(m_ssl, returned)) {
-        case SSL_ERROR_WANT_READ: return {IoStatus::WantRead, 0};
-        case SSL_ERROR_WANT_WRITE: return {IoStatus::WantWrite, 0};
-        case SSL_ERROR_ZERO_RETURN: return {IoStatus::Closed, 0};
+        case SSL_ERROR_WANT_READ:
+            return {IoStatus::WantRead, 0};
+        case SSL_ERROR_WANT_WRITE:
+            return {IoStatus::WantWrite, 0};
+        case SSL_ERROR_ZERO_RETURN:
+            return {IoStatus::Closed, 0};
         case SSL_ERROR_SYSCALL:
             // A peer that closes its socket without a close notice, as many do.
-            return {ERR_peek_error() == 0 && (errno == 0 || errno == ECONNRESET) ? IoStatus::Closed : IoStatus::Failed, 0};
-        default: return {IoStatus::Failed, 0};
+            return {ERR_peek_error() == 0 && (errno == 0 || errno == ECONNRESET) ? IoStatus::Closed
+                                                                                 : IoStatus::Failed,
+                    0};
+        default:
+            return {IoStatus::Failed, 0};
         }
     }
 
@@ -71,9 +76,13 @@ private:
 
 Transport::Transport(int socket) : m_socket(socket) {}
 
-Transport::~Transport() { ::close(m_socket); }
+Transport::~Transport() {
+    ::close(m_socket);
+}
 
-IoResult Transport::read(char* data, std::size_t size) { return socketResult(::recv(m_socket, data, size, 0)); }
+IoResult Transport::read(char* data, std::size_t size) {
+    return socketResult(::recv(m_socket, data, size, 0));
+}
 
 IoResult Transport::write(const char* data, std::size_t size) {
     IoResult result = socketResult(::send(m_socket, data, size, MSG_NOSIGNAL));
@@ -82,7 +91,9 @@ IoResult Transport::write(const char* data, std::size_t size) {
     return result;
 }
 
-void Transport::shutdownWrite() { ::shutdown(m_socket, SHUT_WR); }
+void Transport::shutdownWrite() {
+    ::shutdown(m_socket, SHUT_WR);
+}
 
 bool writeAll(Transport& transport, std::string_view data, std::chrono::milliseconds stall) {
     while (!data.empty()) {
@@ -93,7 +104,9 @@ bool writeAll(Transport& transport, std::string_view data, std::chrono::millisec
         }
         if (result.status != IoStatus::WantRead && result.status != IoStatus::WantWrite)
             return false;
-        pollfd waiting{transport.socket(), static_cast<short>(result.status == IoStatus::WantRead ? POLLIN : POLLOUT), 0};
+        pollfd waiting{transport.socket(),
+                       static_cast<short>(result.status == IoStatus::WantRead ? POLLIN : POLLOUT),
+                       0};
         int ready = 0;
         do
             ready = ::poll(&waiting, 1, static_cast<int>(stall.count()));
@@ -104,8 +117,8 @@ bool writeAll(Transport& transport, std::string_view data, std::chrono::millisec
     return true;
 }
 
-std::unique_ptr<TlsContext> TlsContext::load(const std::string& certFile, const std::string& keyFile,
-                                             std::string& error) {
+std::unique_ptr<TlsContext> TlsContext::load(const std::string& certFile,
+                                             const std::string& keyFile, std::string& error) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (context == nullptr) {
         error = "cannot set up TLS";
@@ -128,7 +141,9 @@ std::unique_ptr<TlsContext> TlsContext::load(const std::string& certFile, const 
     return std::unique_ptr<TlsContext>(new TlsContext(context));
 }
 
-TlsContext::~TlsContext() { SSL_CTX_free(m_context); }
+TlsContext::~TlsContext() {
+    SSL_CTX_free(m_context);
+}
 
 std::unique_ptr<Transport> TlsContext::wrap(int socket) const {
     SSL* ssl = SSL_new(m_context);

@@ -52,7 +52,8 @@ bool writeAll(Transport& transport, std::string_view data, std::chrono::millisec
 class TlsContext {
 public:
     /// Null with `error` set when the files cannot be loaded or do not match.
-    static std::unique_ptr<TlsContext> load(const std::string& certFile, const std::string& keyFile, std::string& error);
+    static std::unique_ptr<TlsContext> load(const std::string& certFile, const std::string& keyFile,
+                                            std::string& error);
     ~TlsContext();
     TlsContext(const TlsContext&) = delete;
     TlsContext& operator=(const TlsContext&) = delete;

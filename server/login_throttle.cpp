@@ -28,12 +28,16 @@ void LoginThrottle::count(Table& table, std::string_view key, Clock::time_point 
     auto found = table.find(key);
     if (found == table.end()) {
         if (table.size() >= m_policy.maxEntries) {
-            std::erase_if(table, [&](const auto& entry) { return now - entry.second.last > m_policy.forgetAfter; });
+            std::erase_if(table, [&](const auto& entry) {
+                return now - entry.second.last > m_policy.forgetAfter;
+            });
             if (table.size() >= m_policy.maxEntries) {
-                // Still full: the entry idle longest makes room, as it is the least likely to matter.
-                auto oldest = std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
-                    return a.second.last < b.second.last;
-                });
+                // Still full: the entry idle longest makes room, as it is the least likely to
+                // matter.
+                auto oldest =
+                    std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
+                        return a.second.last < b.second.last;
+                    });
                 table.erase(oldest);
             }
         }
@@ -45,8 +49,8 @@ void LoginThrottle::count(Table& table, std::string_view key, Clock::time_point 
     found->second.last = now;
 }
 
-std::optional<std::chrono::seconds> LoginThrottle::admit(std::string_view name, std::string_view address,
-                                                         Clock::time_point now) {
+std::optional<std::chrono::seconds>
+LoginThrottle::admit(std::string_view name, std::string_view address, Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     const auto wait = std::max(waitFor(m_byName, name, m_policy.freeFailures, now),
                                waitFor(m_byAddress, address, m_policy.freeFailuresPerAddress, now));

@@ -17,8 +17,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Policy {
-        int freeFailures = 5;             // per name before the first delay
-        int freeFailuresPerAddress = 20;  // per address: an office may share one
+        int freeFailures = 5;            // per name before the first delay
+        int freeFailuresPerAddress = 20; // per address: an office may share one
         std::chrono::seconds firstDelay{1};
         std::chrono::seconds maxDelay{15 * 60};
         std::chrono::seconds forgetAfter{60 * 60}; // an idle entry is dropped after this
@@ -42,7 +42,8 @@ private:
     using Table = std::map<std::string, Failures, std::less<>>;
 
     std::chrono::seconds delayAfter(int failures, int free) const;
-    std::chrono::seconds waitFor(const Table& table, std::string_view key, int free, Clock::time_point now) const;
+    std::chrono::seconds waitFor(const Table& table, std::string_view key, int free,
+                                 Clock::time_point now) const;
     void count(Table& table, std::string_view key, Clock::time_point now);
 
     Policy m_policy;

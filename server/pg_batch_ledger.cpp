@@ -7,9 +7,12 @@ namespace {
 
 const char* stateName(BatchOutcome::State state) {
     switch (state) {
-    case BatchOutcome::State::Applied: return "applied";
-    case BatchOutcome::State::Failed: return "failed";
-    default: return "running";
+    case BatchOutcome::State::Applied:
+        return "applied";
+    case BatchOutcome::State::Failed:
+        return "failed";
+    default:
+        return "running";
     }
 }
 
@@ -30,20 +33,23 @@ std::int64_t lockKey(const BatchKey& key) {
 
 } // namespace
 
-void record(PgConnection& connection, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now) {
-    connection.exec("INSERT INTO _batch_outcomes (UserID, BatchID, State, Applied, Ids, Status, Error, CreatedOn) "
-                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (UserID, BatchID) DO UPDATE SET "
-                    "State = excluded.State, Applied = excluded.Applied, Ids = excluded.Ids, "
-                    "Status = excluded.Status, Error = excluded.Error",
-                    PgParams()
-                        .add(key.userId)
-                        .add(key.batchId)
-                        .add(stateName(outcome.state))
-                        .add(outcome.applied)
-                        .add(outcome.ids.empty() ? std::string("[]") : nlohmann::json(outcome.ids).dump())
-                        .add(std::int64_t{outcome.status})
-                        .add(outcome.error)
-                        .add(now));
+void record(PgConnection& connection, const BatchKey& key, const BatchOutcome& outcome,
+            std::int64_t now) {
+    connection.exec(
+        "INSERT INTO _batch_outcomes (UserID, BatchID, State, Applied, Ids, Status, Error, "
+        "CreatedOn) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (UserID, BatchID) DO UPDATE SET "
+        "State = excluded.State, Applied = excluded.Applied, Ids = excluded.Ids, "
+        "Status = excluded.Status, Error = excluded.Error",
+        PgParams()
+            .add(key.userId)
+            .add(key.batchId)
+            .add(stateName(outcome.state))
+            .add(outcome.applied)
+            .add(outcome.ids.empty() ? std::string("[]") : nlohmann::json(outcome.ids).dump())
+            .add(std::int64_t{outcome.status})
+            .add(outcome.error)
+            .add(now));
 }
 
 std::optional<BatchOutcome> find(PgConnection& connection, const BatchKey& key) {
@@ -72,7 +78,8 @@ void forgetOlderThan(PgConnection& connection, std::int64_t before) {
     connection.exec("DELETE FROM _batch_outcomes WHERE CreatedOn < $1", PgParams().add(before));
 }
 
-RunningMark::RunningMark(PgConnection& connection, const BatchKey& key) : m_connection(connection), m_lock(lockKey(key)) {
+RunningMark::RunningMark(PgConnection& connection, const BatchKey& key)
+    : m_connection(connection), m_lock(lockKey(key)) {
     m_connection.exec("SELECT pg_advisory_lock($1)", PgParams().add(m_lock));
 }
 
@@ -86,7 +93,8 @@ RunningMark::~RunningMark() {
 
 bool isRunning(PgConnection& connection, const BatchKey& key) {
     const std::int64_t lock = lockKey(key);
-    if (connection.exec("SELECT pg_try_advisory_lock($1)", PgParams().add(lock)).text(0, 0) == "t") {
+    if (connection.exec("SELECT pg_try_advisory_lock($1)", PgParams().add(lock)).text(0, 0) ==
+        "t") {
         connection.exec("SELECT pg_advisory_unlock($1)", PgParams().add(lock));
         return false;
     }

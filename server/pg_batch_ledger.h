@@ -7,7 +7,8 @@
 // in the caller's transaction (or alone when there is none).
 namespace pg_batch_ledger {
 
-void record(PgConnection& connection, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now);
+void record(PgConnection& connection, const BatchKey& key, const BatchOutcome& outcome,
+            std::int64_t now);
 std::optional<BatchOutcome> find(PgConnection& connection, const BatchKey& key);
 void forgetOlderThan(PgConnection& connection, std::int64_t before);
 

@@ -10,23 +10,27 @@
 
 namespace {
 
-
 constexpr std::array kRefusedNames{
-    std::string_view("set_config"),         std::string_view("pg_terminate_backend"),
-    std::string_view("pg_cancel_backend"),  std::string_view("pg_reload_conf"),
-    std::string_view("pg_notify"),          std::string_view("pg_sleep"),
-    std::string_view("pg_sleep_for"),       std::string_view("pg_sleep_until"),
-    std::string_view("pg_stat_file"),       std::string_view("pg_logical_emit_message"),
-    std::string_view("pg_file_write"),      std::string_view("pg_rotate_logfile"),
-    std::string_view("pg_switch_wal"),      std::string_view("pg_export_snapshot"),
+    std::string_view("set_config"),        std::string_view("pg_terminate_backend"),
+    std::string_view("pg_cancel_backend"), std::string_view("pg_reload_conf"),
+    std::string_view("pg_notify"),         std::string_view("pg_sleep"),
+    std::string_view("pg_sleep_for"),      std::string_view("pg_sleep_until"),
+    std::string_view("pg_stat_file"),      std::string_view("pg_logical_emit_message"),
+    std::string_view("pg_file_write"),     std::string_view("pg_rotate_logfile"),
+    std::string_view("pg_switch_wal"),     std::string_view("pg_export_snapshot"),
 };
 constexpr std::array kRefusedPrefixes{
-    std::string_view("pg_advisory"), std::string_view("pg_try_advisory"), std::string_view("lo_"),
-    std::string_view("dblink"),      std::string_view("pg_read_"),        std::string_view("pg_ls_"),
+    std::string_view("pg_advisory"), std::string_view("pg_try_advisory"),
+    std::string_view("lo_"),         std::string_view("dblink"),
+    std::string_view("pg_read_"),    std::string_view("pg_ls_"),
 };
 
-bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
-bool isIdentifierChar(char c) { return isIdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; }
+bool isIdentifierStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80);
+}
+bool isIdentifierChar(char c) {
+    return isIdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+}
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -38,7 +42,8 @@ std::string lower(std::string_view text) {
 void refuseName(const std::string& name) {
     const bool refused =
         std::find(kRefusedNames.begin(), kRefusedNames.end(), name) != kRefusedNames.end() ||
-        std::any_of(kRefusedPrefixes.begin(), kRefusedPrefixes.end(), [&](std::string_view p) { return name.starts_with(p); }) ||
+        std::any_of(kRefusedPrefixes.begin(), kRefusedPrefixes.end(),
+                    [&](std::string_view p) { return name.starts_with(p); }) ||
         name.find("to_xml") != std::string::npos;
     if (refused)
         throw badRequest("refused: the function " + name + " is not allowed in a query");
@@ -123,9 +128,11 @@ std::vector<std::string> selectListItems(std::string_view text) {
     int depth = 0;
     std::size_t start = pos;
     for (std::size_t i = pos; i <= text.size(); ++i) {
-        const bool end = i == text.size() || (depth == 0 && (isKeywordAt(text, i, "FROM") || isKeywordAt(text, i, "WHERE") ||
-                                                             isKeywordAt(text, i, "GROUP") || isKeywordAt(text, i, "ORDER") ||
-                                                             isKeywordAt(text, i, "LIMIT") || isKeywordAt(text, i, "UNION")));
+        const bool end =
+            i == text.size() ||
+            (depth == 0 && (isKeywordAt(text, i, "FROM") || isKeywordAt(text, i, "WHERE") ||
+                            isKeywordAt(text, i, "GROUP") || isKeywordAt(text, i, "ORDER") ||
+                            isKeywordAt(text, i, "LIMIT") || isKeywordAt(text, i, "UNION")));
         if (end || (depth == 0 && text[i] == ',')) {
             const std::string_view item = trimmedText(text.substr(start, i - start));
             if (item.empty() || item == "*" || item.ends_with(".*"))
@@ -185,7 +192,8 @@ PgClientText preparePgClientText(std::string_view text, const std::vector<SqlVal
         } else if (c == ';') {
             throw badRequest("refused: only one statement is allowed");
         } else if (c == '$') {
-            throw badRequest("refused: $ is not allowed outside quoted text; give values as ? with params");
+            throw badRequest(
+                "refused: $ is not allowed outside quoted text; give values as ? with params");
         } else if (c == '?') {
             std::size_t number = 0;
             const std::size_t end = numberAt(text, i + 1, number);
@@ -213,11 +221,12 @@ PgClientText preparePgClientText(std::string_view text, const std::vector<SqlVal
                 ++end;
             const std::string_view word = text.substr(i, end - i);
             if (end < text.size() && (text[end] == '\'' || text[end] == '"' || text[end] == '&') &&
-                (lower(word) == "e" || lower(word) == "u" || lower(word) == "b" || lower(word) == "x" ||
-                 lower(word) == "n"))
+                (lower(word) == "e" || lower(word) == "u" || lower(word) == "b" ||
+                 lower(word) == "x" || lower(word) == "n"))
                 throw badRequest("refused: write texts as plain '...' in a query");
             if (word.find('$') != std::string_view::npos)
-                throw badRequest("refused: $ is not allowed outside quoted text; give values as ? with params");
+                throw badRequest(
+                    "refused: $ is not allowed outside quoted text; give values as ? with params");
             const std::string folded = lower(word);
             refuseName(folded);
             result.spellings.emplace(folded, std::string(word));

@@ -98,8 +98,9 @@ void refusePasswordInUri(const std::string& uri) {
             hasPassword = true;
     PQconninfoFree(options);
     if (hasPassword)
-        throw std::runtime_error("the database URI holds a password, which every user of this machine can read "
-                                 "on the command line; put it in PGPASSWORD or ~/.pgpass instead");
+        throw std::runtime_error(
+            "the database URI holds a password, which every user of this machine can read "
+            "on the command line; put it in PGPASSWORD or ~/.pgpass instead");
 }
 
 std::string pgUriUser(const std::string& uri) {
@@ -122,14 +123,17 @@ std::string pgUriUser(const std::string& uri) {
     return user;
 }
 
-PgConnection::PgConnection(const std::string& uri, const std::string& user) : m_uri(uri), m_user(user) {
+PgConnection::PgConnection(const std::string& uri, const std::string& user)
+    : m_uri(uri), m_user(user) {
     refusePasswordInUri(uri);
     if (m_user.empty())
         m_user = pgUriUser(uri);
     connect();
 }
 
-PgConnection::~PgConnection() { PQfinish(m_conn); }
+PgConnection::~PgConnection() {
+    PQfinish(m_conn);
+}
 
 void PgConnection::connect() {
     const char* keywords[] = {"dbname", "user", "application_name", nullptr};
@@ -186,15 +190,18 @@ PgResult PgConnection::exec(const std::string& sql, const PgParams& params) {
         check(PQprepare(m_conn, name.c_str(), sql.c_str(), 0, nullptr));
         it = m_prepared.emplace(sql, std::move(name)).first;
     }
-    return check(PQexecPrepared(m_conn, it->second.c_str(), params.count(), params.values(), nullptr, nullptr, 0));
+    return check(PQexecPrepared(m_conn, it->second.c_str(), params.count(), params.values(),
+                                nullptr, nullptr, 0));
 }
 
 PgResult PgConnection::execOnce(const std::string& sql, const PgParams& params) {
     ensureOpen();
-    return check(PQexecParams(m_conn, sql.c_str(), params.count(), nullptr, params.values(), nullptr, nullptr, 0));
+    return check(PQexecParams(m_conn, sql.c_str(), params.count(), nullptr, params.values(),
+                              nullptr, nullptr, 0));
 }
 
-PgTransaction::PgTransaction(PgConnection& connection, const char* begin) : m_connection(connection) {
+PgTransaction::PgTransaction(PgConnection& connection, const char* begin)
+    : m_connection(connection) {
     m_connection.run(begin);
 }
 

@@ -3,9 +3,8 @@
 #include "server/sql_value.h"
 #include "server/storage_error.h"
 
-#include <libpq-fe.h>
-
 #include <cstdint>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +19,8 @@
 /// connection itself failed.
 class PgError : public StorageError {
 public:
-    PgError(std::string sqlState, const std::string& message) : StorageError(message), m_sqlState(std::move(sqlState)) {}
+    PgError(std::string sqlState, const std::string& message)
+        : StorageError(message), m_sqlState(std::move(sqlState)) {}
     const std::string& sqlState() const { return m_sqlState; }
 
 private:
@@ -116,7 +116,7 @@ private:
     std::string m_user;
     PGconn* m_conn = nullptr;
     std::map<std::string, std::string, std::less<>> m_prepared; // text -> statement name
-    std::map<std::string, std::string> m_sessionSettings;      // name -> value, set on connect
+    std::map<std::string, std::string> m_sessionSettings;       // name -> value, set on connect
 };
 
 /// BEGIN on construction, ROLLBACK on destruction unless committed.

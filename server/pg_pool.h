@@ -25,7 +25,9 @@ public:
     class Lease {
     public:
         Lease(PgPool& pool, Entry* entry) : m_pool(&pool), m_entry(entry) {}
-        Lease(Lease&& other) noexcept : m_pool(other.m_pool), m_entry(other.m_entry) { other.m_entry = nullptr; }
+        Lease(Lease&& other) noexcept : m_pool(other.m_pool), m_entry(other.m_entry) {
+            other.m_entry = nullptr;
+        }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         Lease& operator=(Lease&&) = delete;

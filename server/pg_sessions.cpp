@@ -11,7 +11,8 @@ constexpr std::int64_t kTouchEveryMs = 60'000;
 constexpr std::int64_t kSweepEveryMs = 600'000;
 
 std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -30,14 +31,16 @@ std::string tokenHash(std::string_view token) {
 
 } // namespace
 
-PgSessions::PgSessions(PgPool& pool, std::chrono::milliseconds idle) : m_pool(pool), m_idleMs(idle.count()) {}
+PgSessions::PgSessions(PgPool& pool, std::chrono::milliseconds idle)
+    : m_pool(pool), m_idleMs(idle.count()) {}
 
 std::string PgSessions::start(SessionUser user) {
     std::string token = randomHex(32);
     const std::int64_t now = nowMs();
     auto connection = m_pool.acquire();
     if (now - m_lastSweep.exchange(now) > kSweepEveryMs)
-        connection->exec("DELETE FROM _sessions WHERE LastUse < $1", PgParams().add(now - m_idleMs));
+        connection->exec("DELETE FROM _sessions WHERE LastUse < $1",
+                         PgParams().add(now - m_idleMs));
     connection->exec("INSERT INTO _sessions (TokenHash, UserID, LastUse) VALUES ($1, $2, $3)",
                      PgParams().add(tokenHash(token)).add(user.userId).add(now));
     return token;
@@ -58,13 +61,16 @@ std::optional<SessionUser> PgSessions::find(std::string_view token) {
         return std::nullopt;
     }
     if (now - lastUse > kTouchEveryMs)
-        connection->exec("UPDATE _sessions SET LastUse = $2 WHERE TokenHash = $1", PgParams().add(hash).add(now));
-    return SessionUser{found.integer(0, 0), std::string(found.text(0, 1)), std::string(found.text(0, 2))};
+        connection->exec("UPDATE _sessions SET LastUse = $2 WHERE TokenHash = $1",
+                         PgParams().add(hash).add(now));
+    return SessionUser{found.integer(0, 0), std::string(found.text(0, 1)),
+                       std::string(found.text(0, 2))};
 }
 
 void PgSessions::end(std::string_view token) {
     auto connection = m_pool.acquire();
-    connection->exec("DELETE FROM _sessions WHERE TokenHash = $1", PgParams().add(tokenHash(token)));
+    connection->exec("DELETE FROM _sessions WHERE TokenHash = $1",
+                     PgParams().add(tokenHash(token)));
 }
 
 void PgSessions::userChanged(std::int64_t userId, const std::optional<SessionUser>& now) {

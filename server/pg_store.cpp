@@ -3,7 +3,6 @@
 #include "model/json_text.h"
 #include "server/api_error.h"
 #include "server/client_params.h"
-#include "server/table_query.h"
 #include "server/password_hash.h"
 #include "server/pg_batch_ledger.h"
 #include "server/pg_client_text.h"
@@ -12,13 +11,14 @@
 #include "server/pg_sessions.h"
 #include "server/record_rules.h"
 #include "server/seed_data.h"
+#include "server/table_query.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <cstdio>
 
 namespace {
 
@@ -28,7 +28,8 @@ constexpr const char* kClientWorkMem = "16MB";
 // PostgreSQL's text cannot hold U+0000; libpq would cut the value there without a word.
 void refuseNulCharacters(const FieldValues& values) {
     for (const auto& value : values)
-        if (const auto* text = std::get_if<std::string>(&value.value); text && text->find('\0') != std::string::npos)
+        if (const auto* text = std::get_if<std::string>(&value.value);
+            text && text->find('\0') != std::string::npos)
             throw badRequest("a text holds the character U+0000, which this database cannot store");
 }
 
@@ -36,43 +37,50 @@ std::string notFoundText(const TableInfo& table, TID id) {
     return "no " + std::string(table.name) + " row with ID " + std::to_string(id);
 }
 
-template <class R>
-std::string recordColumns() {
+template <class R> std::string recordColumns() {
     std::string list;
     for (const auto& field : RecordSchema<R>::fields())
         list += (list.empty() ? "" : ", ") + std::string(field.name);
     return list;
 }
 
-template <class R>
-void readRecord(const PgResult& result, int row, R& record) {
+template <class R> void readRecord(const PgResult& result, int row, R& record) {
     int column = 0;
     for (const auto& field : RecordSchema<R>::fields()) {
         switch (field.kind) {
-        case FieldKind::Float: field.setFloat(record, result.real(row, column)); break;
-        case FieldKind::Text: field.setText(record, std::string(result.text(row, column))); break;
-        default: field.setInt(record, result.integer(row, column));
+        case FieldKind::Float:
+            field.setFloat(record, result.real(row, column));
+            break;
+        case FieldKind::Text:
+            field.setText(record, std::string(result.text(row, column)));
+            break;
+        default:
+            field.setInt(record, result.integer(row, column));
         }
         ++column;
     }
 }
 
-template <class R>
-std::vector<SqlValue> recordValues(const R& record) {
+template <class R> std::vector<SqlValue> recordValues(const R& record) {
     std::vector<SqlValue> values;
     for (const auto& field : RecordSchema<R>::fields()) {
         switch (field.kind) {
-        case FieldKind::Float: values.emplace_back(field.getFloat(record)); break;
-        case FieldKind::Text: values.emplace_back(std::string(field.getText(record))); break;
-        default: values.emplace_back(std::int64_t{field.getInt(record)});
+        case FieldKind::Float:
+            values.emplace_back(field.getFloat(record));
+            break;
+        case FieldKind::Text:
+            values.emplace_back(std::string(field.getText(record)));
+            break;
+        default:
+            values.emplace_back(std::int64_t{field.getInt(record)});
         }
     }
     return values;
 }
 
 std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
-    PgResult result = connection.exec("SELECT " + recordColumns<TOrmUsers>() + " FROM Users WHERE ID = $1",
-                                      PgParams().add(id));
+    PgResult result = connection.exec(
+        "SELECT " + recordColumns<TOrmUsers>() + " FROM Users WHERE ID = $1", PgParams().add(id));
     if (result.rows() == 0)
         return std::nullopt;
     TOrmUsers user;
@@ -98,8 +106,9 @@ std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
         throw badRequest("refused: only a read-only query is allowed");
     if (state == "42501")
         throw badRequest("refused: " + message);
-    if (state.starts_with("42") || state.starts_with("22") || state.starts_with("21") || state.starts_with("2F") ||
-        state.starts_with("38") || state.starts_with("39") || state.starts_with("P0") || state.starts_with("0A"))
+    if (state.starts_with("42") || state.starts_with("22") || state.starts_with("21") ||
+        state.starts_with("2F") || state.starts_with("38") || state.starts_with("39") ||
+        state.starts_with("P0") || state.starts_with("0A"))
         throw badRequest("SQL error: " + message);
     throw error;
 }
@@ -108,7 +117,8 @@ std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
 [[noreturn]] void throwWriteError(const PgError& error, std::int64_t applied) {
     const std::string& state = error.sqlState();
     if (state == "40001" || state == "40P01" || state == "55P03")
-        throw ApiError(503, std::string("the write met another one on the database; try again: ") + error.what())
+        throw ApiError(503, std::string("the write met another one on the database; try again: ") +
+                                error.what())
             .withApplied(applied);
     throw ApiError(500, std::string("storage failed: ") + error.what()).withApplied(applied);
 }
@@ -116,8 +126,9 @@ std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
 bool isIntegerText(std::string_view text) {
     if (!text.empty() && text.front() == '-')
         text.remove_prefix(1);
-    return !text.empty() && text.size() < 19 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !text.empty() && text.size() < 19 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
 }
 
 // One cell in the row-set form: the same JSON types SQLite's values take.
@@ -128,13 +139,17 @@ void appendCell(std::string& out, const PgResult& result, int row, int column, O
     }
     const std::string_view text = result.text(row, column);
     switch (type) {
-    case 20: case 21: case 23: case 26: // int8, int2, int4, oid
+    case 20:
+    case 21:
+    case 23:
+    case 26: // int8, int2, int4, oid
         appendJsonInt(out, result.integer(row, column));
         return;
     case 16: // bool: SQLite's comparisons give 1 and 0
         appendJsonInt(out, text == "t" ? 1 : 0);
         return;
-    case 700: case 701:
+    case 700:
+    case 701:
         appendJsonDouble(out, result.real(row, column));
         return;
     case 1700: // numeric: SUM of integers is an integer in SQLite
@@ -202,12 +217,15 @@ void PgStore::setReaderWait(std::chrono::milliseconds wait) {
         m_readers->setWait(wait);
 }
 
-std::unique_ptr<SessionStore> PgStore::makeSessions() { return std::make_unique<PgSessions>(*m_own); }
+std::unique_ptr<SessionStore> PgStore::makeSessions() {
+    return std::make_unique<PgSessions>(*m_own);
+}
 
 PgPool& PgStore::readers() {
     std::lock_guard lock(m_readersMutex);
     if (!m_readers) {
-        m_readers = std::make_unique<PgPool>(m_uri, pgReaderRole(m_writer->userName()), m_readerCount);
+        m_readers =
+            std::make_unique<PgPool>(m_uri, pgReaderRole(m_writer->userName()), m_readerCount);
         m_readers->setWait(m_readerWait);
     }
     return *m_readers;
@@ -217,19 +235,22 @@ void PgStore::identify(PgPool::Lease& reader, const QueryCaller& caller) {
     reader->ensureOpen();
     PgPool::Entry& entry = reader.entry();
     const int pid = reader->backendPid();
-    if (entry.callerPid == pid && entry.callerUser == caller.userId && entry.callerAdmin == caller.admin)
+    if (entry.callerPid == pid && entry.callerUser == caller.userId &&
+        entry.callerAdmin == caller.admin)
         return;
     auto own = m_own->acquire();
-    own->exec("INSERT INTO _reader_callers (Pid, UserID, IsAdmin) VALUES ($1, $2, $3) "
-              "ON CONFLICT (Pid) DO UPDATE SET UserID = EXCLUDED.UserID, IsAdmin = EXCLUDED.IsAdmin",
-              PgParams().add(std::int64_t{pid}).add(caller.userId).add(caller.admin ? "true" : "false"));
+    own->exec(
+        "INSERT INTO _reader_callers (Pid, UserID, IsAdmin) VALUES ($1, $2, $3) "
+        "ON CONFLICT (Pid) DO UPDATE SET UserID = EXCLUDED.UserID, IsAdmin = EXCLUDED.IsAdmin",
+        PgParams().add(std::int64_t{pid}).add(caller.userId).add(caller.admin ? "true" : "false"));
     entry.callerPid = pid;
     entry.callerUser = caller.userId;
     entry.callerAdmin = caller.admin;
 }
 
-std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string_view where, const std::vector<SqlValue>& params,
-                           const QueryCaller& caller) {
+std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string_view where,
+                                             const std::vector<SqlValue>& params,
+                                             const QueryCaller& caller) {
     TableQuery text = tableQuery(table, where);
     return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
 }
@@ -240,7 +261,9 @@ std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryC
 
 namespace {
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool isPlainColumn(const std::string& item) {
     return std::all_of(item.begin(), item.end(), [](char c) { return isNameChar(c) || c == '.'; });
@@ -259,18 +282,19 @@ bool hasAlias(const std::string& item) {
     if (blank == std::string::npos)
         return false;
     const std::size_t before = folded.find_last_not_of(" \t\n", blank);
-    return before != std::string::npos && (isNameChar(folded[before]) || folded[before] == ')' || folded[before] == '"' ||
-                                            folded[before] == '\'');
+    return before != std::string::npos && (isNameChar(folded[before]) || folded[before] == ')' ||
+                                           folded[before] == '"' || folded[before] == '\'');
 }
 
 // A client text's rows fetched from its cursor a batch at a time, each batch one piece of
 // the answer. The reader connection and its READ ONLY transaction live as long as the source.
 class PgClientRows final : public RowSetSource {
 public:
-    PgClientRows(PgPool::Lease reader, PgClientText text, const PgParams& values, std::vector<std::string_view> fields,
-                 RowSetLimits limits, std::chrono::milliseconds timeout)
-        : m_reader(std::move(reader)), m_text(std::move(text)), m_fields(std::move(fields)), m_limits(limits),
-          m_left(timeout) {
+    PgClientRows(PgPool::Lease reader, PgClientText text, const PgParams& values,
+                 std::vector<std::string_view> fields, RowSetLimits limits,
+                 std::chrono::milliseconds timeout)
+        : m_reader(std::move(reader)), m_text(std::move(text)), m_fields(std::move(fields)),
+          m_limits(limits), m_left(timeout) {
         try {
             m_transaction.emplace(*m_reader, "BEGIN READ ONLY ISOLATION LEVEL REPEATABLE READ");
             m_reader->run((std::string("SET LOCAL work_mem = '") + kClientWorkMem + "'").c_str());
@@ -324,13 +348,15 @@ private:
             throw badRequest("the query ran past the server's time limit");
         const auto started = std::chrono::steady_clock::now();
         try {
-            const std::string fetch = "SET LOCAL statement_timeout = " + std::to_string(m_left.count()) + "; FETCH " +
-                                      std::to_string(kFetchRows) + " FROM tessary_rows";
+            const std::string fetch =
+                "SET LOCAL statement_timeout = " + std::to_string(m_left.count()) + "; FETCH " +
+                std::to_string(kFetchRows) + " FROM tessary_rows";
             m_batch = m_reader->run(fetch.c_str());
         } catch (const PgError& error) {
             throwClientError(error);
         }
-        m_left -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        m_left -= std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
         m_row = 0;
     }
 
@@ -374,20 +400,24 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowSetSource> PgStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+std::unique_ptr<RowSetSource> PgStore::runClientText(std::string_view sql,
+                                                     const std::vector<SqlValue>& params,
                                                      const std::vector<SqlValue>& inlineValues,
                                                      const std::vector<std::string_view>& fields,
                                                      const QueryCaller& caller) {
     PgClientText text = preparePgClientText(sql, params, inlineValues);
     for (const auto& value : text.values)
-        if (const auto* s = std::get_if<std::string>(&value); s && s->find('\0') != std::string::npos)
-            throw badRequest("a value holds the character U+0000, which this database cannot compare");
+        if (const auto* s = std::get_if<std::string>(&value);
+            s && s->find('\0') != std::string::npos)
+            throw badRequest(
+                "a value holds the character U+0000, which this database cannot compare");
     auto reader = readers().acquire();
     identify(reader, caller);
     PgParams values;
     for (const auto& value : text.values)
         values.add(value);
-    return std::make_unique<PgClientRows>(std::move(reader), std::move(text), values, fields, m_limits, m_queryTimeout);
+    return std::make_unique<PgClientRows>(std::move(reader), std::move(text), values, fields,
+                                          m_limits, m_queryTimeout);
 }
 
 void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& values) {
@@ -399,10 +429,13 @@ void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& va
             continue;
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
-        if (m_writer->exec("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = $1", PgParams().add(*id)).rows() == 0)
-            throw badRequest(std::string(table.name) + "." + std::string(table.columns[value.column].name) + " " +
-                             std::to_string(*id) +
-                             " names no " + std::string(rule->target) + " record");
+        if (m_writer
+                ->exec("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = $1",
+                       PgParams().add(*id))
+                .rows() == 0)
+            throw badRequest(
+                std::string(table.name) + "." + std::string(table.columns[value.column].name) +
+                " " + std::to_string(*id) + " names no " + std::string(rule->target) + " record");
     }
 }
 
@@ -425,7 +458,8 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
         }
         sql += column.name;
         placeholders += "$" + std::to_string(params.count() + 1);
-        params.add(given[i] && !isSecretColumn(table, column) ? *given[i] : defaultValue(column.kind));
+        params.add(given[i] && !isSecretColumn(table, column) ? *given[i]
+                                                              : defaultValue(column.kind));
     }
     sql += ") VALUES (" + placeholders + ") RETURNING ID";
     return m_writer->exec(sql, params).integer(0, 0);
@@ -446,7 +480,10 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
         params.add(value.value);
     }
     if (params.count() == 0) {
-        if (m_writer->exec("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id)).rows() == 0)
+        if (m_writer
+                ->exec("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = $1",
+                       PgParams().add(id))
+                .rows() == 0)
             throw notFound(notFoundText(table, id));
         return;
     }
@@ -457,7 +494,9 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
 }
 
 void PgStore::deleteRow(const TableInfo& table, TID id) {
-    if (m_writer->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id)).affected() == 0)
+    if (m_writer
+            ->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id))
+            .affected() == 0)
         throw notFound(notFoundText(table, id));
     if (table.name == "Users") {
         m_writer->exec("DELETE FROM _credentials WHERE UserID = $1", PgParams().add(id));
@@ -474,7 +513,8 @@ void PgStore::lockUsers() {
 
 void PgStore::requireAnAdminLeft() {
     if (m_writer->exec("SELECT 1 FROM Users WHERE URole = 'Admin' LIMIT 1").rows() == 0)
-        throw ApiError(409, "the last user with the role Admin cannot be deleted or given another role");
+        throw ApiError(409,
+                       "the last user with the role Admin cannot be deleted or given another role");
 }
 
 TID PgStore::add(const TableInfo& table, const FieldValues& values) {
@@ -549,7 +589,8 @@ void PgStore::checkExpected(const TableInfo& table, TID id, const FieldValues& e
             changed = std::string(table.columns.at(expect[i].column).name) + " is now " + found;
     }
     if (!changed.empty())
-        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) + " was changed since it was read: " + changed);
+        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) +
+                                " was changed since it was read: " + changed);
 }
 
 void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
@@ -558,20 +599,29 @@ void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
     if (!op.expect.empty())
         checkExpected(*op.table, op.id, op.expect);
     switch (op.kind) {
-    case BatchOp::Kind::Add: ids.push_back(insertRow(*op.table, op.values)); break;
-    case BatchOp::Kind::Update: updateRow(*op.table, op.id, op.values); break;
-    case BatchOp::Kind::Delete: deleteRow(*op.table, op.id); break;
+    case BatchOp::Kind::Add:
+        ids.push_back(insertRow(*op.table, op.values));
+        break;
+    case BatchOp::Kind::Update:
+        updateRow(*op.table, op.id, op.values);
+        break;
+    case BatchOp::Kind::Delete:
+        deleteRow(*op.table, op.id);
+        break;
     }
 }
 
-void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) { applyOp(withRefsResolved(op, ids), ids); }
+void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
+    applyOp(withRefsResolved(op, ids), ids);
+}
 
 std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
     return applyChunks(ops, chunk, nullptr);
 }
 
-std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
+std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                      const BatchKey* key) {
     chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
@@ -580,16 +630,18 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
         const std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
         try {
             PgTransaction transaction(*m_writer);
-            const bool touchesUsers = std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(applied),
-                                                  ops.begin() + static_cast<std::ptrdiff_t>(end),
-                                                  [](const BatchOp& op) { return op.table->name == "Users"; });
+            const bool touchesUsers =
+                std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(applied),
+                            ops.begin() + static_cast<std::ptrdiff_t>(end),
+                            [](const BatchOp& op) { return op.table->name == "Users"; });
             if (touchesUsers)
                 lockUsers();
             for (std::size_t i = applied; i < end; ++i) {
                 try {
                     applyOp(ops[i], ids);
                 } catch (const ApiError& error) {
-                    throw ApiError(error.status(), "operation " + std::to_string(i + 1) + ": " + error.what());
+                    throw ApiError(error.status(),
+                                   "operation " + std::to_string(i + 1) + ": " + error.what());
                 }
             }
             if (touchesUsers)
@@ -614,7 +666,8 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
     return ids;
 }
 
-BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) {
+BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                      const BatchKey& key) {
     std::lock_guard lock(m_writeMutex);
     // Held while the batch is applied: the same batch sent to another instance waits here and
     // then finds the outcome, and batchOutcome() on any instance sees it running.
@@ -627,7 +680,8 @@ BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size
     }
     BatchOutcome outcome;
     try {
-        pg_batch_ledger::forgetOlderThan(*m_writer, batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
+        pg_batch_ledger::forgetOlderThan(
+            *m_writer, batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
         outcome.ids = applyChunks(ops, chunk, &key);
         outcome.state = BatchOutcome::State::Applied;
         outcome.applied = static_cast<std::int64_t>(ops.size());
@@ -645,7 +699,8 @@ BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size
     try {
         pg_batch_ledger::record(*m_writer, key, outcome, batch_ledger::now());
     } catch (const PgError& error) {
-        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n", error.what());
+        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n",
+                     error.what());
     }
     return outcome;
 }
@@ -676,17 +731,20 @@ std::vector<std::string> PgStore::listStacs() {
 }
 
 std::vector<std::string> PgStore::listNodeTypes() {
-    return readTexts("SELECT DISTINCT NodeType FROM Node WHERE Node IN (1, 2) AND NodeType <> '' ORDER BY NodeType");
+    return readTexts("SELECT DISTINCT NodeType FROM Node WHERE Node IN (1, 2) AND NodeType <> '' "
+                     "ORDER BY NodeType");
 }
 
 std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
     auto own = m_own->acquire();
-    PgResult result = own->exec(hasNodes ? "SELECT ID, SiteSTAC, SiteName FROM Site s WHERE EXISTS "
-                                           "(SELECT 1 FROM Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
-                                         : "SELECT ID, SiteSTAC, SiteName FROM Site ORDER BY SiteSTAC, ID");
+    PgResult result =
+        own->exec(hasNodes ? "SELECT ID, SiteSTAC, SiteName FROM Site s WHERE EXISTS "
+                             "(SELECT 1 FROM Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
+                           : "SELECT ID, SiteSTAC, SiteName FROM Site ORDER BY SiteSTAC, ID");
     std::vector<SiteChoice> sites;
     for (int r = 0; r < result.rows(); ++r)
-        sites.push_back({result.integer(r, 0), std::string(result.text(r, 1)), std::string(result.text(r, 2))});
+        sites.push_back(
+            {result.integer(r, 0), std::string(result.text(r, 1)), std::string(result.text(r, 2))});
     return sites;
 }
 
@@ -696,9 +754,10 @@ void PgStore::deleteNode(TID nodeId) {
     std::lock_guard lock(m_writeMutex);
     try {
         PgTransaction transaction(*m_writer);
-        m_writer->exec("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-                       "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
-                       PgParams().add(nodeId));
+        m_writer->exec(
+            "UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
+            "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
+            PgParams().add(nodeId));
         m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
         m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
         transaction.commit();
@@ -720,9 +779,10 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
                                     "JOIN _credentials c ON c.UserID = u.ID WHERE u.UName = $1",
                                     PgParams().add(name));
         for (int r = 0; r < result.rows(); ++r)
-            candidates.push_back({result.integer(r, 0),
-                                  {pgDecodeBytea(result.text(r, 1)), pgDecodeBytea(result.text(r, 2)),
-                                   static_cast<int>(result.integer(r, 3))}});
+            candidates.push_back(
+                {result.integer(r, 0),
+                 {pgDecodeBytea(result.text(r, 1)), pgDecodeBytea(result.text(r, 2)),
+                  static_cast<int>(result.integer(r, 3))}});
     }
     // The slow hash runs holding no connection.
     const TID matched = matchingLogin(candidates, passwordDigest);
@@ -731,8 +791,9 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
 
     auto own = m_own->acquire();
     try {
-        PgResult counted = own->exec("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = $1 WHERE ID = $2",
-                                     PgParams().add(nowTimeLog()).add(matched));
+        PgResult counted =
+            own->exec("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = $1 WHERE ID = $2",
+                      PgParams().add(nowTimeLog()).add(matched));
         if (counted.affected() == 0)
             return std::nullopt; // deleted meanwhile
     } catch (const PgError& error) {
@@ -745,10 +806,15 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
 
 void PgStore::storeCredentials(TID userId, std::string_view passwordDigest) {
     PasswordHash stored = hashPasswordDigest(passwordDigest);
-    m_writer->exec("INSERT INTO _credentials (UserID, Salt, Hash, Iterations) VALUES ($1, $2, $3, $4) "
-                   "ON CONFLICT (UserID) DO UPDATE SET Salt = EXCLUDED.Salt, Hash = EXCLUDED.Hash, "
-                   "Iterations = EXCLUDED.Iterations",
-                   PgParams().add(userId).addBytes(stored.salt).addBytes(stored.hash).add(std::int64_t{stored.iterations}));
+    m_writer->exec(
+        "INSERT INTO _credentials (UserID, Salt, Hash, Iterations) VALUES ($1, $2, $3, $4) "
+        "ON CONFLICT (UserID) DO UPDATE SET Salt = EXCLUDED.Salt, Hash = EXCLUDED.Hash, "
+        "Iterations = EXCLUDED.Iterations",
+        PgParams()
+            .add(userId)
+            .addBytes(stored.salt)
+            .addBytes(stored.hash)
+            .add(std::int64_t{stored.iterations}));
 }
 
 TID PgStore::addUser(std::string_view name, std::string_view role, std::string_view fullName,
@@ -794,11 +860,13 @@ bool PgStore::passwordMatches(TID userId, std::string_view passwordDigest) {
     std::optional<PasswordHash> stored;
     {
         auto own = m_own->acquire();
-        PgResult result = own->exec("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = $1",
-                                    PgParams().add(userId));
+        PgResult result =
+            own->exec("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = $1",
+                      PgParams().add(userId));
         if (result.rows() > 0)
-            stored = PasswordHash{pgDecodeBytea(result.text(0, 0)), pgDecodeBytea(result.text(0, 1)),
-                                  static_cast<int>(result.integer(0, 2))};
+            stored =
+                PasswordHash{pgDecodeBytea(result.text(0, 0)), pgDecodeBytea(result.text(0, 1)),
+                             static_cast<int>(result.integer(0, 2))};
     }
     if (!stored) {
         burnPasswordCheck(passwordDigest);
@@ -809,8 +877,7 @@ bool PgStore::passwordMatches(TID userId, std::string_view passwordDigest) {
 
 namespace {
 
-template <class R>
-void copySeedRows(PgConnection& connection, const std::vector<R>& records) {
+template <class R> void copySeedRows(PgConnection& connection, const std::vector<R>& records) {
     const std::string table(RecordSchema<R>::table());
     if (connection.exec("SELECT 1 FROM " + table + " LIMIT 1").rows() > 0)
         throw std::runtime_error("table " + table + " is not empty; seed needs an empty database");

@@ -23,14 +23,17 @@ public:
     ~PgStore() override;
 
     std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
-                                        const std::vector<SqlValue>& params, const QueryCaller& caller) override;
+                                        const std::vector<SqlValue>& params,
+                                        const QueryCaller& caller) override;
     std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
 
     TID add(const TableInfo& table, const FieldValues& values) override;
     void update(const TableInfo& table, TID id, const FieldValues& values) override;
     void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000) override;
-    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) override;
+    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+                                std::size_t chunk = 10'000) override;
+    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                 const BatchKey& key) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
@@ -57,9 +60,11 @@ public:
     /// The owner's connections, for the sessions.
 
 private:
-    std::unique_ptr<RowSetSource> runClientText(std::string_view sql, const std::vector<SqlValue>& params,
-                              const std::vector<SqlValue>& inlineValues,
-                              const std::vector<std::string_view>& fields, const QueryCaller& caller);
+    std::unique_ptr<RowSetSource> runClientText(std::string_view sql,
+                                                const std::vector<SqlValue>& params,
+                                                const std::vector<SqlValue>& inlineValues,
+                                                const std::vector<std::string_view>& fields,
+                                                const QueryCaller& caller);
     PgPool& readers();
     void identify(PgPool::Lease& reader, const QueryCaller& caller);
 
@@ -67,7 +72,8 @@ private:
     TID insertRow(const TableInfo& table, const FieldValues& values);
     void updateRow(const TableInfo& table, TID id, const FieldValues& values);
     void deleteRow(const TableInfo& table, TID id);
-    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key);
+    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                 const BatchKey* key);
     void applyOp(const BatchOp& op, std::vector<TID>& ids);
     void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);

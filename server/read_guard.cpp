@@ -13,16 +13,16 @@ namespace {
 // Plain functions a client text may call; anything that reaches outside the statement
 // (load_extension, readfile, fts3_tokenizer, sqlite_*...) is not on it.
 constexpr std::array kAllowedFunctions{
-    "abs",         "avg",         "cast",        "ceil",       "ceiling",    "char",
-    "coalesce",    "count",       "date",        "datetime",   "dense_rank", "first_value",
-    "floor",       "format",      "glob",        "group_concat", "hex",      "ifnull",
-    "iif",         "instr",       "julianday",   "lag",        "last_value", "lead",
-    "length",      "like",        "likelihood",  "likely",     "lower",      "ltrim",
-    "max",         "min",         "mod",         "nth_value",  "ntile",      "nullif",
-    "percent_rank", "printf",     "quote",       "rank",       "replace",    "round",
-    "row_number",  "rtrim",       "sign",        "strftime",   "string_agg", "substr",
-    "substring",   "sum",         "time",        "total",      "trim",       "trunc",
-    "typeof",      "unicode",     "unixepoch",   "unlikely",   "upper",      "cume_dist"};
+    "abs",          "avg",     "cast",       "ceil",         "ceiling",    "char",
+    "coalesce",     "count",   "date",       "datetime",     "dense_rank", "first_value",
+    "floor",        "format",  "glob",       "group_concat", "hex",        "ifnull",
+    "iif",          "instr",   "julianday",  "lag",          "last_value", "lead",
+    "length",       "like",    "likelihood", "likely",       "lower",      "ltrim",
+    "max",          "min",     "mod",        "nth_value",    "ntile",      "nullif",
+    "percent_rank", "printf",  "quote",      "rank",         "replace",    "round",
+    "row_number",   "rtrim",   "sign",       "strftime",     "string_agg", "substr",
+    "substring",    "sum",     "time",       "total",        "trim",       "trunc",
+    "typeof",       "unicode", "unixepoch",  "unlikely",     "upper",      "cume_dist"};
 
 bool allowedFunction(const char* name) {
     if (!name)
@@ -33,7 +33,9 @@ bool allowedFunction(const char* name) {
     return false;
 }
 
-bool isRecordTable(const char* name) { return name && findTable(name) != nullptr; }
+bool isRecordTable(const char* name) {
+    return name && findTable(name) != nullptr;
+}
 
 int refuse(ReadGuardState& state, std::string reason) {
     if (state.refusal.empty())
@@ -51,7 +53,8 @@ int authorize(void* data, int action, const char* arg1, const char* arg2, const 
         return SQLITE_OK;
     case SQLITE_READ: {
         // dbName is null for some reads of no column (a correlated subquery's row).
-        const bool knownSchema = !dbName || std::strcmp(dbName, "main") == 0 || std::strcmp(dbName, "temp") == 0;
+        const bool knownSchema =
+            !dbName || std::strcmp(dbName, "main") == 0 || std::strcmp(dbName, "temp") == 0;
         if (!knownSchema || !isRecordTable(arg1))
             return refuse(state, std::string("reading ") + (arg1 ? arg1 : "?") + " is not allowed");
         if (std::strcmp(arg1, "Users") == 0) {

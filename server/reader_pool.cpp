@@ -7,11 +7,14 @@
 
 namespace {
 
-ApiError serverBusy() { return ApiError(503, "the server is busy; try again"); }
+ApiError serverBusy() {
+    return ApiError(503, "the server is busy; try again");
+}
 
 } // namespace
 
-ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly) : m_ownUserRowOnly(ownUserRowOnly) {
+ReaderPool::ReaderPool(const std::string& path, int count, bool ownUserRowOnly)
+    : m_ownUserRowOnly(ownUserRowOnly) {
     for (int i = 0; i < count; ++i) {
         auto reader = std::make_unique<Reader>();
         reader->db = openDatabase(path, SQLITE_OPEN_READONLY);

@@ -8,8 +8,9 @@
 
 const std::vector<ReferenceRule>& referenceRules() {
     static const std::vector<ReferenceRule> rules{
-        {"Traffic", "SiteID", "Site"}, {"Node", "SiteID", "Site"},       {"Port", "SiteID", "Site"},
-        {"Port", "NodeID", "Node"},    {"Port", "PatchedToID", "Port"}, {"Port", "TrafficID", "Traffic"},
+        {"Traffic", "SiteID", "Site"},   {"Node", "SiteID", "Site"},
+        {"Port", "SiteID", "Site"},      {"Port", "NodeID", "Node"},
+        {"Port", "PatchedToID", "Port"}, {"Port", "TrafficID", "Traffic"},
         {"Slacks", "SiteID", "Site"},
     };
     return rules;
@@ -91,8 +92,9 @@ void requireEnumValues(const TableInfo& table, const FieldValues& values) {
         const auto* ordinal = std::get_if<std::int64_t>(&value.value);
         if (!ordinal || *ordinal < rule->lowest || *ordinal >= rule->count) {
             const ColumnInfo& column = table.columns[value.column];
-            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " must be " +
-                             std::to_string(rule->lowest) + " to " + std::to_string(rule->count - 1));
+            throw badRequest(std::string(table.name) + "." + std::string(column.name) +
+                             " must be " + std::to_string(rule->lowest) + " to " +
+                             std::to_string(rule->count - 1));
         }
     }
 }

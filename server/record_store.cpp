@@ -2,11 +2,9 @@
 
 #include "server/api_error.h"
 #include "server/client_params.h"
-#include "server/table_query.h"
 #include "server/record_rules.h"
 #include "server/schema_migrations.h"
-
-#include <sys/stat.h>
+#include "server/table_query.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,7 +20,6 @@ void configureWriter(sqlite3* db) {
     sqlite3_busy_timeout(db, 10000);
     execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
 }
-
 
 // Files created while it lives get no group or other rights. The umask is the process's, so
 // this is for the set-up commands, which run on one thread.
@@ -48,7 +46,8 @@ void RecordStore::initialize(const std::string& path) {
         db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) != 0 && ::chmod(path.c_str(), 0600) != 0)
+    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) != 0 &&
+        ::chmod(path.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make " + path + " readable by its owner only");
     configureWriter(db.get());
     migrateSchema(db.get());
@@ -127,7 +126,8 @@ Statement& RecordStore::cachedPerTable(std::vector<TableStatement>& memo, const 
 }
 
 std::unique_ptr<RowSetSource> RecordStore::query(const TableInfo& table, std::string_view where,
-                                                 const std::vector<SqlValue>& params, const QueryCaller& caller) {
+                                                 const std::vector<SqlValue>& params,
+                                                 const QueryCaller& caller) {
     TableQuery text = tableQuery(table, where);
     return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
 }
@@ -146,7 +146,8 @@ public:
     ClientTextRows(ReaderPool::Lease lease, std::chrono::nanoseconds budget)
         : m_lease(std::move(lease)), m_budget(budget) {}
 
-    void start(Statement statement, std::vector<std::string_view> fields, const RowSetLimits& limits) {
+    void start(Statement statement, std::vector<std::string_view> fields,
+               const RowSetLimits& limits) {
         m_statement = std::move(statement);
         m_writer.emplace(m_lease.db(), m_statement.get(), std::move(fields), limits);
     }
@@ -171,12 +172,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql, const std::vector<SqlValue>& params,
+std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql,
+                                                         const std::vector<SqlValue>& params,
                                                          const std::vector<SqlValue>& inlineValues,
                                                          std::vector<std::string_view> fields,
                                                          const QueryCaller& caller) {
-    auto rows = std::make_unique<ClientTextRows>(caller.admin ? m_readers->acquire() : m_userReaders->acquire(),
-                                                 m_queryTimeout);
+    auto rows = std::make_unique<ClientTextRows>(
+        caller.admin ? m_readers->acquire() : m_userReaders->acquire(), m_queryTimeout);
     ReaderPool::Lease& lease = rows->lease();
     ReadGuardState& state = lease.state();
     if (!caller.admin)
@@ -201,14 +203,16 @@ void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
         const TableInfo* target = findTable(rule->target);
-        Statement& exists = target ? existsCheck(*target)
-                                   : cached("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = ?");
+        Statement& exists =
+            target ? existsCheck(*target)
+                   : cached("SELECT 1 FROM " + std::string(rule->target) + " WHERE ID = ?");
         exists.bindInt(1, *id);
         const bool found = exists.step();
         exists.reset();
         if (!found)
-            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " + std::to_string(*id) +
-                             " names no " + std::string(rule->target) + " record");
+            throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " +
+                             std::to_string(*id) + " names no " + std::string(rule->target) +
+                             " record");
     }
 }
 
@@ -248,8 +252,9 @@ TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
 }
 
 Statement& RecordStore::existsCheck(const TableInfo& table) {
-    return cachedPerTable(m_existsChecks, table,
-                          [&] { return "SELECT 1 FROM " + std::string(table.name) + " WHERE ID = ?"; });
+    return cachedPerTable(m_existsChecks, table, [&] {
+        return "SELECT 1 FROM " + std::string(table.name) + " WHERE ID = ?";
+    });
 }
 
 void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
@@ -350,7 +355,8 @@ void RecordStore::requireAnAdminLeft() {
     const bool found = admins.step();
     admins.reset();
     if (!found)
-        throw ApiError(409, "the last user with the role Admin cannot be deleted or given another role");
+        throw ApiError(409,
+                       "the last user with the role Admin cannot be deleted or given another role");
 }
 
 void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
@@ -396,20 +402,29 @@ void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
     if (!op.expect.empty())
         checkExpected(*op.table, op.id, op.expect);
     switch (op.kind) {
-    case BatchOp::Kind::Add: ids.push_back(insertRow(*op.table, op.values)); break;
-    case BatchOp::Kind::Update: updateRow(*op.table, op.id, op.values); break;
-    case BatchOp::Kind::Delete: deleteRow(*op.table, op.id); break;
+    case BatchOp::Kind::Add:
+        ids.push_back(insertRow(*op.table, op.values));
+        break;
+    case BatchOp::Kind::Update:
+        updateRow(*op.table, op.id, op.values);
+        break;
+    case BatchOp::Kind::Delete:
+        deleteRow(*op.table, op.id);
+        break;
     }
 }
 
-void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) { applyOp(withRefsResolved(op, ids), ids); }
+void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
+    applyOp(withRefsResolved(op, ids), ids);
+}
 
 std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
     return applyChunks(ops, chunk, nullptr);
 }
 
-std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key) {
+std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                          const BatchKey* key) {
     chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
@@ -423,7 +438,8 @@ std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::
                 try {
                     applyOp(ops[i], ids);
                 } catch (const ApiError& error) {
-                    throw ApiError(error.status(), "operation " + std::to_string(i + 1) + ": " + error.what());
+                    throw ApiError(error.status(),
+                                   "operation " + std::to_string(i + 1) + ": " + error.what());
                 }
                 touchedUsers = touchedUsers || ops[i].table->name == "Users";
             }
@@ -450,7 +466,8 @@ std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::
     return ids;
 }
 
-BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) {
+BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                          const BatchKey& key) {
     std::lock_guard lock(m_writeMutex);
     if (std::optional<BatchOutcome> recorded = batch_ledger::find(m_writer.get(), key)) {
         // No batch runs while the write mutex is held: one recorded as running was cut off
@@ -475,7 +492,8 @@ BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::
     BatchOutcome outcome;
     try {
         batch_ledger::forgetOlderThan(m_writer.get(),
-                                      batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
+                                      batch_ledger::now() -
+                                          std::chrono::seconds(kBatchOutcomeLifetime).count());
         outcome.ids = applyChunks(ops, chunk, &key);
         outcome.state = BatchOutcome::State::Applied;
         outcome.applied = static_cast<std::int64_t>(ops.size());
@@ -497,7 +515,8 @@ BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::
     } catch (const SqliteError& error) {
         // The client is still told the refusal; asked later, the ledger reports what was
         // committed (a batch cut off, or none known when nothing was).
-        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n", error.what());
+        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n",
+                     error.what());
     }
     return outcome;
 }

@@ -33,14 +33,17 @@ public:
     ~RecordStore() override;
 
     std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
-                                        const std::vector<SqlValue>& params, const QueryCaller& caller) override;
+                                        const std::vector<SqlValue>& params,
+                                        const QueryCaller& caller) override;
     std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
 
     TID add(const TableInfo& table, const FieldValues& values) override;
     void update(const TableInfo& table, TID id, const FieldValues& values) override;
     void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000) override;
-    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) override;
+    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+                                std::size_t chunk = 10'000) override;
+    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                 const BatchKey& key) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
@@ -81,14 +84,17 @@ private:
     void applyOp(const BatchOp& op, std::vector<TID>& ids);
     /// applyBatch's work, under the write mutex; with a key, each transaction also records
     /// the batch's outcome so far.
-    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey* key);
+    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                 const BatchKey* key);
     /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
     void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
     void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
-    std::unique_ptr<RowSetSource> runClientText(std::string_view sql, const std::vector<SqlValue>& params,
-                              const std::vector<SqlValue>& inlineValues,
-                                                std::vector<std::string_view> fields, const QueryCaller& caller);
+    std::unique_ptr<RowSetSource> runClientText(std::string_view sql,
+                                                const std::vector<SqlValue>& params,
+                                                const std::vector<SqlValue>& inlineValues,
+                                                std::vector<std::string_view> fields,
+                                                const QueryCaller& caller);
     std::vector<std::string> readTexts(const char* sql);
     std::optional<TOrmUsers> readUser(TID id);
     void storeCredentials(TID userId, std::string_view passwordDigest);
@@ -106,7 +112,8 @@ private:
         std::uint64_t generation = 0;
     } m_lastUpdate;
     std::vector<std::size_t> m_updateColumns; // updateRow's scratch
-    // Each table's INSERT, existence check and DELETE, by the table's place among the record tables.
+    // Each table's INSERT, existence check and DELETE, by the table's place among the record
+    // tables.
     struct TableStatement {
         Statement* statement = nullptr;
         std::uint64_t generation = 0;
@@ -116,9 +123,9 @@ private:
     std::vector<TableStatement> m_deletes;
     std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
     std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
-    DbHandle m_outcomeReader;                // batchOutcome(), which must not wait for a write
-    std::mutex m_outcomeMutex;                // m_outcomeReader and m_runningBatch
-    std::optional<BatchKey> m_runningBatch;   // the named batch being applied
+    DbHandle m_outcomeReader;                  // batchOutcome(), which must not wait for a write
+    std::mutex m_outcomeMutex;                 // m_outcomeReader and m_runningBatch
+    std::optional<BatchKey> m_runningBatch;    // the named batch being applied
     RowSetLimits m_limits;
     std::chrono::milliseconds m_queryTimeout{10'000};
 };

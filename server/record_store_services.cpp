@@ -1,6 +1,5 @@
-#include "server/record_store.h"
-
 #include "server/record_rows.h"
+#include "server/record_store.h"
 #include "server/seed_data.h"
 
 #include <stdexcept>
@@ -25,10 +24,11 @@ std::vector<std::string> RecordStore::listNodeTypes() {
 
 std::vector<SiteChoice> RecordStore::listSites(bool hasNodes) {
     auto lease = m_readers->acquire();
-    Statement statement(lease.db(),
-                        hasNodes ? "SELECT ID, SiteSTAC, SiteName FROM main.Site s WHERE EXISTS "
-                                   "(SELECT 1 FROM main.Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
-                                 : "SELECT ID, SiteSTAC, SiteName FROM main.Site ORDER BY SiteSTAC, ID");
+    Statement statement(
+        lease.db(), hasNodes
+                        ? "SELECT ID, SiteSTAC, SiteName FROM main.Site s WHERE EXISTS "
+                          "(SELECT 1 FROM main.Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
+                        : "SELECT ID, SiteSTAC, SiteName FROM main.Site ORDER BY SiteSTAC, ID");
     std::vector<SiteChoice> sites;
     while (statement.step())
         sites.push_back({statement.columnInt(0), statement.columnText(1), statement.columnText(2)});
@@ -41,8 +41,9 @@ void RecordStore::deleteNode(TID nodeId) {
         return;
     std::lock_guard lock(m_writeMutex);
     Transaction transaction(m_writer.get());
-    Statement& farEnds = cached("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-                                "WHERE NodeID <> ?1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = ?1)");
+    Statement& farEnds =
+        cached("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
+               "WHERE NodeID <> ?1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = ?1)");
     farEnds.bindInt(1, nodeId);
     farEnds.step();
     Statement& ports = cached("DELETE FROM Port WHERE NodeID = ?");
@@ -56,8 +57,7 @@ void RecordStore::deleteNode(TID nodeId) {
 
 namespace {
 
-template <class R>
-void insertSeedRows(sqlite3* db, const std::vector<R>& records) {
+template <class R> void insertSeedRows(sqlite3* db, const std::vector<R>& records) {
     const std::string columns = recordColumnList<R>();
     std::string placeholders;
     for (std::size_t i = 0; i < RecordSchema<R>::fields().size(); ++i)
@@ -66,7 +66,8 @@ void insertSeedRows(sqlite3* db, const std::vector<R>& records) {
     Statement empty(db, "SELECT 1 FROM " + table + " LIMIT 1");
     if (empty.step())
         throw std::runtime_error("table " + table + " is not empty; seed needs an empty database");
-    Statement insert(db, "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")");
+    Statement insert(db,
+                     "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")");
     for (const auto& record : records) {
         if (record.ID < 1)
             throw std::runtime_error("seed record of " + table + " without an ID");

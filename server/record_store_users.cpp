@@ -1,14 +1,14 @@
-#include "server/record_store.h"
-
 #include "server/api_error.h"
 #include "server/password_hash.h"
 #include "server/record_rows.h"
+#include "server/record_store.h"
 
 #include <cstdio>
 #include <stdexcept>
 
 std::optional<TOrmUsers> RecordStore::readUser(TID id) {
-    Statement& statement = cached("SELECT " + recordColumnList<TOrmUsers>() + " FROM Users WHERE ID = ?");
+    Statement& statement =
+        cached("SELECT " + recordColumnList<TOrmUsers>() + " FROM Users WHERE ID = ?");
     statement.bindInt(1, id);
     if (!statement.step())
         return std::nullopt;
@@ -24,7 +24,8 @@ std::optional<TOrmUsers> RecordStore::user(TID id) {
     return readUser(id);
 }
 
-std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_view passwordDigest) {
+std::optional<TOrmUsers> RecordStore::login(std::string_view name,
+                                            std::string_view passwordDigest) {
     std::vector<LoginCandidate> candidates;
     {
         std::lock_guard lock(m_writeMutex);
@@ -45,7 +46,8 @@ std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_v
     std::lock_guard lock(m_writeMutex);
     try {
         Transaction transaction(m_writer.get());
-        Statement& count = cached("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = ? WHERE ID = ?");
+        Statement& count =
+            cached("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = ? WHERE ID = ?");
         count.bindInt(1, nowTimeLog());
         count.bindInt(2, matched);
         count.step();
@@ -65,8 +67,9 @@ std::optional<TOrmUsers> RecordStore::login(std::string_view name, std::string_v
 
 void RecordStore::storeCredentials(TID userId, std::string_view passwordDigest) {
     PasswordHash stored = hashPasswordDigest(passwordDigest);
-    Statement& statement = cached("INSERT OR REPLACE INTO _credentials (UserID, Salt, Hash, Iterations) "
-                                  "VALUES (?, ?, ?, ?)");
+    Statement& statement =
+        cached("INSERT OR REPLACE INTO _credentials (UserID, Salt, Hash, Iterations) "
+               "VALUES (?, ?, ?, ?)");
     statement.bindInt(1, userId);
     statement.bindBlob(2, stored.salt.data(), stored.salt.size());
     statement.bindBlob(3, stored.hash.data(), stored.hash.size());
@@ -129,7 +132,8 @@ bool RecordStore::passwordMatches(TID userId, std::string_view passwordDigest) {
     std::optional<PasswordHash> stored;
     {
         std::lock_guard lock(m_writeMutex);
-        Statement& statement = cached("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = ?");
+        Statement& statement =
+            cached("SELECT Salt, Hash, Iterations FROM _credentials WHERE UserID = ?");
         statement.bindInt(1, userId);
         if (statement.step())
             stored = PasswordHash{statement.columnText(0), statement.columnText(1),

@@ -58,8 +58,10 @@ json parseBody(const std::string& body) {
     }
     // A deeply nested value would cost stack wherever it is later walked recursively
     // (copies, comparisons, dumps), so it is refused while parsing, before it exists.
-    const json::parser_callback_t refuseDeepValues = [](int depth, json::parse_event_t event, json&) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+    const json::parser_callback_t refuseDeepValues = [](int depth, json::parse_event_t event,
+                                                        json&) {
+        if (event == json::parse_event_t::object_start ||
+            event == json::parse_event_t::array_start) {
             if (depth >= kMaxBodyDepth)
                 throw TooDeep{};
         }
@@ -68,7 +70,8 @@ json parseBody(const std::string& body) {
     try {
         return json::parse(body, refuseDeepValues);
     } catch (const TooDeep&) {
-        throw badRequest("the body nests values deeper than " + std::to_string(kMaxBodyDepth) + " levels");
+        throw badRequest("the body nests values deeper than " + std::to_string(kMaxBodyDepth) +
+                         " levels");
     } catch (const std::exception&) {
         // Whatever the library found wrong (syntax, a number out of range, bad UTF-8), the
         // client is told one thing.
@@ -94,7 +97,8 @@ namespace {
 std::int64_t asInteger(const json& value, std::string_view field) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             throw badRequest("the value of " + std::string(field) + " is out of range");
         return value.get<std::int64_t>();
     }
@@ -108,7 +112,8 @@ SqlValue typedValue(const ColumnInfo& column, const json& value) {
             throw badRequest("the value of " + std::string(column.name) + " must be a text");
         // A longer text would be stored but could never be read back by a query.
         if (value.get_ref<const std::string&>().size() > static_cast<std::size_t>(kMaxValueBytes))
-            throw badRequest("the value of " + std::string(column.name) + " is longer than the server keeps (8 MiB)");
+            throw badRequest("the value of " + std::string(column.name) +
+                             " is longer than the server keeps (8 MiB)");
         return value.get<std::string>();
     case FieldKind::Float:
         if (!value.is_number())
@@ -158,7 +163,8 @@ FieldValues parseFieldValues(const TableInfo& table, const json& object) {
             throw badRequest("unknown field " + it.key() + " in table " + std::string(table.name));
         if (column->name == "ID" || (table.name == "Users" && column->name == "UPass"))
             continue;
-        values.push_back({static_cast<std::size_t>(column - table.columns.data()), typedValue(*column, it.value())});
+        values.push_back({static_cast<std::size_t>(column - table.columns.data()),
+                          typedValue(*column, it.value())});
     }
     return values;
 }
@@ -226,7 +232,8 @@ std::vector<BatchOp> parseBatch(const json& body) {
         if (parsed.kind != BatchOp::Kind::Delete) {
             auto values = op.find("values");
             static const json kNoValues = json::object();
-            parsed.values = parseFieldValues(*parsed.table, values == op.end() ? kNoValues : *values);
+            parsed.values =
+                parseFieldValues(*parsed.table, values == op.end() ? kNoValues : *values);
             if (auto refs = op.find("refs"); refs != op.end() && !refs->is_null())
                 parsed.refs = parseRefs(*parsed.table, *refs, adds);
         }

@@ -5,7 +5,6 @@
 #include "server/sql_value.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>

@@ -8,7 +8,9 @@
 
 namespace {
 
-ApiError answerTooLarge() { return badRequest("the answer is larger than the server sends at once"); }
+ApiError answerTooLarge() {
+    return badRequest("the answer is larger than the server sends at once");
+}
 
 } // namespace
 
@@ -19,8 +21,8 @@ std::string readWholeRowSet(RowSetSource& source) {
     return out;
 }
 
-RowSetWriter::RowSetWriter(sqlite3* db, sqlite3_stmt* statement, std::vector<std::string_view> fields,
-                           RowSetLimits limits)
+RowSetWriter::RowSetWriter(sqlite3* db, sqlite3_stmt* statement,
+                           std::vector<std::string_view> fields, RowSetLimits limits)
     : m_db(db), m_statement(statement), m_fields(std::move(fields)), m_limits(limits),
       m_columns(sqlite3_column_count(statement)) {}
 

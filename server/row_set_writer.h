@@ -39,7 +39,8 @@ std::string readWholeRowSet(RowSetSource& source);
 /// The fields must outlive the writer.
 class RowSetWriter {
 public:
-    RowSetWriter(sqlite3* db, sqlite3_stmt* statement, std::vector<std::string_view> fields, RowSetLimits limits);
+    RowSetWriter(sqlite3* db, sqlite3_stmt* statement, std::vector<std::string_view> fields,
+                 RowSetLimits limits);
 
     /// Steps the statement until `out` has grown by a piece or the statement is done (then
     /// the answer's end is written too); false once the answer is complete. Throws ApiError

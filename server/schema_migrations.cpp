@@ -11,16 +11,20 @@ namespace {
 
 std::string columnType(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Float: return "REAL NOT NULL DEFAULT 0";
-    case FieldKind::Text: return "TEXT NOT NULL DEFAULT ''";
-    default: return "INTEGER NOT NULL DEFAULT 0";
+    case FieldKind::Float:
+        return "REAL NOT NULL DEFAULT 0";
+    case FieldKind::Text:
+        return "TEXT NOT NULL DEFAULT ''";
+    default:
+        return "INTEGER NOT NULL DEFAULT 0";
     }
 }
 
 std::string createTableSql(const TableInfo& table) {
     // AUTOINCREMENT: an ID is never handed out twice, so a stale reference (a PatchedToID
     // of a deleted port) can never come to name an unrelated new record.
-    std::string sql = "CREATE TABLE " + std::string(table.name) + " (ID INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string sql =
+        "CREATE TABLE " + std::string(table.name) + " (ID INTEGER PRIMARY KEY AUTOINCREMENT";
     for (const auto& column : table.columns) {
         if (column.name == "ID")
             continue;
@@ -67,18 +71,22 @@ void createBatchOutcomes(sqlite3* db) {
 
 // Numbered migrations: entry i takes the schema from version i to i + 1. Only ever append.
 const std::vector<std::function<void(sqlite3*)>>& migrations() {
-    static const std::vector<std::function<void(sqlite3*)>> list{createRecordTables, createBatchOutcomes};
+    static const std::vector<std::function<void(sqlite3*)>> list{createRecordTables,
+                                                                 createBatchOutcomes};
     return list;
 }
 
 bool hasVersionTable(sqlite3* db) {
-    Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_schema_version'");
+    Statement query(
+        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_schema_version'");
     return query.step();
 }
 
 } // namespace
 
-int latestSchemaVersion() { return static_cast<int>(migrations().size()); }
+int latestSchemaVersion() {
+    return static_cast<int>(migrations().size());
+}
 
 int schemaVersion(sqlite3* db) {
     if (!hasVersionTable(db))
@@ -103,7 +111,8 @@ void migrateSchema(sqlite3* db) {
     for (; version < latestSchemaVersion(); ++version) {
         Transaction transaction(db);
         migrations()[static_cast<std::size_t>(version)](db);
-        Statement record(db, "INSERT INTO _schema_version (Version, AppliedOn) VALUES (?, datetime('now'))");
+        Statement record(
+            db, "INSERT INTO _schema_version (Version, AppliedOn) VALUES (?, datetime('now'))");
         record.bindInt(1, version + 1);
         record.step();
         transaction.commit();
@@ -129,6 +138,7 @@ void checkSchema(sqlite3* db) {
             ++i;
         }
         if (i != table.columns.size())
-            throw std::runtime_error("table " + std::string(table.name) + " does not match the records model");
+            throw std::runtime_error("table " + std::string(table.name) +
+                                     " does not match the records model");
     }
 }

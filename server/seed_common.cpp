@@ -12,7 +12,8 @@ TID SeedBuilder::site(std::string_view stac, std::string_view name, std::string_
     return s.ID;
 }
 
-TID SeedBuilder::traffic(TID siteId, std::string name, std::string circuit, std::string_view notes) {
+TID SeedBuilder::traffic(TID siteId, std::string name, std::string circuit,
+                         std::string_view notes) {
     TOrmTraffic& t = m_data.traffic.emplace_back();
     t.ID = static_cast<TID>(m_data.traffic.size());
     t.SiteID = siteId;

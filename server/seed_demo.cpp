@@ -197,19 +197,20 @@ struct ChatsburyPorts {
 ChatsburyTraffic chatsburyTraffic(DemoBuilder& b, TID site) {
     ChatsburyTraffic t;
     for (int k = 1; k <= 8; ++k)
-        t.dwdm.push_back(
-            b.traffic(site, formatText("CHB-NWT DWDM %03d", k), formatText("NWT/DW/%04d", 1000 + k)));
+        t.dwdm.push_back(b.traffic(site, formatText("CHB-NWT DWDM %03d", k),
+                                   formatText("NWT/DW/%04d", 1000 + k)));
     for (int k = 1; k <= 4; ++k)
-        t.mux.push_back(
-            b.traffic(site, formatText("CHB-RDL MUX %03d", k), formatText("RDL/MX/%04d", 2000 + k)));
+        t.mux.push_back(b.traffic(site, formatText("CHB-RDL MUX %03d", k),
+                                  formatText("RDL/MX/%04d", 2000 + k)));
     for (int k = 1; k <= 3; ++k)
-        t.gpon.push_back(
-            b.traffic(site, formatText("CHB-RDL GPON %03d", k), formatText("RDL/PN/%04d", 3000 + k)));
+        t.gpon.push_back(b.traffic(site, formatText("CHB-RDL GPON %03d", k),
+                                   formatText("RDL/PN/%04d", 3000 + k)));
     t.stm16 = b.traffic(site, "CHB-NWT STM16 001", "NWT/SD/4001", "Temporary jumper, no IFC");
     t.oneEnded = b.traffic(site, "CHB-NWT 1GE 001", "NWT/GE/5001");
     t.prePatch = b.traffic(site, "PRE PATCH", "", "Reserved fibres for the second DWDM shelf");
     for (int k = 1; k <= 3; ++k)
-        b.traffic(site, formatText("CHB-RDL 1GE %03d", k), formatText("RDL/GE/%04d", 5100 + k), "Ordered");
+        b.traffic(site, formatText("CHB-RDL 1GE %03d", k), formatText("RDL/GE/%04d", 5100 + k),
+                  "Ordered");
     b.traffic(site, "CHB-NWT 10GE 001", "NWT/XE/6001", "Ordered");
     return t;
 }

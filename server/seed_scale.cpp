@@ -205,9 +205,10 @@ void ScaleSite::systems(std::int64_t ports) {
                 const bool in = k < inputs;
                 p.PortNo = in ? k + 1 : inputs + 1 + (k - inputs) / 2;
                 p.TermType = omLCAPC;
-                p.CustPort = in ? formatText("%sS%lldP%lld IN", rack.c_str(), ll(shelf), ll(p.PortNo))
-                                : formatText("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf),
-                                         ll(p.PortNo), ll((k - inputs) % 2 + 1));
+                p.CustPort =
+                    in ? formatText("%sS%lldP%lld IN", rack.c_str(), ll(shelf), ll(p.PortNo))
+                       : formatText("%sS%lldP%lld OUT %lld", rack.c_str(), ll(shelf), ll(p.PortNo),
+                                    ll((k - inputs) % 2 + 1));
             } else {
                 const std::int64_t pair = k / 2;
                 p.PortNo = pair % 8 + 1;
@@ -237,7 +238,7 @@ void ScaleSite::traffic(std::size_t chains, std::size_t spare, SeedRandom& rando
         const TID t =
             m_b.traffic(m_site,
                         formatText("%s-%s %s %05lld", cable.StacA().c_str(), cable.StacB().c_str(),
-                               kServices[c % kServices.size()].data(), ll(c) + 1),
+                                   kServices[c % kServices.size()].data(), ll(c) + 1),
                         formatText("CCT-%06lld", 100000 + ll(c)));
         m_b.patch(fibre, m_ifcOsp[ifcPick[c]], t);
         m_b.patch(m_ifcEqu[ifcPick[c]], m_sysPorts[c], t);

@@ -3,21 +3,19 @@
 #include "server/http_api.h"
 #include "server/http_server.h"
 #include "server/reader_pool.h"
-#include "server/storage.h"
 #include "server/sessions.h"
-
-#include <sqlite3.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <pthread.h>
-#include <signal.h>
+#include "server/storage.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -39,7 +37,8 @@ HttpServerOptions httpOptions(const ServeOptions& options) {
     http.idleTimeout = options.idleTimeout;
     http.writeTimeout = options.writeTimeout;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
-    http.workers = options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers);
+    http.workers =
+        options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers);
     http.tlsCert = options.tlsCert;
     http.tlsKey = options.tlsKey;
     return http;
@@ -110,7 +109,8 @@ int runServe(const ServeOptions& options) {
         std::fflush(stdout);
         server.run();
         // Wakes the waiter's sigwait (SIGTERM is blocked in every thread), ending nothing.
-        pthread_kill(signalWaiter.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
+        pthread_kill(signalWaiter.native_handle(),
+                     SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
         signalWaiter.join();
         std::fprintf(stderr, "tessary-server: stopped\n");
         return 0;

@@ -49,5 +49,6 @@ void Sessions::dropExpired(Clock::time_point now) {
     if (now - m_lastSweep < std::chrono::minutes(10))
         return;
     m_lastSweep = now;
-    std::erase_if(m_entries, [&](const auto& entry) { return now - entry.second.lastUse > m_idle; });
+    std::erase_if(m_entries,
+                  [&](const auto& entry) { return now - entry.second.lastUse > m_idle; });
 }

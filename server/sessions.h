@@ -44,7 +44,9 @@ public:
     explicit Sessions(Clock::duration idle = std::chrono::hours(12));
 
     std::string start(SessionUser user) override;
-    std::optional<SessionUser> find(std::string_view token) override { return find(token, Clock::now()); }
+    std::optional<SessionUser> find(std::string_view token) override {
+        return find(token, Clock::now());
+    }
     /// find() at a given time.
     std::optional<SessionUser> find(std::string_view token, Clock::time_point now);
     void end(std::string_view token) override;

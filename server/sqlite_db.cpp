@@ -54,7 +54,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bindInt(int index, std::int64_t value) {
     checkSqlite(m_db, sqlite3_bind_int64(m_stmt, index, value));
@@ -70,14 +72,17 @@ void Statement::bindText(int index, std::string_view value) {
 }
 
 void Statement::bindLastingText(int index, std::string_view value) {
-    checkSqlite(m_db, sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+    checkSqlite(m_db, sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_STATIC,
+                                          SQLITE_UTF8));
 }
 
 void Statement::bindBlob(int index, const void* data, std::size_t size) {
     checkSqlite(m_db, sqlite3_bind_blob64(m_stmt, index, data, size, SQLITE_TRANSIENT));
 }
 
-void Statement::bindNull(int index) { checkSqlite(m_db, sqlite3_bind_null(m_stmt, index)); }
+void Statement::bindNull(int index) {
+    checkSqlite(m_db, sqlite3_bind_null(m_stmt, index));
+}
 
 bool Statement::step() {
     int rc = sqlite3_step(m_stmt);
@@ -101,7 +106,9 @@ std::string Statement::columnText(int column) const {
                        static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
-Transaction::Transaction(sqlite3* db) : m_db(db) { execSql(db, "BEGIN IMMEDIATE"); }
+Transaction::Transaction(sqlite3* db) : m_db(db) {
+    execSql(db, "BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (m_open)

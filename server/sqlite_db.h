@@ -2,10 +2,9 @@
 
 #include "server/storage_error.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +15,7 @@
 /// A failed SQLite call, with its result code.
 class SqliteError : public StorageError {
 public:
-    SqliteError(int code, const std::string& message)
-        : StorageError(message), m_code(code) {}
+    SqliteError(int code, const std::string& message) : StorageError(message), m_code(code) {}
     int code() const { return m_code; }
 
 private:

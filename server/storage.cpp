@@ -23,15 +23,18 @@ std::unique_ptr<Storage> openStorage(const std::string& db, int readers) {
     return std::make_unique<RecordStore>(db, readers);
 }
 
-std::unique_ptr<SessionStore> Storage::makeSessions() { return std::make_unique<Sessions>(); }
+std::unique_ptr<SessionStore> Storage::makeSessions() {
+    return std::make_unique<Sessions>();
+}
 
 BatchOp withRefsResolved(const BatchOp& op, const std::vector<TID>& ids) {
     BatchOp resolved = op;
     resolved.refs.clear();
     for (const BatchRef& ref : op.refs) {
         const SqlValue id{ids.at(ref.addIndex)};
-        auto given = std::find_if(resolved.values.begin(), resolved.values.end(),
-                                  [&](const FieldValue& value) { return value.column == ref.column; });
+        auto given =
+            std::find_if(resolved.values.begin(), resolved.values.end(),
+                         [&](const FieldValue& value) { return value.column == ref.column; });
         if (given == resolved.values.end())
             resolved.values.push_back({ref.column, id});
         else
@@ -41,7 +44,8 @@ BatchOp withRefsResolved(const BatchOp& op, const std::vector<TID>& ids) {
 }
 
 std::size_t batchChunkSize(const std::vector<BatchOp>& ops, std::size_t chunk) {
-    if (chunk == 0 || std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
+    if (chunk == 0 ||
+        std::any_of(ops.begin(), ops.end(), [](const BatchOp& op) { return !op.refs.empty(); }))
         return ops.size();
     return chunk;
 }

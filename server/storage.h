@@ -68,9 +68,11 @@ public:
     /// a reader connection until it is destroyed, and its time limit counts only the time
     /// spent reading, not the time its pieces wait to be sent.
     virtual std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
-                                                const std::vector<SqlValue>& params, const QueryCaller& caller) = 0;
+                                                const std::vector<SqlValue>& params,
+                                                const QueryCaller& caller) = 0;
     /// The rows of a client SELECT text, as query() gives them.
-    virtual std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) = 0;
+    virtual std::unique_ptr<RowSetSource> select(std::string_view sql,
+                                                 const QueryCaller& caller) = 0;
 
     /// Adds a row; missing fields get their defaults. Returns the new ID.
     virtual TID add(const TableInfo& table, const FieldValues& values) = 0;
@@ -83,11 +85,13 @@ public:
     /// transaction, so a reference never outlives a rolled-back add. Returns the IDs of the
     /// adds. On failure the failing transaction is rolled back and the ApiError thrown
     /// carries the count of operations committed before it.
-    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000) = 0;
+    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+                                        std::size_t chunk = 10'000) = 0;
     /// As applyBatch, for a batch its client named: the outcome is recorded in the
     /// transactions that apply the operations (and, for a refusal, just after), and a key
     /// recorded before is not applied again: its recorded outcome is returned instead.
-    virtual BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk, const BatchKey& key) = 0;
+    virtual BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
+                                         const BatchKey& key) = 0;
     /// The outcome of a named batch: Running while it is being applied, nothing when the key
     /// is unknown (never received, or forgotten after kBatchOutcomeLifetime).
     virtual std::optional<BatchOutcome> batchOutcome(const BatchKey& key) = 0;
@@ -103,7 +107,8 @@ public:
     virtual void deleteNode(TID nodeId) = 0;
 
     /// Checks a login; on success counts it (LoginCount, EditedOn) and returns the record.
-    virtual std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) = 0;
+    virtual std::optional<TOrmUsers> login(std::string_view name,
+                                           std::string_view passwordDigest) = 0;
     /// The Users row of that ID, if any.
     virtual std::optional<TOrmUsers> user(TID id) = 0;
     /// Adds a user with a password; throws std::runtime_error when the name is taken.

@@ -13,7 +13,8 @@ bool startsWithKeyword(std::string_view text, std::string_view keyword) {
     for (std::size_t i = 0; i < keyword.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(text[i])) != keyword[i])
             return false;
-    return text.size() == keyword.size() || std::isspace(static_cast<unsigned char>(text[keyword.size()]));
+    return text.size() == keyword.size() ||
+           std::isspace(static_cast<unsigned char>(text[keyword.size()]));
 }
 
 // A WHERE text that holds no condition, only ORDER BY or LIMIT.
@@ -44,9 +45,12 @@ bool isSecretColumn(const TableInfo& table, const ColumnInfo& column) {
 
 SqlValue defaultValue(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Float: return 0.0;
-    case FieldKind::Text: return std::string();
-    default: return std::int64_t{0};
+    case FieldKind::Float:
+        return 0.0;
+    case FieldKind::Text:
+        return std::string();
+    default:
+        return std::int64_t{0};
     }
 }
 

@@ -14,7 +14,8 @@ public:
     /// Holds one slot of a session until destroyed.
     class Slot {
     public:
-        Slot(TextSlots& slots, std::string session) : m_slots(&slots), m_session(std::move(session)) {}
+        Slot(TextSlots& slots, std::string session)
+            : m_slots(&slots), m_session(std::move(session)) {}
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
         ~Slot() { m_slots->release(m_session); }

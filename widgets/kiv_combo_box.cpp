@@ -3,7 +3,6 @@
 #include <QChildEvent>
 #include <QLineEdit>
 #include <QValidator>
-
 #include <algorithm>
 
 /// The line edit's validator: every change of its text, whatever brought it, passes here.
@@ -116,7 +115,8 @@ bool TKIVComboBox::BeginsAnEntry(const QString& prospective) const {
     QString entries = lineBreak;
     for (int i = 0; i < count(); ++i)
         entries += itemText(i) + lineBreak;
-    const Qt::CaseSensitivity sense = m_fixedSense == csCaseInSensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity sense =
+        m_fixedSense == csCaseInSensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     return entries.contains(lineBreak + prospective, sense);
 }
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-
 namespace {
 
 MessageHook& messageHook() {
@@ -21,21 +20,30 @@ void ShowMessage(const QString& text, QWidget* parent) {
         hook(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
-void ShowMessage(std::string_view text, QWidget* parent) { ShowMessage(toQString(text), parent); }
+void ShowMessage(std::string_view text, QWidget* parent) {
+    ShowMessage(toQString(text), parent);
+}
 
-void SetMessageHook(MessageHook hook) { messageHook() = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+    messageHook() = std::move(hook);
+}
 
 MessageCollector::MessageCollector() {
     SetMessageHook([this](const QString& text) { Texts.append(text); });
 }
 
-MessageCollector::~MessageCollector() { SetMessageHook(nullptr); }
+MessageCollector::~MessageCollector() {
+    SetMessageHook(nullptr);
+}
 
-void BoxMessageSink::showMessage(std::string_view text) { ShowMessage(text, m_parent); }
+void BoxMessageSink::showMessage(std::string_view text) {
+    ShowMessage(text, m_parent);
+}
 
 std::optional<std::int64_t> IntegerOrMessage(const QString& text, QWidget* parent) {
     if (const auto value = parseWholeInteger(toUtf8String(text)))

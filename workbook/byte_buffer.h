@@ -32,14 +32,12 @@ private:
     // the client is built for.
     static_assert(std::endian::native == std::endian::little);
 
-    template <typename T>
-    void append(T value) {
+    template <typename T> void append(T value) {
         char raw[sizeof(T)];
         std::memcpy(raw, &value, sizeof(T));
         m_bytes.append(raw, sizeof(T));
     }
-    template <typename T>
-    void patch(std::size_t offset, T value) {
+    template <typename T> void patch(std::size_t offset, T value) {
         std::memcpy(m_bytes.data() + offset, &value, sizeof(T));
     }
 

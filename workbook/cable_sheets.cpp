@@ -1,9 +1,9 @@
 #include "workbook/cable_sheets.h"
 
 #include "data/site_data.h"
+#include "model/text_format.h"
 #include "workbook/cable_sheet_parts.h"
 #include "workbook/workbook.h"
-#include "model/text_format.h"
 
 #include <algorithm>
 
@@ -46,8 +46,8 @@ std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteDat
     return groups;
 }
 
-bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind, std::string& message,
-                       const SheetDone& done) {
+bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind,
+                       std::string& message, const SheetDone& done) {
     const auto portsByNode = PortsByNode(site);
     static const std::vector<const TOrmPort*> kNoPorts;
     for (const TOrmNode& cable : site.NodeList()) {
@@ -62,9 +62,10 @@ bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableShe
         const std::uint32_t rows = cable_sheet::TableRows(cable.NumPorts());
         kind.layOutTable(sheet, rows);
         const auto ports = portsByNode.find(cable.ID);
-        const std::uint32_t end = kind.writePorts(sheet, cable, ports != portsByNode.end() ? ports->second : kNoPorts);
-        cable_sheet::WriteNotesBlock(sheet, std::max(end, cable_sheet::kFirstDataRow + rows) + 1, kind.lastColumn,
-                                     cable.Notes);
+        const std::uint32_t end =
+            kind.writePorts(sheet, cable, ports != portsByNode.end() ? ports->second : kNoPorts);
+        cable_sheet::WriteNotesBlock(sheet, std::max(end, cable_sheet::kFirstDataRow + rows) + 1,
+                                     kind.lastColumn, cable.Notes);
         if (done)
             done();
     }

@@ -42,14 +42,15 @@ struct CableSheetKind {
     TEnumNode kind;
     std::uint32_t lastColumn; // of the notes block
     std::function<void(Worksheet& sheet, std::uint32_t rows)> layOutTable;
-    std::function<std::uint32_t(Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports)>
+    std::function<std::uint32_t(Worksheet& sheet, const TOrmNode& cable,
+                                const std::vector<const TOrmPort*>& ports)>
         writePorts;
 };
 
 /// Adds one sheet per cable of that kind, as CreateOSPSheets says, with the cable's notes two
 /// rows below its table (or below its last port, when it has more ports than the table rows).
-bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind, std::string& message,
-                       const SheetDone& done);
+bool CreateCableSheets(Workbook& workbook, const TSiteData& site, const CableSheetKind& kind,
+                       std::string& message, const SheetDone& done);
 
 /// The cache's ports grouped by NodeID, each group in port-list order.
 std::unordered_map<TID, std::vector<const TOrmPort*>> PortsByNode(const TSiteData& site);

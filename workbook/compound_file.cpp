@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -61,7 +61,8 @@ Layout planLayout(const std::vector<CompoundStream>& streams) {
         else
             bigSectors += divideUp(stream.bytes.size(), kSectorSize);
     }
-    layout.miniStreamSectors = divideUp(std::uint64_t{layout.miniSectorCount} * kMiniSectorSize, kSectorSize);
+    layout.miniStreamSectors =
+        divideUp(std::uint64_t{layout.miniSectorCount} * kMiniSectorSize, kSectorSize);
     layout.miniTableSectors = divideUp(std::uint64_t{layout.miniSectorCount} * 4, kSectorSize);
     layout.directorySectors = divideUp((streams.size() + 1) * kDirectoryEntrySize, kSectorSize);
     const std::uint32_t contentSectors =
@@ -73,8 +74,8 @@ Layout planLayout(const std::vector<CompoundStream>& streams) {
             layout.tableSectors > kHeaderTableSlots
                 ? divideUp(layout.tableSectors - kHeaderTableSlots, kEntriesPerSector - 1)
                 : 0;
-        const std::uint32_t needed = divideUp(std::uint64_t{contentSectors} + layout.tableSectors + extension,
-                                              kEntriesPerSector);
+        const std::uint32_t needed = divideUp(
+            std::uint64_t{contentSectors} + layout.tableSectors + extension, kEntriesPerSector);
         if (needed <= layout.tableSectors) {
             layout.extensionSectors = extension;
             break;
@@ -105,8 +106,10 @@ void chain(std::vector<std::uint32_t>& table, std::uint32_t first, std::uint32_t
         table[first + i] = i + 1 < count ? first + i + 1 : kEndOfChain;
 }
 
-std::vector<std::uint32_t> allocationTable(const std::vector<CompoundStream>& streams, const Layout& layout) {
-    std::vector<std::uint32_t> table(std::size_t{layout.tableSectors} * kEntriesPerSector, kFreeSector);
+std::vector<std::uint32_t> allocationTable(const std::vector<CompoundStream>& streams,
+                                           const Layout& layout) {
+    std::vector<std::uint32_t> table(std::size_t{layout.tableSectors} * kEntriesPerSector,
+                                     kFreeSector);
     for (std::uint32_t i = 0; i < layout.tableSectors; ++i)
         table[i] = kTableSector;
     for (std::uint32_t i = 0; i < layout.extensionSectors; ++i)
@@ -120,8 +123,10 @@ std::vector<std::uint32_t> allocationTable(const std::vector<CompoundStream>& st
     return table;
 }
 
-std::vector<std::uint32_t> miniAllocationTable(const std::vector<CompoundStream>& streams, const Layout& layout) {
-    std::vector<std::uint32_t> table(std::size_t{layout.miniTableSectors} * kEntriesPerSector, kFreeSector);
+std::vector<std::uint32_t> miniAllocationTable(const std::vector<CompoundStream>& streams,
+                                               const Layout& layout) {
+    std::vector<std::uint32_t> table(std::size_t{layout.miniTableSectors} * kEntriesPerSector,
+                                     kFreeSector);
     for (std::size_t i = 0; i < streams.size(); ++i)
         if (inMiniStream(streams[i]))
             chain(table, layout.streamStart[i], divideUp(streams[i].bytes.size(), kMiniSectorSize));
@@ -139,9 +144,12 @@ std::u16string entryName(const std::string& name) {
 bool entryBefore(const std::u16string& a, const std::u16string& b) {
     if (a.size() != b.size())
         return a.size() < b.size();
-    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char16_t x, char16_t y) { return upper(x) < upper(y); });
+    const auto upper = [](char16_t c) {
+        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    };
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [&](char16_t x, char16_t y) { return upper(x) < upper(y); });
 }
 
 struct Siblings {
@@ -151,8 +159,8 @@ struct Siblings {
 
 // Links the sorted entries [first, last) into a balanced tree and returns its root; all nodes
 // black, which a balanced tree of this shape allows readers to accept.
-std::uint32_t linkTree(const std::vector<std::uint32_t>& sorted, std::size_t first, std::size_t last,
-                       std::vector<Siblings>& links) {
+std::uint32_t linkTree(const std::vector<std::uint32_t>& sorted, std::size_t first,
+                       std::size_t last, std::vector<Siblings>& links) {
     if (first >= last)
         return kNoEntry;
     const std::size_t middle = first + (last - first) / 2;
@@ -162,8 +170,9 @@ std::uint32_t linkTree(const std::vector<std::uint32_t>& sorted, std::size_t fir
     return id;
 }
 
-void directoryEntry(ByteBuffer& out, const std::u16string& name, std::uint8_t type, const Siblings& links,
-                    std::uint32_t child, std::uint32_t start, std::uint64_t size) {
+void directoryEntry(ByteBuffer& out, const std::u16string& name, std::uint8_t type,
+                    const Siblings& links, std::uint32_t child, std::uint32_t start,
+                    std::uint64_t size) {
     for (const char16_t c : name)
         out.U16(c);
     out.Zeros(64 - name.size() * 2);
@@ -185,17 +194,20 @@ ByteBuffer directory(const std::vector<CompoundStream>& streams, const Layout& l
         names.push_back(entryName(stream.name));
     std::vector<std::uint32_t> sorted(streams.size());
     std::iota(sorted.begin(), sorted.end(), 1U);
-    std::sort(sorted.begin(), sorted.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return entryBefore(names[a - 1], names[b - 1]); });
+    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return entryBefore(names[a - 1], names[b - 1]);
+    });
     std::vector<Siblings> links(streams.size() + 1);
     const std::uint32_t treeRoot = linkTree(sorted, 0, sorted.size(), links);
 
     ByteBuffer out;
-    const std::uint32_t miniStart = layout.miniSectorCount > 0 ? layout.miniStreamStart() : kEndOfChain;
+    const std::uint32_t miniStart =
+        layout.miniSectorCount > 0 ? layout.miniStreamStart() : kEndOfChain;
     directoryEntry(out, u"Root Entry", 5, Siblings{}, treeRoot, miniStart,
                    std::uint64_t{layout.miniSectorCount} * kMiniSectorSize);
     for (std::size_t i = 0; i < streams.size(); ++i)
-        directoryEntry(out, names[i], 2, links[i + 1], kNoEntry, layout.streamStart[i], streams[i].bytes.size());
+        directoryEntry(out, names[i], 2, links[i + 1], kNoEntry, layout.streamStart[i],
+                       streams[i].bytes.size());
     while (out.Size() % kSectorSize != 0)
         directoryEntry(out, u"", 0, Siblings{}, kNoEntry, 0, 0);
     return out;
@@ -232,7 +244,8 @@ ByteBuffer extensionList(const Layout& layout) {
     for (std::uint32_t sector = 0; sector < layout.extensionSectors; ++sector) {
         for (std::uint32_t slot = 0; slot + 1 < kEntriesPerSector; ++slot, ++tableSector)
             out.U32(tableSector < layout.tableSectors ? tableSector : kFreeSector);
-        out.U32(sector + 1 < layout.extensionSectors ? layout.extensionStart() + sector + 1 : kEndOfChain);
+        out.U32(sector + 1 < layout.extensionSectors ? layout.extensionStart() + sector + 1
+                                                     : kEndOfChain);
     }
     return out;
 }
@@ -267,7 +280,8 @@ void WriteCompoundFile(const std::vector<CompoundStream>& streams, const ByteSin
         if (!inMiniStream(stream))
             continue;
         miniStream.append(stream.bytes);
-        miniStream.append((kMiniSectorSize - stream.bytes.size() % kMiniSectorSize) % kMiniSectorSize, '\0');
+        miniStream.append(
+            (kMiniSectorSize - stream.bytes.size() % kMiniSectorSize) % kMiniSectorSize, '\0');
     }
     writePadded(sink, miniStream, kSectorSize);
     for (const CompoundStream& stream : streams)
@@ -275,8 +289,8 @@ void WriteCompoundFile(const std::vector<CompoundStream>& streams, const ByteSin
             writePadded(sink, stream.bytes, kSectorSize);
 }
 
-bool WriteCompoundFileReplacing(const std::string& target, const std::vector<CompoundStream>& streams,
-                                std::string& error) {
+bool WriteCompoundFileReplacing(const std::string& target,
+                                const std::vector<CompoundStream>& streams, std::string& error) {
     return WriteFileReplacing(
         target,
         [&streams](const std::string& tempPath, std::string& writeError) {
@@ -287,12 +301,14 @@ bool WriteCompoundFileReplacing(const std::string& target, const std::vector<Com
             }
             bool written = true;
             WriteCompoundFile(streams, [&](std::string_view bytes) {
-                if (written && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                if (written && !bytes.empty() &&
+                    std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
                     written = false;
             });
             const int savedErrno = errno;
             if (std::fclose(file) != 0 || !written) {
-                writeError = "Cannot write \"" + tempPath + "\": " + std::strerror(written ? errno : savedErrno) + ".";
+                writeError = "Cannot write \"" + tempPath +
+                             "\": " + std::strerror(written ? errno : savedErrno) + ".";
                 return false;
             }
             return true;

@@ -23,5 +23,5 @@ void WriteCompoundFile(const std::vector<CompoundStream>& streams, const ByteSin
 
 /// Writes the compound file to `target` through `WriteFileReplacing`: the target is replaced
 /// whole or left as it was; false with `error` set on failure.
-bool WriteCompoundFileReplacing(const std::string& target, const std::vector<CompoundStream>& streams,
-                                std::string& error);
+bool WriteCompoundFileReplacing(const std::string& target,
+                                const std::vector<CompoundStream>& streams, std::string& error);

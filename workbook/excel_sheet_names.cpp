@@ -10,10 +10,14 @@ namespace {
 
 constexpr std::size_t kMaxUnits = 31;
 
-bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // UTF-16 units of one UTF-8 sequence starting with `lead`.
-std::size_t unitsOf(char lead) { return (static_cast<unsigned char>(lead) & 0xF8) == 0xF0 ? 2 : 1; }
+std::size_t unitsOf(char lead) {
+    return (static_cast<unsigned char>(lead) & 0xF8) == 0xF0 ? 2 : 1;
+}
 
 // The longest prefix of at most `maxUnits` UTF-16 units, cut between characters.
 std::string prefixOfUnits(const std::string& text, std::size_t maxUnits) {
@@ -52,7 +56,8 @@ std::string acceptable(std::string name) {
 }
 
 bool taken(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& other) { return SameSheetName(other, name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& other) { return SameSheetName(other, name); });
 }
 
 } // namespace
@@ -62,7 +67,8 @@ std::vector<std::string> ExcelSheetNames(const Workbook& workbook, bool windows1
     names.reserve(workbook.SheetCount());
     for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
         const std::string& given = workbook.Sheet(i).Name();
-        const std::string base = acceptable(windows1252 ? Windows1252ToUtf8(Utf8ToWindows1252(given)) : given);
+        const std::string base =
+            acceptable(windows1252 ? Windows1252ToUtf8(Utf8ToWindows1252(given)) : given);
         std::string name = base;
         for (int number = 2; taken(names, name); ++number) {
             const std::string suffix = " (" + std::to_string(number) + ")";

@@ -153,23 +153,26 @@ bool CreateIFCSheets(Workbook& workbook, const TSiteData& site, std::string& mes
         .kind = enIFC,
         .lastColumn = kColumns - 1,
         .layOutTable = layOutTable,
-        .writePorts = [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
-            std::uint32_t row = kFirstDataRow;
-            for (const TOrmPort* port : ports) {
-                if (port->PortType != ptIFC_OSP)
-                    continue;
-                if (row == kFirstDataRow) {
-                    sheet.SetText(0, 0,
-                                  formatText("%s-%s TF%.4lld", cable.StacA().c_str(), cable.StacB().c_str(),
-                                             static_cast<long long>(cable.NodeNo())));
-                    writeSideHeaders(sheet, kOspSide, "OSP", port->ShelfType);
-                    if (port->PairPort)
-                        writeSideHeaders(sheet, kEquipmentSide, "EQU", port->PairPort->ShelfType);
+        .writePorts =
+            [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
+                std::uint32_t row = kFirstDataRow;
+                for (const TOrmPort* port : ports) {
+                    if (port->PortType != ptIFC_OSP)
+                        continue;
+                    if (row == kFirstDataRow) {
+                        sheet.SetText(0, 0,
+                                      formatText("%s-%s TF%.4lld", cable.StacA().c_str(),
+                                                 cable.StacB().c_str(),
+                                                 static_cast<long long>(cable.NodeNo())));
+                        writeSideHeaders(sheet, kOspSide, "OSP", port->ShelfType);
+                        if (port->PairPort)
+                            writeSideHeaders(sheet, kEquipmentSide, "EQU",
+                                             port->PairPort->ShelfType);
+                    }
+                    writePortRow(sheet, row++, cable, *port);
                 }
-                writePortRow(sheet, row++, cable, *port);
-            }
-            return row;
-        },
+                return row;
+            },
     };
     return CreateCableSheets(workbook, site, ifc, message, done);
 }

@@ -6,13 +6,12 @@
 #include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <vector>
+#include <zip.h>
 
 namespace {
 
@@ -61,10 +60,18 @@ std::string colour(std::uint32_t rgb) {
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
                 out += c;
@@ -111,7 +118,8 @@ void appendText(std::string& out, const std::string& utf8) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
-        std::string_view line(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        std::string_view line(text.data() + start,
+                              (end == std::string::npos ? text.size() : end) - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         appendParagraph(out, line);
@@ -127,7 +135,9 @@ std::string cellStyleXml(const CellStyle& style, const std::string& name) {
     out += "<style:table-cell-properties";
     if (style.fill)
         out += " fo:background-color=\"" + colour(*style.fill & 0xFFFFFF) + "\"";
-    for (const auto& [side, bit] : {std::pair{"left", kBorderLeft}, {"top", kBorderTop}, {"right", kBorderRight},
+    for (const auto& [side, bit] : {std::pair{"left", kBorderLeft},
+                                    {"top", kBorderTop},
+                                    {"right", kBorderRight},
                                     {"bottom", kBorderBottom}})
         if ((style.borders & bit) != 0)
             out += std::string(" fo:border-") + side + "=\"0.75pt solid #000000\"";
@@ -149,18 +159,21 @@ std::string cellStyleXml(const CellStyle& style, const std::string& name) {
     if (style.bold || style.fontSize > 0) {
         out += "<style:text-properties";
         if (style.bold)
-            out += " fo:font-weight=\"bold\" style:font-weight-asian=\"bold\" style:font-weight-complex=\"bold\"";
+            out += " fo:font-weight=\"bold\" style:font-weight-asian=\"bold\" "
+                   "style:font-weight-complex=\"bold\"";
         if (style.fontSize > 0) {
             const std::string size = points(style.fontSize);
-            out += " fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size + "\" style:font-size-complex=\"" +
-                   size + "\"";
+            out += " fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size +
+                   "\" style:font-size-complex=\"" + size + "\"";
         }
         out += "/>";
     }
     return out + "</style:style>";
 }
 
-std::string styleName(StyleId id) { return "ce" + std::to_string(id); }
+std::string styleName(StyleId id) {
+    return "ce" + std::to_string(id);
+}
 
 // Column and row styles, one per distinct size.
 class SizeStyles {
@@ -173,7 +186,8 @@ public:
         auto found = m_names.find(size);
         if (found == m_names.end()) {
             found = m_names.emplace(size, m_prefix + std::to_string(m_names.size() + 1)).first;
-            m_xml += "<style:style style:name=\"" + found->second + "\" style:family=\"" + m_family + "\">";
+            m_xml += "<style:style style:name=\"" + found->second + "\" style:family=\"" +
+                     m_family + "\">";
             m_xml += "<style:" + m_family + "-properties style:" + m_property + "=\"" + size + "\"";
             if (m_family == "table-row")
                 m_xml += " style:use-optimal-row-height=\"false\"";
@@ -211,7 +225,8 @@ public:
         out += m_columns.Xml();
         out += m_rows.Xml();
         for (std::size_t id = 1; id < m_workbook.Styles().Count(); ++id)
-            out += cellStyleXml(m_workbook.Styles().At(static_cast<StyleId>(id)), styleName(static_cast<StyleId>(id)));
+            out += cellStyleXml(m_workbook.Styles().At(static_cast<StyleId>(id)),
+                                styleName(static_cast<StyleId>(id)));
         out += "</office:automatic-styles><office:body><office:spreadsheet>";
         out += m_tables;
         out += "</office:spreadsheet></office:body></office:document-content>";
@@ -247,7 +262,8 @@ private:
                 ++last;
             out += "<table:table-column table:style-name=\"" + style + "\"";
             if (last > first)
-                out += " table:number-columns-repeated=\"" + std::to_string(last - first + 1) + "\"";
+                out +=
+                    " table:number-columns-repeated=\"" + std::to_string(last - first + 1) + "\"";
             out += " table:default-cell-style-name=\"Default\"/>";
             first = last + 1;
         }
@@ -265,7 +281,8 @@ private:
             const std::string& style = m_rows.NameFor(sheet.RowHeight(r));
             if (rowEnd[r] == 0) {
                 std::uint32_t last = r;
-                while (last + 1 < rows && rowEnd[last + 1] == 0 && m_rows.NameFor(sheet.RowHeight(last + 1)) == style)
+                while (last + 1 < rows && rowEnd[last + 1] == 0 &&
+                       m_rows.NameFor(sheet.RowHeight(last + 1)) == style)
                     ++last;
                 out += "<table:table-row table:style-name=\"" + style + "\"";
                 if (last > r)
@@ -306,7 +323,8 @@ private:
                     ++last;
                 out += "<table:table-cell";
                 if (last > c)
-                    out += " table:number-columns-repeated=\"" + std::to_string(last - c + 1) + "\"";
+                    out +=
+                        " table:number-columns-repeated=\"" + std::to_string(last - c + 1) + "\"";
                 out += "/>";
                 c = last + 1;
                 continue;
@@ -315,8 +333,10 @@ private:
             if (cell.style != kDefaultStyle)
                 out += " table:style-name=\"" + styleName(cell.style) + "\"";
             if (merge != nullptr) {
-                out += " table:number-columns-spanned=\"" + std::to_string(merge->lastColumn - merge->firstColumn + 1) +
-                       "\" table:number-rows-spanned=\"" + std::to_string(merge->lastRow - merge->firstRow + 1) + "\"";
+                out += " table:number-columns-spanned=\"" +
+                       std::to_string(merge->lastColumn - merge->firstColumn + 1) +
+                       "\" table:number-rows-spanned=\"" +
+                       std::to_string(merge->lastRow - merge->firstRow + 1) + "\"";
             }
             appendValue(out, cell, "table:table-cell");
             ++c;
@@ -327,8 +347,8 @@ private:
     static void appendValue(std::string& out, const Cell& cell, const char* element) {
         if (cell.kind == CellKind::Number && std::isfinite(cell.number)) {
             const std::string value = shortestNumber(cell.number);
-            out += " office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value + "</text:p></" +
-                   element + ">";
+            out += " office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
+                   "</text:p></" + element + ">";
         } else if (cell.kind == CellKind::Text) {
             out += " office:value-type=\"string\">";
             appendText(out, cell.text);
@@ -347,8 +367,10 @@ private:
 std::string stylesXml(const Workbook& workbook) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles";
     out += kNamespaces;
-    out += "><office:font-face-decls>" + ContentBuilder::fontFace(workbook) + "</office:font-face-decls>";
-    out += "<office:styles><style:default-style style:family=\"table-cell\"><style:text-properties style:font-name=\"";
+    out += "><office:font-face-decls>" + ContentBuilder::fontFace(workbook) +
+           "</office:font-face-decls>";
+    out += "<office:styles><style:default-style style:family=\"table-cell\"><style:text-properties "
+           "style:font-name=\"";
     appendEscaped(out, workbook.DefaultFontName());
     out += "\" fo:font-size=\"" + points(workbook.DefaultFontSize()) + "\"/></style:default-style>";
     out += "<style:style style:name=\"Default\" style:family=\"table-cell\"/></office:styles>";
@@ -357,13 +379,15 @@ std::string stylesXml(const Workbook& workbook) {
 }
 
 std::string settingsXml(const Workbook& workbook) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-settings"
-                      " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-                      " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" office:version=\"1.2\">"
-                      "<office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
-                      "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
-                      "<config:config-item config:name=\"ViewId\" config:type=\"string\">view1</config:config-item>"
-                      "<config:config-item-map-named config:name=\"Tables\">";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-settings"
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" office:version=\"1.2\">"
+        "<office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
+        "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
+        "<config:config-item config:name=\"ViewId\" "
+        "config:type=\"string\">view1</config:config-item>"
+        "<config:config-item-map-named config:name=\"Tables\">";
     const std::vector<std::string> names = ExcelSheetNames(workbook);
     for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
         out += "<config:config-item-map-entry config:name=\"";
@@ -372,15 +396,18 @@ std::string settingsXml(const Workbook& workbook) {
         out += workbook.Sheet(i).ShowGridLines() ? "true" : "false";
         out += "</config:config-item></config:config-item-map-entry>";
     }
-    out += "</config:config-item-map-named></config:config-item-map-entry></config:config-item-map-indexed>"
+    out += "</config:config-item-map-named></config:config-item-map-entry></"
+           "config:config-item-map-indexed>"
            "</config:config-item-set></office:settings></office:document-settings>";
     return out;
 }
 
 std::string manifestXml() {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest"
-                      " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
-                      "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"";
+                      " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                      "manifest:version=\"1.2\">"
+                      "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+                      "manifest:media-type=\"";
     out += kMimeType;
     out += "\"/>";
     for (const char* part : {"content.xml", "styles.xml", "settings.xml"})
@@ -400,24 +427,28 @@ bool zipParts(const std::string& path, const OdsParts& parts, std::string& error
         return false;
     }
     const std::pair<const char*, std::string_view> entries[] = {
-        {"mimetype", kMimeType},           {"content.xml", parts.content},
-        {"styles.xml", parts.styles},      {"settings.xml", parts.settings},
+        {"mimetype", kMimeType},
+        {"content.xml", parts.content},
+        {"styles.xml", parts.styles},
+        {"settings.xml", parts.settings},
         {"META-INF/manifest.xml", parts.manifest},
     };
     for (const auto& [name, bytes] : entries) {
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            source == nullptr ? -1 : zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             if (source != nullptr)
                 zip_source_free(source);
-            error = std::string("Cannot add ") + name + " to the file: " + zip_strerror(archive) + ".";
+            error =
+                std::string("Cannot add ") + name + " to the file: " + zip_strerror(archive) + ".";
             zip_discard(archive);
             return false;
         }
         // Readers find the format in the first entry's plain bytes.
         const bool stored = std::string_view(name) == "mimetype";
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     stored ? 0 : 6) != 0) {
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, stored ? 0 : 6) != 0) {
             error = std::string("Cannot compress ") + name + ": " + zip_strerror(archive) + ".";
             zip_discard(archive);
             return false;
@@ -445,6 +476,9 @@ OdsParts BuildOdsParts(const Workbook& workbook) {
 bool WriteOds(const Workbook& workbook, const std::string& fileName, std::string& error) {
     const OdsParts parts = BuildOdsParts(workbook);
     return WriteFileReplacing(
-        fileName, [&parts](const std::string& tempPath, std::string& writeError) { return zipParts(tempPath, parts, writeError); },
+        fileName,
+        [&parts](const std::string& tempPath, std::string& writeError) {
+            return zipParts(tempPath, parts, writeError);
+        },
         error);
 }

@@ -81,14 +81,15 @@ bool CreateOSPSheets(Workbook& workbook, const TSiteData& site, std::string& mes
         .kind = enOSP,
         .lastColumn = kColumns - 1,
         .layOutTable = layOutTable,
-        .writePorts = [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
-            std::uint32_t row = kFirstDataRow;
-            if (!ports.empty())
-                sheet.SetText(0, 0, title(cable, *ports.front()));
-            for (const TOrmPort* port : ports)
-                writePortRow(sheet, row++, *port);
-            return row;
-        },
+        .writePorts =
+            [](Worksheet& sheet, const TOrmNode& cable, const std::vector<const TOrmPort*>& ports) {
+                std::uint32_t row = kFirstDataRow;
+                if (!ports.empty())
+                    sheet.SetText(0, 0, title(cable, *ports.front()));
+                for (const TOrmPort* port : ports)
+                    writePortRow(sheet, row++, *port);
+                return row;
+            },
     };
     return CreateCableSheets(workbook, site, osp, message, done);
 }

@@ -46,7 +46,8 @@ std::string CablesSql(const std::string& rackNameList, TID siteId) {
     const std::string groups =
         "SELECT  N.SiteID,  P.NodeID,  N.Route,  N.NodeName,  N.NodeType,  N.StacA,  N.StacB,  "
         "MIN(P.PortType) AS PortType,  "
-        "MIN(P.PortNo) AS PortNo,  P.RACK,  P.SB,  MIN(P.SubShelf) AS SubShelf,  MIN(P.ShelfType) AS ShelfType,  "
+        "MIN(P.PortNo) AS PortNo,  P.RACK,  P.SB,  MIN(P.SubShelf) AS SubShelf,  MIN(P.ShelfType) "
+        "AS ShelfType,  "
         "P.CDFVR,  MIN(P.PortPos) AS "
         "FirstPos,  "
         "MAX(P.PortPos) AS LastPos,  MIN(P.PortNo) AS FirstPort,  MAX(P.PortNo) AS LastPort,  "

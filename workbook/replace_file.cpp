@@ -3,20 +3,23 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string quotedName(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string quotedName(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
-std::string systemError(int code) { return std::strerror(code); }
+std::string systemError(int code) {
+    return std::strerror(code);
+}
 
 fs::path folderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -41,7 +44,8 @@ bool checkFolder(const fs::path& target, std::string& error) {
         return false;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "Cannot write to the folder " + quotedName(folder) + ": " + systemError(errno) + ".";
+        error =
+            "Cannot write to the folder " + quotedName(folder) + ": " + systemError(errno) + ".";
         return false;
     }
     struct stat existing {};
@@ -66,7 +70,8 @@ bool createTemp(const fs::path& target, fs::path& tempPath, std::string& error) 
         if (errno != EEXIST)
             break;
     }
-    error = "Cannot create a file in the folder " + quotedName(folderOf(target)) + ": " + systemError(errno) + ".";
+    error = "Cannot create a file in the folder " + quotedName(folderOf(target)) + ": " +
+            systemError(errno) + ".";
     return false;
 }
 
@@ -90,9 +95,10 @@ bool syncPath(const fs::path& path, int flags) {
 
 } // namespace
 
-bool WriteFileReplacing(const std::string& targetName,
-                        const std::function<bool(const std::string& tempPath, std::string& error)>& write,
-                        std::string& error) {
+bool WriteFileReplacing(
+    const std::string& targetName,
+    const std::function<bool(const std::string& tempPath, std::string& error)>& write,
+    std::string& error) {
     error.clear();
     if (targetName.empty()) {
         error = "No file name given.";
@@ -141,7 +147,8 @@ bool WriteBytesReplacing(const std::string& target, std::string_view bytes, std:
                 if (count < 0 && errno == EINTR)
                     continue;
                 if (count <= 0) {
-                    writeError = "Cannot write " + quotedName(target) + ": " + systemError(errno) + ".";
+                    writeError =
+                        "Cannot write " + quotedName(target) + ": " + systemError(errno) + ".";
                     ::close(fd);
                     return false;
                 }

@@ -16,9 +16,10 @@
 ///    a new file), is flushed to disk and renamed over the target.
 /// On any failure the temporary file is removed and `error` says why; the target is untouched.
 /// A symbolic link as target is kept: the file it points to is replaced.
-bool WriteFileReplacing(const std::string& target,
-                        const std::function<bool(const std::string& tempPath, std::string& error)>& write,
-                        std::string& error);
+bool WriteFileReplacing(
+    const std::string& target,
+    const std::function<bool(const std::string& tempPath, std::string& error)>& write,
+    std::string& error);
 
 /// `WriteFileReplacing` for content that is already in memory.
 bool WriteBytesReplacing(const std::string& target, std::string_view bytes, std::string& error);

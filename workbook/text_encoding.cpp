@@ -133,7 +133,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
         const char16_t unit = utf16[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
             utf16[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00));
+            appendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
+                                (char32_t{utf16[i + 1]} - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             appendUtf8(out, kReplacement);
@@ -164,7 +165,8 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
         if (code >= 0x80 && code < 0xA0)
-            appendUtf8(out, kWindows1252High[code - 0x80] != 0 ? kWindows1252High[code - 0x80] : kReplacement);
+            appendUtf8(out, kWindows1252High[code - 0x80] != 0 ? kWindows1252High[code - 0x80]
+                                                               : kReplacement);
         else
             appendUtf8(out, code);
     }

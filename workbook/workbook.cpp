@@ -8,7 +8,9 @@ namespace {
 
 std::size_t hashStyle(const CellStyle& style) {
     std::size_t hash = std::hash<double>{}(style.fontSize);
-    const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
     mix(style.bold);
     mix(style.fill ? *style.fill + 1 : 0);
     mix(style.borders);
@@ -22,7 +24,9 @@ struct StyleHash {
     std::size_t operator()(const CellStyle& style) const { return hashStyle(style); }
 };
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 const std::vector<Cell> kNoCells;
 
@@ -32,7 +36,9 @@ struct StyleTable::Index {
     std::unordered_map<CellStyle, StyleId, StyleHash> ids;
 };
 
-StyleTable::StyleTable() : m_index(std::make_unique<Index>()) { Intern(CellStyle{}); }
+StyleTable::StyleTable() : m_index(std::make_unique<Index>()) {
+    Intern(CellStyle{});
+}
 StyleTable::~StyleTable() = default;
 
 StyleId StyleTable::Intern(const CellStyle& style) {
@@ -43,11 +49,13 @@ StyleId StyleTable::Intern(const CellStyle& style) {
 }
 
 bool SameSheetName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
 }
 
-Worksheet::Worksheet(std::string name, StyleTable& styles) : m_name(std::move(name)), m_styles(styles) {}
+Worksheet::Worksheet(std::string name, StyleTable& styles)
+    : m_name(std::move(name)), m_styles(styles) {}
 
 Cell& Worksheet::touch(std::uint32_t row, std::uint32_t column) {
     if (row >= m_rows.size())
@@ -146,7 +154,9 @@ bool Worksheet::HasColumnWidth(std::uint32_t column) const {
     return column < m_columnWidths.size() && m_columnWidths[column] > 0;
 }
 
-bool Worksheet::HasRowHeight(std::uint32_t row) const { return row < m_rowHeights.size() && m_rowHeights[row] > 0; }
+bool Worksheet::HasRowHeight(std::uint32_t row) const {
+    return row < m_rowHeights.size() && m_rowHeights[row] > 0;
+}
 
 double Worksheet::ColumnWidth(std::uint32_t column) const {
     return HasColumnWidth(column) ? m_columnWidths[column] : m_defaultColumnWidth;
@@ -191,4 +201,6 @@ const Worksheet* Workbook::FindSheet(const std::string& name) const {
     return index < 0 ? nullptr : m_sheets[static_cast<std::size_t>(index)].get();
 }
 
-void Workbook::RemoveAllSheets() { m_sheets.clear(); }
+void Workbook::RemoveAllSheets() {
+    m_sheets.clear();
+}

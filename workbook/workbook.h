@@ -143,7 +143,9 @@ public:
     bool HasRowHeight(std::uint32_t row) const;
     /// Columns (or rows) below this bound may have their own size; every one above has the
     /// default.
-    std::uint32_t SizedColumnCount() const { return static_cast<std::uint32_t>(m_columnWidths.size()); }
+    std::uint32_t SizedColumnCount() const {
+        return static_cast<std::uint32_t>(m_columnWidths.size());
+    }
     std::uint32_t SizedRowCount() const { return static_cast<std::uint32_t>(m_rowHeights.size()); }
 
     /// 48 points (a spreadsheet's usual 8.43 characters of Arial 10) until set.

@@ -13,22 +13,26 @@ constexpr std::array<WorkbookFormatEntry, 7> kFormats{{
     {WorkbookFormat::Xls2, "Excel 2.1 spreadsheets (*.xls)", "*.xls", "xls2", true},
     {WorkbookFormat::Ods, "LibreOffice/OpenOffice spreadsheet (*.ods)", "*.ods", "ods", false},
     {WorkbookFormat::Csv, "Comma-delimited files (*.csv)", "*.csv", "csv", true},
-    {WorkbookFormat::Wiki, "WikiTable (WikiMedia-Format, *.wikitable_wikimedia)", "*.wikitable_wikimedia", "wiki",
-     true},
+    {WorkbookFormat::Wiki, "WikiTable (WikiMedia-Format, *.wikitable_wikimedia)",
+     "*.wikitable_wikimedia", "wiki", true},
 }};
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
-           SameSheetName(std::string(text.substr(text.size() - suffix.size())), std::string(suffix));
+           SameSheetName(std::string(text.substr(text.size() - suffix.size())),
+                         std::string(suffix));
 }
 
 } // namespace
 
-const std::array<WorkbookFormatEntry, 7>& WorkbookFormats() { return kFormats; }
+const std::array<WorkbookFormatEntry, 7>& WorkbookFormats() {
+    return kFormats;
+}
 
 const WorkbookFormatEntry& FormatEntry(WorkbookFormat format) {
-    return *std::find_if(kFormats.begin(), kFormats.end(),
-                         [format](const WorkbookFormatEntry& entry) { return entry.format == format; });
+    return *std::find_if(
+        kFormats.begin(), kFormats.end(),
+        [format](const WorkbookFormatEntry& entry) { return entry.format == format; });
 }
 
 std::optional<WorkbookFormat> FormatFromName(std::string_view name) {

@@ -78,7 +78,8 @@ public:
         for (std::size_t id = 0; id < m_styles.StyleCount(); ++id)
             xfRecord(static_cast<StyleId>(id));
         dimensions();
-        for (std::uint32_t row = 0; row < std::max(m_sheet.RowCount(), m_sheet.SizedRowCount()); ++row) {
+        for (std::uint32_t row = 0; row < std::max(m_sheet.RowCount(), m_sheet.SizedRowCount());
+             ++row) {
             rowRecord(row);
             cells(row);
         }
@@ -99,8 +100,7 @@ public:
     }
 
 private:
-    template <typename Body>
-    void record(std::uint16_t id, const Body& body) {
+    template <typename Body> void record(std::uint16_t id, const Body& body) {
         const std::size_t start = BeginBiffRecord(m_out, id);
         body();
         EndBiffRecord(m_out, start);
@@ -131,7 +131,9 @@ private:
         });
     }
 
-    std::uint16_t fontIndex(StyleId style) const { return XlsStyleSheet::FontIndex(m_styles.FontPosition(style)); }
+    std::uint16_t fontIndex(StyleId style) const {
+        return XlsStyleSheet::FontIndex(m_styles.FontPosition(style));
+    }
 
     void xfRecord(StyleId style) {
         record(kXf, [&] {
@@ -206,9 +208,9 @@ private:
             if (cell.IsBlank())
                 continue;
             const auto column = static_cast<std::uint16_t>(c);
-            const bool small = cell.kind == CellKind::Number && cell.number >= 0 && cell.number <= 65535 &&
-                               cell.number == std::trunc(cell.number);
-            const std::uint16_t id = cell.kind == CellKind::Empty ? kBlank
+            const bool small = cell.kind == CellKind::Number && cell.number >= 0 &&
+                               cell.number <= 65535 && cell.number == std::trunc(cell.number);
+            const std::uint16_t id = cell.kind == CellKind::Empty  ? kBlank
                                      : cell.kind == CellKind::Text ? kLabel
                                      : small                       ? kInteger
                                                                    : kNumber;
@@ -235,7 +237,8 @@ private:
 
 } // namespace
 
-bool BuildXlsBiff2(const Workbook& workbook, std::size_t sheetIndex, std::string& stream, std::string& error) {
+bool BuildXlsBiff2(const Workbook& workbook, std::size_t sheetIndex, std::string& stream,
+                   std::string& error) {
     if (sheetIndex >= workbook.SheetCount()) {
         error = "The workbook has no sheet to write.";
         return false;
@@ -243,7 +246,8 @@ bool BuildXlsBiff2(const Workbook& workbook, std::size_t sheetIndex, std::string
     return Biff2Writer(workbook, workbook.Sheet(sheetIndex)).Build(stream, error);
 }
 
-bool WriteXls2(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName, std::string& error) {
+bool WriteXls2(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName,
+               std::string& error) {
     std::string stream;
     if (!BuildXlsBiff2(workbook, sheetIndex, stream, error))
         return false;

@@ -11,7 +11,9 @@ class Workbook;
 /// top-left cell keeps the value), a fill becomes the version's shaded background, borders are
 /// thin black lines. False with `error` set when the sheet exceeds the format (16384 rows, 256
 /// columns).
-bool BuildXlsBiff2(const Workbook& workbook, std::size_t sheetIndex, std::string& stream, std::string& error);
+bool BuildXlsBiff2(const Workbook& workbook, std::size_t sheetIndex, std::string& stream,
+                   std::string& error);
 
 /// Writes `BuildXlsBiff2`'s stream to `fileName`, replacing an existing file whole.
-bool WriteXls2(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName, std::string& error);
+bool WriteXls2(const Workbook& workbook, std::size_t sheetIndex, const std::string& fileName,
+               std::string& error);

@@ -33,16 +33,19 @@ public:
         out.U32(0);
     }
 
-    void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const override {
+    void CellXfRest(ByteBuffer& out, const CellStyle& style,
+                    std::uint8_t fillColour) const override {
         const std::uint8_t borders = style.borders;
         out.U8(0xFC); // every attribute is this format's own
         const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
         const std::uint32_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
         out.U32(fore | std::uint32_t{XlsStyleSheet::kWindowBackground} << 7 | pattern << 16 |
-                XlsLineStyle(borders, kBorderBottom) << 22 | XlsLineColour(borders, kBorderBottom) << 25);
+                XlsLineStyle(borders, kBorderBottom) << 22 |
+                XlsLineColour(borders, kBorderBottom) << 25);
         out.U32(XlsLineStyle(borders, kBorderTop) | XlsLineStyle(borders, kBorderLeft) << 3 |
                 XlsLineStyle(borders, kBorderRight) << 6 | XlsLineColour(borders, kBorderTop) << 9 |
-                XlsLineColour(borders, kBorderLeft) << 16 | XlsLineColour(borders, kBorderRight) << 23);
+                XlsLineColour(borders, kBorderLeft) << 16 |
+                XlsLineColour(borders, kBorderRight) << 23);
     }
 
     void Window2Rest(ByteBuffer& out) const override {

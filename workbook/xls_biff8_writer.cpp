@@ -55,16 +55,19 @@ public:
         out.U16(0x20C0);
     }
 
-    void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const override {
+    void CellXfRest(ByteBuffer& out, const CellStyle& style,
+                    std::uint8_t fillColour) const override {
         const std::uint8_t borders = style.borders;
         out.U8(0);
         out.U8(0);
         out.U8(0xFC); // every attribute is this format's own
-        out.U32(XlsLineStyle(borders, kBorderLeft) | XlsLineStyle(borders, kBorderRight) << 4 |
-                XlsLineStyle(borders, kBorderTop) << 8 | XlsLineStyle(borders, kBorderBottom) << 12 |
-                XlsLineColour(borders, kBorderLeft) << 16 | XlsLineColour(borders, kBorderRight) << 23);
+        out.U32(
+            XlsLineStyle(borders, kBorderLeft) | XlsLineStyle(borders, kBorderRight) << 4 |
+            XlsLineStyle(borders, kBorderTop) << 8 | XlsLineStyle(borders, kBorderBottom) << 12 |
+            XlsLineColour(borders, kBorderLeft) << 16 | XlsLineColour(borders, kBorderRight) << 23);
         const std::uint32_t pattern = fillColour != 0 ? 1 : 0;
-        out.U32(XlsLineColour(borders, kBorderTop) | XlsLineColour(borders, kBorderBottom) << 7 | pattern << 26);
+        out.U32(XlsLineColour(borders, kBorderTop) | XlsLineColour(borders, kBorderBottom) << 7 |
+                pattern << 26);
         const std::uint16_t fore = fillColour != 0 ? fillColour : XlsStyleSheet::kWindowText;
         out.U16(static_cast<std::uint16_t>(fore | XlsStyleSheet::kWindowBackground << 7));
     }

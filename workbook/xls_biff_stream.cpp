@@ -66,7 +66,8 @@ void globalsPrologue(ByteBuffer& out, const BiffDialect& dialect) {
     EndBiffRecord(out, start);
 }
 
-void fontRecord(ByteBuffer& out, const BiffDialect& dialect, const XlsFont& font, const std::string& name) {
+void fontRecord(ByteBuffer& out, const BiffDialect& dialect, const XlsFont& font,
+                const std::string& name) {
     const std::size_t start = BeginBiffRecord(out, kFont);
     out.U16(Twips(font.points));
     out.U16(font.bold ? 0x0001 : 0); // the weight below decides; this flag repeats it
@@ -91,8 +92,8 @@ void styleXfRecord(ByteBuffer& out, const BiffDialect& dialect, bool normal) {
     EndBiffRecord(out, start);
 }
 
-void cellXfRecord(ByteBuffer& out, const BiffDialect& dialect, std::uint16_t fontIndex, const CellStyle& style,
-                  std::uint8_t fillColour) {
+void cellXfRecord(ByteBuffer& out, const BiffDialect& dialect, std::uint16_t fontIndex,
+                  const CellStyle& style, std::uint8_t fillColour) {
     const std::size_t start = BeginBiffRecord(out, kXf);
     out.U16(fontIndex);
     out.U16(0);      // General number format
@@ -258,8 +259,8 @@ private:
             const auto col = static_cast<std::uint16_t>(column);
             if (cell.kind == CellKind::Empty) {
                 std::size_t end = column + 1;
-                while (end < cells.size() && end - column < maxBlanks && cells[end].kind == CellKind::Empty &&
-                       !cells[end].IsBlank())
+                while (end < cells.size() && end - column < maxBlanks &&
+                       cells[end].kind == CellKind::Empty && !cells[end].IsBlank())
                     ++end;
                 blanks(row, cells, column, end);
                 column = end;
@@ -273,7 +274,8 @@ private:
         }
     }
 
-    void blanks(std::uint16_t row, const std::vector<Cell>& cells, std::size_t first, std::size_t end) {
+    void blanks(std::uint16_t row, const std::vector<Cell>& cells, std::size_t first,
+                std::size_t end) {
         if (end - first == 1) {
             const std::size_t start = BeginBiffRecord(m_out, kBlank);
             m_out.U16(row);
@@ -331,7 +333,8 @@ bool checkLimits(const Workbook& workbook, const BiffDialect& dialect, const Xls
                  std::string& error) {
     if (styles.XfCount() > kMaxXfs) {
         error = "The workbook has " + std::to_string(styles.StyleCount()) + " cell formats; the " +
-                dialect.FormatName() + " format holds at most " + std::to_string(kMaxXfs - 16) + ".";
+                dialect.FormatName() + " format holds at most " + std::to_string(kMaxXfs - 16) +
+                ".";
         return false;
     }
     for (std::size_t i = 0; i < workbook.SheetCount(); ++i) {
@@ -343,7 +346,8 @@ bool checkLimits(const Workbook& workbook, const BiffDialect& dialect, const Xls
             columns = std::max(columns, merge.lastColumn + 1);
         }
         if (rows > dialect.MaxRows() || columns > kMaxColumns) {
-            error = XlsSheetTooLarge(sheet, rows, columns, dialect.FormatName(), dialect.MaxRows(), kMaxColumns);
+            error = XlsSheetTooLarge(sheet, rows, columns, dialect.FormatName(), dialect.MaxRows(),
+                                     kMaxColumns);
             return false;
         }
     }
@@ -363,7 +367,8 @@ void EndBiffRecord(ByteBuffer& out, std::size_t start) {
     out.PatchU16(start + 2, static_cast<std::uint16_t>(out.Size() - start - 4));
 }
 
-bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string& stream, std::string& error) {
+bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string& stream,
+                     std::string& error) {
     const XlsStyleSheet styles(workbook);
     if (!checkLimits(workbook, dialect, styles, error))
         return false;
@@ -378,8 +383,8 @@ bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string
         styleXfRecord(out, dialect, i == 0);
     for (std::size_t id = 0; id < styles.StyleCount(); ++id) {
         const auto style = static_cast<StyleId>(id);
-        cellXfRecord(out, dialect, XlsStyleSheet::FontIndex(styles.FontPosition(style)), styles.Style(style),
-                     styles.FillColour(style));
+        cellXfRecord(out, dialect, XlsStyleSheet::FontIndex(styles.FontPosition(style)),
+                     styles.Style(style), styles.FillColour(style));
     }
     styleRecord(out);
     paletteRecord(out, styles);

@@ -48,7 +48,8 @@ public:
     virtual void StyleXfRest(ByteBuffer& out, bool normal) const = 0;
     /// A cell style's XF after its font, number format, type and alignment: the attribute
     /// flags, the borders and the fill.
-    virtual void CellXfRest(ByteBuffer& out, const CellStyle& style, std::uint8_t fillColour) const = 0;
+    virtual void CellXfRest(ByteBuffer& out, const CellStyle& style,
+                            std::uint8_t fillColour) const = 0;
     /// WINDOW2 after its flags and the first visible row and column: the grid colour and,
     /// where the version has them, the zoom fields.
     virtual void Window2Rest(ByteBuffer& out) const = 0;
@@ -58,11 +59,12 @@ public:
     /// The shared strings at the end of the globals, if the version has them.
     virtual void Strings(ByteBuffer& out) = 0;
     /// A text cell; called in the workbook's cell order after CollectTexts.
-    virtual void TextCell(ByteBuffer& out, std::uint16_t row, std::uint16_t column, std::uint16_t xf,
-                          const std::string& text) = 0;
+    virtual void TextCell(ByteBuffer& out, std::uint16_t row, std::uint16_t column,
+                          std::uint16_t xf, const std::string& text) = 0;
 };
 
 /// The workbook stream (globals and one worksheet substream per sheet) in the dialect's
 /// version. False, with a message naming the sheet, when a sheet has more rows or columns than
 /// the version holds or the workbook more cell formats.
-bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string& stream, std::string& error);
+bool BuildBiffStream(const Workbook& workbook, BiffDialect& dialect, std::string& stream,
+                     std::string& error);

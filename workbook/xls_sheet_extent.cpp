@@ -60,8 +60,9 @@ std::vector<XlsColumnRun> XlsColumnRuns(const Worksheet& sheet, std::uint32_t ma
 }
 
 std::string XlsSheetTooLarge(const Worksheet& sheet, std::uint32_t rows, std::uint32_t columns,
-                             const std::string& formatName, std::uint32_t maxRows, std::uint32_t maxColumns) {
-    return "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-           " columns; the " + formatName + " format holds at most " + std::to_string(maxRows) + " rows and " +
-           std::to_string(maxColumns) + " columns.";
+                             const std::string& formatName, std::uint32_t maxRows,
+                             std::uint32_t maxColumns) {
+    return "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " +
+           std::to_string(columns) + " columns; the " + formatName + " format holds at most " +
+           std::to_string(maxRows) + " rows and " + std::to_string(maxColumns) + " columns.";
 }

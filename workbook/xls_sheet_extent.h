@@ -40,4 +40,5 @@ std::vector<XlsColumnRun> XlsColumnRuns(const Worksheet& sheet, std::uint32_t ma
 /// The error for a sheet of `rows` and `columns` that a format holding at most `maxRows` and
 /// `maxColumns` cannot store.
 std::string XlsSheetTooLarge(const Worksheet& sheet, std::uint32_t rows, std::uint32_t columns,
-                             const std::string& formatName, std::uint32_t maxRows, std::uint32_t maxColumns);
+                             const std::string& formatName, std::uint32_t maxRows,
+                             std::uint32_t maxColumns);

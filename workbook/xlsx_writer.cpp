@@ -6,11 +6,10 @@
 #include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -22,19 +21,26 @@ std::uint32_t pixels(double points) {
 
 std::uint8_t horizontal(HorizontalAlignment alignment) {
     switch (alignment) {
-    case HorizontalAlignment::General: return LXW_ALIGN_NONE;
-    case HorizontalAlignment::Left: return LXW_ALIGN_LEFT;
-    case HorizontalAlignment::Center: return LXW_ALIGN_CENTER;
-    case HorizontalAlignment::Right: return LXW_ALIGN_RIGHT;
+    case HorizontalAlignment::General:
+        return LXW_ALIGN_NONE;
+    case HorizontalAlignment::Left:
+        return LXW_ALIGN_LEFT;
+    case HorizontalAlignment::Center:
+        return LXW_ALIGN_CENTER;
+    case HorizontalAlignment::Right:
+        return LXW_ALIGN_RIGHT;
     }
     return LXW_ALIGN_NONE;
 }
 
 std::uint8_t vertical(VerticalAlignment alignment) {
     switch (alignment) {
-    case VerticalAlignment::Top: return LXW_ALIGN_VERTICAL_TOP;
-    case VerticalAlignment::Center: return LXW_ALIGN_VERTICAL_CENTER;
-    case VerticalAlignment::Bottom: return LXW_ALIGN_VERTICAL_BOTTOM;
+    case VerticalAlignment::Top:
+        return LXW_ALIGN_VERTICAL_TOP;
+    case VerticalAlignment::Center:
+        return LXW_ALIGN_VERTICAL_CENTER;
+    case VerticalAlignment::Bottom:
+        return LXW_ALIGN_VERTICAL_BOTTOM;
     }
     return LXW_ALIGN_VERTICAL_BOTTOM;
 }
@@ -72,9 +78,10 @@ private:
         }
         if (rows <= LXW_ROW_MAX && columns <= LXW_COL_MAX)
             return true;
-        error = "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-                " columns; the Excel XML format holds at most " + std::to_string(LXW_ROW_MAX) + " rows and " +
-                std::to_string(LXW_COL_MAX) + " columns.";
+        error = "Sheet \"" + sheet.Name() + "\" has " + std::to_string(rows) + " rows and " +
+                std::to_string(columns) + " columns; the Excel XML format holds at most " +
+                std::to_string(LXW_ROW_MAX) + " rows and " + std::to_string(LXW_COL_MAX) +
+                " columns.";
         return false;
     }
 
@@ -84,7 +91,8 @@ private:
         const CellStyle& style = m_workbook.Styles().At(id);
         lxw_format* made = workbook_add_format(m_file);
         format_set_font_name(made, m_workbook.DefaultFontName().c_str());
-        format_set_font_size(made, style.fontSize > 0 ? style.fontSize : m_workbook.DefaultFontSize());
+        format_set_font_size(made,
+                             style.fontSize > 0 ? style.fontSize : m_workbook.DefaultFontSize());
         if (style.bold)
             format_set_bold(made);
         if (style.fill) {
@@ -155,12 +163,14 @@ private:
         for (const CellRange& merge : sheet.Merges()) {
             const Cell* topLeft = sheet.CellAt(merge.firstRow, merge.firstColumn);
             lxw_format* look = format(topLeft != nullptr ? topLeft->style : kDefaultStyle);
-            if (failed(worksheet_merge_range(target, merge.firstRow, static_cast<lxw_col_t>(merge.firstColumn),
-                                             merge.lastRow, static_cast<lxw_col_t>(merge.lastColumn), "", look),
+            if (failed(worksheet_merge_range(
+                           target, merge.firstRow, static_cast<lxw_col_t>(merge.firstColumn),
+                           merge.lastRow, static_cast<lxw_col_t>(merge.lastColumn), "", look),
                        sheet, error))
                 return false;
             if (topLeft == nullptr || topLeft->kind == CellKind::Empty)
-                worksheet_write_blank(target, merge.firstRow, static_cast<lxw_col_t>(merge.firstColumn), look);
+                worksheet_write_blank(target, merge.firstRow,
+                                      static_cast<lxw_col_t>(merge.firstColumn), look);
         }
 
         const MergeIndex merges(sheet);
@@ -174,7 +184,8 @@ private:
                 // A value under a merge is kept, hidden as spreadsheet programs keep it, in the
                 // merge's look.
                 const CellRange* cover = merges.Covering(r, c);
-                const bool hidden = cover != nullptr && (cover->firstRow != r || cover->firstColumn != c);
+                const bool hidden =
+                    cover != nullptr && (cover->firstRow != r || cover->firstColumn != c);
                 if (hidden && cell.kind == CellKind::Empty)
                     continue;
                 lxw_format* look = format(cell.style);
@@ -185,7 +196,8 @@ private:
                 lxw_error result = LXW_NO_ERROR;
                 switch (cell.kind) {
                 case CellKind::Text:
-                    result = worksheet_write_string(target, r, column, text(cell.text).c_str(), look);
+                    result =
+                        worksheet_write_string(target, r, column, text(cell.text).c_str(), look);
                     break;
                 case CellKind::Number:
                     result = worksheet_write_number(target, r, column, cell.number, look);
@@ -225,7 +237,8 @@ bool WriteXlsx(const Workbook& workbook, const std::string& fileName, std::strin
             if (!written)
                 return false;
             if (closed != LXW_NO_ERROR) {
-                writeError = std::string("Cannot write the workbook: ") + lxw_strerror(closed) + ".";
+                writeError =
+                    std::string("Cannot write the workbook: ") + lxw_strerror(closed) + ".";
                 return false;
             }
             return true;

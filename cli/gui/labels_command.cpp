@@ -4,13 +4,12 @@
 #include "labels/ifc_labels.h"
 #include "labels/osp_labels.h"
 #include "labels/tail_labels.h"
+#include "model/text_format.h"
 #include "ui/report/label_font.h"
 #include "ui/report/label_pdf.h"
-#include "model/text_format.h"
 #include "widgets/qt_text.h"
 
 #include <QGuiApplication>
-
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -48,7 +47,8 @@ std::vector<TID> idList(const std::string& text, const char* option) {
         const char* last = text.data() + comma;
         const auto result = std::from_chars(first, last, id);
         if (first == last || result.ec != std::errc{} || result.ptr != last || id <= 0)
-            throw CliUsageError(std::string(option) + " takes IDs above 0 separated by commas, not '" + text + "'");
+            throw CliUsageError(std::string(option) +
+                                " takes IDs above 0 separated by commas, not '" + text + "'");
         ids.push_back(id);
         start = comma + 1;
     }
@@ -70,7 +70,8 @@ std::vector<TID> chosenCables(const TSiteData& site, const std::string& cables, 
     for (TID id : ids) {
         const TOrmNode* node = site.NodeByID(id);
         if (!node || node->Node != kind)
-            throw CliFailure(formatText("%lld is not an %s cable of site %s", static_cast<long long>(id), kindName,
+            throw CliFailure(formatText("%lld is not an %s cable of site %s",
+                                        static_cast<long long>(id), kindName,
                                         site.Site().SiteSTAC.c_str()));
     }
     return ids;
@@ -101,57 +102,65 @@ void writePdf(const TLabelDocument& document, const std::string& file) {
         throw CliFailure(toUtf8String(error));
 }
 
-TLabelDocument ospDocument(CliSession& session, const TSiteData& site, const CommandArguments& arguments,
-                           const TextWidthFn& measure) {
+TLabelDocument ospDocument(CliSession& session, const TSiteData& site,
+                           const CommandArguments& arguments, const TextWidthFn& measure) {
     osp_labels::Choice choice;
     choice.shelfNumbers = !arguments.flag("--no-shelf-numbers");
     choice.doorCableLabels = !arguments.flag("--no-door-labels");
     choice.drawerNumbers = !arguments.flag("--no-drawer-numbers");
     choice.drawerCableLabels = !arguments.flag("--no-drawer-labels");
     choice.endStacLabels = !arguments.flag("--no-end-labels");
-    const std::vector<TID> cables = chosenCables(site, arguments.required("--cables", "ID[,ID...]|all"), enOSP);
-    const osp_labels::Lists lists = osp_labels::BuildLabelLists(*session.connection().Client(), cables, choice);
+    const std::vector<TID> cables =
+        chosenCables(site, arguments.required("--cables", "ID[,ID...]|all"), enOSP);
+    const osp_labels::Lists lists =
+        osp_labels::BuildLabelLists(*session.connection().Client(), cables, choice);
     if (lists.queryFailed)
         throw CliFailure("the server did not answer a label query");
     return osp_labels::BuildPages(lists, choice, measure);
 }
 
-TLabelDocument ifcDocument(CliSession& session, const TSiteData& site, const CommandArguments& arguments,
-                           const TextWidthFn& measure) {
+TLabelDocument ifcDocument(CliSession& session, const TSiteData& site,
+                           const CommandArguments& arguments, const TextWidthFn& measure) {
     ifc_labels::Choice choice;
     choice.ifcLabels = !arguments.flag("--no-ifc-labels");
     choice.shelfNumbers = !arguments.flag("--no-shelf-numbers");
     choice.routeLabels = !arguments.flag("--no-route-labels");
     choice.faceplateNumbers = !arguments.flag("--no-faceplate-numbers");
-    const std::vector<TID> cables = chosenCables(site, arguments.required("--cables", "ID[,ID...]|all"), enIFC);
-    const ifc_labels::Lists lists = ifc_labels::BuildLabelLists(*session.connection().Client(), cables, choice);
+    const std::vector<TID> cables =
+        chosenCables(site, arguments.required("--cables", "ID[,ID...]|all"), enIFC);
+    const ifc_labels::Lists lists =
+        ifc_labels::BuildLabelLists(*session.connection().Client(), cables, choice);
     if (lists.queryFailed)
         throw CliFailure("the server did not answer a label query");
     return ifc_labels::BuildPages(lists, choice, measure);
 }
 
-TLabelDocument tailDocument(const TSiteData& site, const CommandArguments& arguments, const TextWidthFn& measure) {
+TLabelDocument tailDocument(const TSiteData& site, const CommandArguments& arguments,
+                            const TextWidthFn& measure) {
     tail_labels::Choice choice;
     choice.tails = !arguments.flag("--no-tails");
     choice.legends = !arguments.flag("--no-legends");
     choice.systemLegends = !arguments.flag("--no-system-legends");
     choice.positionsBothSides = !arguments.flag("--no-both-sides");
     choice.circuitNames = arguments.flag("--circuit-names");
-    const std::vector<const TOrmPort*> ports = chosenPorts(site, arguments.required("--ports", "ID[,ID...]"));
+    const std::vector<const TOrmPort*> ports =
+        chosenPorts(site, arguments.required("--ports", "ID[,ID...]"));
     return tail_labels::BuildPages(ports, site, choice, measure);
 }
 
 CommandOptions optionsOf(const std::string& kind) {
     if (kind == "osp")
         return {{"-o", "--cables"},
-                {"--no-shelf-numbers", "--no-door-labels", "--no-drawer-numbers", "--no-drawer-labels",
-                 "--no-end-labels"}};
+                {"--no-shelf-numbers", "--no-door-labels", "--no-drawer-numbers",
+                 "--no-drawer-labels", "--no-end-labels"}};
     if (kind == "ifc")
         return {{"-o", "--cables"},
-                {"--no-ifc-labels", "--no-shelf-numbers", "--no-route-labels", "--no-faceplate-numbers"}};
+                {"--no-ifc-labels", "--no-shelf-numbers", "--no-route-labels",
+                 "--no-faceplate-numbers"}};
     if (kind == "tails")
         return {{"-o", "--ports"},
-                {"--no-tails", "--no-legends", "--no-system-legends", "--no-both-sides", "--circuit-names"}};
+                {"--no-tails", "--no-legends", "--no-system-legends", "--no-both-sides",
+                 "--circuit-names"}};
     throw CliUsageError(kind.empty() ? std::string("labels needs a kind: osp, ifc or tails")
                                      : "unknown label kind '" + kind + "' (osp, ifc or tails)");
 }

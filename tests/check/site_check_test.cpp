@@ -5,7 +5,6 @@
 #include "tests/support/server_suite.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,7 +58,8 @@ TEST(SiteCheckRules, TextRules) {
     // n equal names give n-1 entries, each naming a later holder; names that differ in case
     // only are different names, and do not keep equal names apart.
     using Named = std::vector<NamedRecord>;
-    EXPECT_EQ(DuplicateNames({{"b", 1}, {"a", 2}, {"B", 3}, {"b", 4}, {"b", 5}}), (Named{{"b", 4}, {"b", 5}}));
+    EXPECT_EQ(DuplicateNames({{"b", 1}, {"a", 2}, {"B", 3}, {"b", 4}, {"b", 5}}),
+              (Named{{"b", 4}, {"b", 5}}));
     EXPECT_EQ(DuplicateNames({{"abc", 1}, {"ABC", 2}, {"abc", 3}}), (Named{{"abc", 3}}));
     EXPECT_EQ(DuplicateNames({{"x", 1}, {"y", 2}}), Named{});
 }
@@ -82,8 +82,8 @@ protected:
         return siteId;
     }
 
-    TOrmNode addNode(TEnumNode kind, const std::string& stacA, const std::string& stacB, std::int64_t numPorts,
-                     const std::string& name = {}) {
+    TOrmNode addNode(TEnumNode kind, const std::string& stacA, const std::string& stacB,
+                     std::int64_t numPorts, const std::string& name = {}) {
         TOrmNode node;
         node.SiteID = siteId;
         node.Node = kind;
@@ -98,8 +98,8 @@ protected:
         return node;
     }
 
-    TOrmPort addPort(const TOrmNode& node, TPortType type, std::int64_t portNo, const std::string& rack = "01A01",
-                     TID traffic = 0) {
+    TOrmPort addPort(const TOrmNode& node, TPortType type, std::int64_t portNo,
+                     const std::string& rack = "01A01", TID traffic = 0) {
         TOrmPort port;
         port.SiteID = siteId;
         port.NodeID = node.ID;
@@ -133,7 +133,8 @@ protected:
         ClientConnection connection;
         EXPECT_TRUE(connection.Connect(address()));
         TOrmUsers user;
-        EXPECT_TRUE(connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
+        EXPECT_TRUE(connection.Client()->Login(server().adminName(),
+                                               md5Hex(server().adminPassword()), user));
         IgnoringSink sink;
         TSiteData cache(user.ID, siteId, connection.ForCache(), sink);
         EXPECT_TRUE(cache.Reload());
@@ -169,7 +170,8 @@ TEST_F(SiteCheckTest, EmptySite_FiveSectionsWithNothingFound) {
         }
     }
     EXPECT_FALSE(SiteCheckFoundFaults(result));
-    EXPECT_EQ(result[kOsp].Checks[3].Name, "Bad STAC`s"); // the one check without a count in its title
+    EXPECT_EQ(result[kOsp].Checks[3].Name,
+              "Bad STAC`s"); // the one check without a count in its title
     EXPECT_EQ(result[kPatch].Checks[1].Name, "Patches across rows  (Warnings = 0)");
     EXPECT_EQ(result[kIfc].Checks[2].Description,
               "Checks that traffic is the same on both ends of the cable for each port");
@@ -201,18 +203,18 @@ TEST_F(SiteCheckTest, OspCables_PortCountStacOrderDuplicatesAndBadStacs) {
     addNode(enOSP, "ABD", "ABC", 0, "SWAPPED");
     addNode(enOSP, "AB", "ABC", 0, "PREFIX");
     addNode(enOSP, "abc", "ABC", 0, "SMALL");
-    addNode(enOSP, "XYZ", "abc", 0, "CASE");      // "abc" is not the site's STAC
+    addNode(enOSP, "XYZ", "abc", 0, "CASE"); // "abc" is not the site's STAC
     addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
     const TOrmNode second = addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
     const TOrmNode third = addNode(enOSP, "ABC", "DUP", 0, "TRIPLE");
-    addNode(enIFC, "QQQ", "RRR", 0, "EXACT");      // another kind: neither a duplicate nor a bad STAC
+    addNode(enIFC, "QQQ", "RRR", 0, "EXACT"); // another kind: neither a duplicate nor a bad STAC
 
     const SiteCheckResult result = runCheck();
     EXPECT_EQ(faultsOf(result, kOsp, 0), (Faults{{"SHORT", "Cable=12    Actual=11"}}));
-    EXPECT_EQ(faultsOf(result, kOsp, 1),
-              (Faults{{"SWAPPED", "STAC A=ABD    STAC B=ABC"}, {"SMALL", "STAC A=abc    STAC B=ABC"}}));
-    EXPECT_EQ(faultsOf(result, kOsp, 2),
-              (Faults{{"TRIPLE", "More than one TRIPLE found"}, {"TRIPLE", "More than one TRIPLE found"}}));
+    EXPECT_EQ(faultsOf(result, kOsp, 1), (Faults{{"SWAPPED", "STAC A=ABD    STAC B=ABC"},
+                                                 {"SMALL", "STAC A=abc    STAC B=ABC"}}));
+    EXPECT_EQ(faultsOf(result, kOsp, 2), (Faults{{"TRIPLE", "More than one TRIPLE found"},
+                                                 {"TRIPLE", "More than one TRIPLE found"}}));
     EXPECT_EQ(faultsOf(result, kOsp, 3), (Faults{{"CASE", "STAC A=XYZ    STAC B=abc"}}));
     EXPECT_TRUE(faultsOf(result, kIfc, 3).empty());
 
@@ -238,8 +240,9 @@ TEST_F(SiteCheckTest, OspCables_PortCountStacOrderDuplicatesAndBadStacs) {
     EXPECT_NE(text.find("   Port count mismatch  (Errors = 1)\r\n"
                         "      SHORT   --   Cable=12    Actual=11\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("   Bad STAC`s  (Errors = 1)\r\n      CASE   --   STAC A=XYZ    STAC B=abc\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("   Bad STAC`s  (Errors = 1)\r\n      CASE   --   STAC A=XYZ    STAC B=abc\r\n"),
+        std::string::npos);
 }
 
 TEST_F(SiteCheckTest, IfcCablesAndSystems_HalvedPortCountTrafficMismatchDuplicates) {
@@ -248,7 +251,8 @@ TEST_F(SiteCheckTest, IfcCablesAndSystems_HalvedPortCountTrafficMismatchDuplicat
     const TOrmNode whole = addNode(enIFC, "IFCS", "IFCS", 12, "WHOLE");
     addPorts(whole, ptIFC_OSP, 12);
     addPorts(whole, ptIFC_EQU, 12);
-    const TOrmNode odd = addNode(enIFC, "ZZZ", "AAA", 12, "ODD"); // IFC STACs are not compared with the site's
+    const TOrmNode odd =
+        addNode(enIFC, "ZZZ", "AAA", 12, "ODD"); // IFC STACs are not compared with the site's
     addPorts(odd, ptIFC_OSP, 12);
     addPorts(odd, ptIFC_EQU, 11);
     const TOrmNode mixed = addNode(enIFC, "IFCS", "IFCS", 3, "MIXED");
@@ -273,7 +277,8 @@ TEST_F(SiteCheckTest, IfcCablesAndSystems_HalvedPortCountTrafficMismatchDuplicat
                       {"MIXED Port 3", "OSP Side=    EQU Side=IFCS-NWT DWDM 1"}}));
     EXPECT_EQ(faultsOf(result, kIfc, 3), (Faults{{"TWIN", "More than one TWIN found"}}));
     EXPECT_EQ(faultsOf(result, kSys, 0), (Faults{{"SYS1", "More than one SYS1 found"}}));
-    EXPECT_EQ(result[kIfc].Checks[2].Items[0].Remedy, "Traffic not the same on both ends of the IFC");
+    EXPECT_EQ(result[kIfc].Checks[2].Items[0].Remedy,
+              "Traffic not the same on both ends of the IFC");
     EXPECT_EQ(result[kIfc].Checks[2].Items[0].NodeID, mixed.ID);
     EXPECT_NE(result[kIfc].Checks[2].Items[0].PortID, 0);
     EXPECT_EQ(result[kSys].FaultType(), ftError);
@@ -282,12 +287,14 @@ TEST_F(SiteCheckTest, IfcCablesAndSystems_HalvedPortCountTrafficMismatchDuplicat
 
 TEST_F(SiteCheckTest, Traffic_StacOrderOfTheNameParts) {
     addSite("TRF");
-    for (const char* name : {"PRE PATCH", "pre Patch", "ABC-DEF 12", "DEF ABC", "SINGLE", "PRE PATCH 2"})
+    for (const char* name :
+         {"PRE PATCH", "pre Patch", "ABC-DEF 12", "DEF ABC", "SINGLE", "PRE PATCH 2"})
         ASSERT_GT(addTraffic(name), 0);
     const SiteCheckResult result = runCheck();
-    EXPECT_EQ(faultsOf(result, kTraffic, 0), (Faults{{"DEF ABC", "STAC A=DEF    STAC B=ABC"},
-                                                     {"SINGLE", "STAC A=SINGLE    STAC B="},
-                                                     {"PRE PATCH 2", "STAC A=PRE    STAC B=PATCH"}}));
+    EXPECT_EQ(faultsOf(result, kTraffic, 0),
+              (Faults{{"DEF ABC", "STAC A=DEF    STAC B=ABC"},
+                      {"SINGLE", "STAC A=SINGLE    STAC B="},
+                      {"PRE PATCH 2", "STAC A=PRE    STAC B=PATCH"}}));
     EXPECT_EQ(result[kTraffic].Checks[0].Name, "STAC`s not alphabetically correct  (Errors = 3)");
 }
 
@@ -314,18 +321,22 @@ TEST_F(SiteCheckTest, Patches_RowsCustomerPortsOneEndedAndMissingTargets) {
     patch(farRow, customer.ID);
     patch(pointing, notBack.ID);
     // The server refuses a patch to no port; older data may hold one all the same.
-    ASSERT_TRUE(server().writeDirect("UPDATE Port SET PatchedToID = 99999999 WHERE ID = " + std::to_string(dangling.ID)))
+    ASSERT_TRUE(server().writeDirect("UPDATE Port SET PatchedToID = 99999999 WHERE ID = " +
+                                     std::to_string(dangling.ID)))
         << server().error();
 
     const SiteCheckResult result = runCheck();
     EXPECT_EQ(faultsOf(result, kPatch, 0),
               (Faults{{"01A05S0D0P7 to 01A06S0D0P8", "CAB - F7 to CAB - F8"},
                       {"01A05S0D0P9 to (missing)", "Target port missing"}}));
-    EXPECT_EQ(faultsOf(result, kPatch, 1), (Faults{{"01A05S0D0P3 to 02A01S0D0P4", "ROW=01 to ROW=02"},
-                                                   {"02A01S0D0P4 to 01A05S0D0P3", "ROW=02 to ROW=01"}}));
+    EXPECT_EQ(faultsOf(result, kPatch, 1),
+              (Faults{{"01A05S0D0P3 to 02A01S0D0P4", "ROW=01 to ROW=02"},
+                      {"02A01S0D0P4 to 01A05S0D0P3", "ROW=02 to ROW=01"}}));
     const TSectionNode& patches = result[kPatch];
-    EXPECT_EQ(patches.Checks[0].Items[0].Remedy, "Patch one ended/mismatch - Delete patch and patch again to rectify");
-    EXPECT_EQ(patches.Checks[0].Items[1].Remedy, "Target port missing - Delete patch and patch again to rectify");
+    EXPECT_EQ(patches.Checks[0].Items[0].Remedy,
+              "Patch one ended/mismatch - Delete patch and patch again to rectify");
+    EXPECT_EQ(patches.Checks[0].Items[1].Remedy,
+              "Target port missing - Delete patch and patch again to rectify");
     EXPECT_EQ(patches.Checks[1].Items[0].Remedy, "Patch runs across rows - Use an IFC to rectify");
     EXPECT_EQ(patches.Checks[1].FaultType, ftWarning);
     EXPECT_EQ(patches.Checks[1].Items[0].FaultType, ftError); // only the check carries the warning
@@ -353,7 +364,8 @@ TEST_F(SiteCheckTest, StopRequested_SkipsTheSectionsNotBegun) {
     ClientConnection connection;
     ASSERT_TRUE(connection.Connect(address()));
     TOrmUsers user;
-    ASSERT_TRUE(connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
+    ASSERT_TRUE(
+        connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
     IgnoringSink sink;
     TSiteData cache(user.ID, siteId, connection.ForCache(), sink);
     ASSERT_TRUE(cache.Reload());
@@ -370,32 +382,34 @@ TEST_F(DemoSiteCheckTest, CopyTextOfTheDemoSite) {
     ClientConnection connection;
     ASSERT_TRUE(connection.Connect(address()));
     TOrmUsers user;
-    ASSERT_TRUE(connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
+    ASSERT_TRUE(
+        connection.Client()->Login(server().adminName(), md5Hex(server().adminPassword()), user));
     IgnoringSink sink;
     TSiteData cache(user.ID, 1, connection.ForCache(), sink);
     ASSERT_TRUE(cache.Reload());
-    EXPECT_EQ(SiteCheckCopyText(RunSiteCheck(cache)),
-              "OSP`s\r\n"
-              "   Port count mismatch  (Errors = 1)\r\n"
-              "      CHB-RDL OFSU 02/24   --   Cable=24    Actual=23\r\n"
-              "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
-              "   Duplicates  (Errors = 0)\r\n"
-              "   Bad STAC`s  (Errors = 0)\r\n"
-              "IFC`s\r\n"
-              "   Port count mismatch  (Errors = 0)\r\n"
-              "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
-              "   Traffic mismatch on ports  (Errors = 0)\r\n"
-              "   Duplicates  (Errors = 0)\r\n"
-              "SYS`s\r\n"
-              "   Duplicates  (Errors = 0)\r\n"
-              "TRAFFIC\r\n"
-              "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
-              "PATCH\r\n"
-              "   Patches with faults  (Errors = 1)\r\n"
-              "      01A02S1P3 to 01A05S2P12   --   CHB-NWT OFSO 02/96 - F3 to CHB-CHB TF0002 - F12\r\n"
-              "   Patches across rows  (Warnings = 2)\r\n"
-              "      01A02S1P1 to TXO 03A02S1C3P1   --   ROW=01 to ROW=03\r\n"
-              "      TXO 03A02S1C3P1 to 01A02S1P1   --   ROW=03 to ROW=01\r\n");
+    EXPECT_EQ(
+        SiteCheckCopyText(RunSiteCheck(cache)),
+        "OSP`s\r\n"
+        "   Port count mismatch  (Errors = 1)\r\n"
+        "      CHB-RDL OFSU 02/24   --   Cable=24    Actual=23\r\n"
+        "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
+        "   Duplicates  (Errors = 0)\r\n"
+        "   Bad STAC`s  (Errors = 0)\r\n"
+        "IFC`s\r\n"
+        "   Port count mismatch  (Errors = 0)\r\n"
+        "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
+        "   Traffic mismatch on ports  (Errors = 0)\r\n"
+        "   Duplicates  (Errors = 0)\r\n"
+        "SYS`s\r\n"
+        "   Duplicates  (Errors = 0)\r\n"
+        "TRAFFIC\r\n"
+        "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
+        "PATCH\r\n"
+        "   Patches with faults  (Errors = 1)\r\n"
+        "      01A02S1P3 to 01A05S2P12   --   CHB-NWT OFSO 02/96 - F3 to CHB-CHB TF0002 - F12\r\n"
+        "   Patches across rows  (Warnings = 2)\r\n"
+        "      01A02S1P1 to TXO 03A02S1C3P1   --   ROW=01 to ROW=03\r\n"
+        "      TXO 03A02S1C3P1 to 01A02S1P1   --   ROW=03 to ROW=01\r\n");
 }
 
 } // namespace

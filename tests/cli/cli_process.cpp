@@ -1,14 +1,13 @@
 #include "tests/cli/cli_process.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -29,7 +28,8 @@ std::string readAndRemove(const std::string& path) {
 
 } // namespace
 
-CliRun RunTessaryCli(const std::vector<std::string>& args, const std::map<std::string, std::string>& environment,
+CliRun RunTessaryCli(const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& environment,
                      const std::string& input, const std::string& stdoutPath) {
     std::vector<std::string> words{TESSARY_CLI_BIN};
     words.insert(words.end(), args.begin(), args.end());
@@ -41,7 +41,8 @@ CliRun RunTessaryCli(const std::vector<std::string>& args, const std::map<std::s
     char outName[] = "/tmp/tessary-cli-out-XXXXXX";
     char errName[] = "/tmp/tessary-cli-err-XXXXXX";
     char inName[] = "/tmp/tessary-cli-in-XXXXXX";
-    const int outFd = stdoutPath.empty() ? ::mkstemp(outName) : ::open(stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
+    const int outFd =
+        stdoutPath.empty() ? ::mkstemp(outName) : ::open(stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
     const int errFd = ::mkstemp(errName);
     const int inFd = ::mkstemp(inName);
     CliRun run;

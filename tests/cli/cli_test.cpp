@@ -5,7 +5,6 @@
 #include "tests/support/server_suite.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -23,7 +22,9 @@ protected:
                 {"TESSARY_PASSWORD", "reader-secret"}};
     }
 
-    static CliRun run(const std::vector<std::string>& args) { return RunTessaryCli(args, loginEnvironment()); }
+    static CliRun run(const std::vector<std::string>& args) {
+        return RunTessaryCli(args, loginEnvironment());
+    }
 
     // The copy text of a site as the client's cache loads it, without the program.
     static std::string copyTextOf(TID siteId) {
@@ -61,9 +62,10 @@ TEST_F(CliTest, Check_DemoSitePrintsTheCopyTextAndExitsOne) {
     EXPECT_NE(result.out.find("Patches across rows  (Warnings = 2)\r\n"), std::string::npos);
 
     // The same site by its ID, with the address and user as options.
-    CliRun byId = RunTessaryCli({"--server", server().host() + ":" + std::to_string(server().port()),
-                                 "--user=reader", "check", "id:1"},
-                                {{"TESSARY_PASSWORD", "reader-secret"}});
+    CliRun byId =
+        RunTessaryCli({"--server", server().host() + ":" + std::to_string(server().port()),
+                       "--user=reader", "check", "id:1"},
+                      {{"TESSARY_PASSWORD", "reader-secret"}});
     EXPECT_EQ(byId.status, 1) << byId.err;
     EXPECT_EQ(byId.out, result.out);
 }
@@ -103,7 +105,9 @@ TEST_F(CliTest, Failures_ExitTwoWithOneLineOnStandardError) {
         {{"check", "CHB"}, {{"TESSARY_PASSWORD", "wrong"}}, "login refused for user 'reader'"},
         {{"check", "CHB"}, {{"TESSARY_USER", "nobody"}}, "login refused for user 'nobody'"},
         {{"check", "CHB"}, {{"TESSARY_USER", ""}}, "no user name"},
-        {{"check", "CHB"}, {{"TESSARY_SERVER", closed}}, "cannot reach the records server at " + closed},
+        {{"check", "CHB"},
+         {{"TESSARY_SERVER", closed}},
+         "cannot reach the records server at " + closed},
         {{"--server", "ftp://x", "check", "CHB"}, {}, "is not HOST[:PORT]"},
         {{"check"}, {}, "check: missing SITE"},
         {{"check", "CHB", "more"}, {}, "unexpected argument 'more'"},
@@ -133,7 +137,8 @@ TEST_F(CliTest, Help_ListsTheCommandsAndExitsZeroWithoutLoggingIn) {
          {std::vector<std::string>{"--help"}, {"help"}, {"-h"}}) {
         const CliRun result = RunTessaryCli(args);
         EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(result.out.starts_with("usage: tessary-cli [--server ADDR] [--user NAME] COMMAND ARGS...\n"));
+        EXPECT_TRUE(result.out.starts_with(
+            "usage: tessary-cli [--server ADDR] [--user NAME] COMMAND ARGS...\n"));
         EXPECT_NE(result.out.find("\n  check SITE\n"), std::string::npos);
         EXPECT_EQ(result.err, "");
     }
@@ -141,7 +146,8 @@ TEST_F(CliTest, Help_ListsTheCommandsAndExitsZeroWithoutLoggingIn) {
          {std::vector<std::string>{"check", "--help"}, {"help", "check"}, {"--help", "check"}}) {
         const CliRun result = RunTessaryCli(args);
         EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(result.out.starts_with("usage: tessary-cli [--server ADDR] [--user NAME] check SITE\n"));
+        EXPECT_TRUE(result.out.starts_with(
+            "usage: tessary-cli [--server ADDR] [--user NAME] check SITE\n"));
         EXPECT_NE(result.out.find("Exit status"), std::string::npos);
     }
 }

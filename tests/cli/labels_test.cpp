@@ -6,11 +6,10 @@
 #include "tests/cli/cli_process.h"
 #include "tests/support/server_suite.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 
@@ -56,7 +55,8 @@ std::vector<PdfPage> readPdf(const std::string& path) {
     std::vector<PdfPage> pages;
     const std::string info = runCommand("pdfinfo -f 1 -l 1000000 '" + path + "'");
     const std::regex sizeLine(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), sizeLine); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), sizeLine);
+         it != std::sregex_iterator(); ++it)
         pages.push_back({std::stod((*it)[1]) * 25.4 / 72, std::stod((*it)[2]) * 25.4 / 72, {}});
     const std::string text = runCommand("pdftotext '" + path + "' -");
     std::size_t start = 0;
@@ -84,12 +84,15 @@ protected:
     }
 
     static CliRun run(const std::vector<std::string>& args) {
-        return RunTessaryCli(args, {{"TESSARY_SERVER", server().host() + ":" + std::to_string(server().port())},
-                                    {"TESSARY_USER", "reader"},
-                                    {"TESSARY_PASSWORD", "reader-secret"}});
+        return RunTessaryCli(
+            args, {{"TESSARY_SERVER", server().host() + ":" + std::to_string(server().port())},
+                   {"TESSARY_USER", "reader"},
+                   {"TESSARY_PASSWORD", "reader-secret"}});
     }
 
-    std::string path(const std::string& name) const { return (m_folder / name).string(); }
+    std::string path(const std::string& name) const {
+        return (m_folder / name).string();
+    }
 
     std::vector<TID> cables(TEnumNode kind) const {
         std::vector<TID> ids;
@@ -108,12 +111,14 @@ protected:
 
 TEST_F(CliLabelsTest, Osp_AllCablesGiveTheListsTextsOneAPageInPrintOrder) {
     const std::string file = path("osp.pdf");
-    const CliRun result = run({"labels", "osp", "CHB", "--cables", "all", "-o", file, "--no-door-labels"});
+    const CliRun result =
+        run({"labels", "osp", "CHB", "--cables", "all", "-o", file, "--no-door-labels"});
     ASSERT_EQ(result.status, 0) << result.err;
 
     osp_labels::Choice choice;
     choice.doorCableLabels = false;
-    const osp_labels::Lists lists = osp_labels::BuildLabelLists(*m_connection.Client(), cables(enOSP), choice);
+    const osp_labels::Lists lists =
+        osp_labels::BuildLabelLists(*m_connection.Client(), cables(enOSP), choice);
     std::vector<std::string> expected = lists.ShelfLabels;
     expected.insert(expected.end(), lists.DrawerNumbers.begin(), lists.DrawerNumbers.end());
     expected.insert(expected.end(), lists.CableLabels.begin(), lists.CableLabels.end());
@@ -134,8 +139,9 @@ TEST_F(CliLabelsTest, Ifc_CableLabelPairsOnSixtySixMillimetrePages) {
     const std::vector<TID> ifc = cables(enIFC);
     ASSERT_FALSE(ifc.empty());
     const std::string file = path("ifc.pdf");
-    const CliRun result = run({"labels", "ifc", "id:1", "--cables", std::to_string(ifc.front()), "-o", file,
-                               "--no-shelf-numbers", "--no-route-labels", "--no-faceplate-numbers"});
+    const CliRun result =
+        run({"labels", "ifc", "id:1", "--cables", std::to_string(ifc.front()), "-o", file,
+             "--no-shelf-numbers", "--no-route-labels", "--no-faceplate-numbers"});
     ASSERT_EQ(result.status, 0) << result.err;
 
     ifc_labels::Lists lists;
@@ -162,8 +168,8 @@ TEST_F(CliLabelsTest, Tails_PrintTheTapeLengthOfThePages) {
     for (const std::string& id : ids)
         list += (list.empty() ? "" : ",") + id;
     const std::string file = path("tails.pdf");
-    const CliRun result = run({"labels", "tails", "CHB", "--ports", list + "," + ids.front(), "-o", file,
-                               "--no-legends", "--no-system-legends"});
+    const CliRun result = run({"labels", "tails", "CHB", "--ports", list + "," + ids.front(), "-o",
+                               file, "--no-legends", "--no-system-legends"});
     ASSERT_EQ(result.status, 0) << result.err;
 
     const std::vector<PdfPage> pages = readPdf(file);
@@ -183,11 +189,13 @@ TEST_F(CliLabelsTest, Failures_ExitTwoWithOneLineAndNoFile) {
     ASSERT_FALSE(ifc.empty());
     const std::string file = path("refused.pdf");
     const std::vector<std::vector<std::string>> cases = {
-        {"labels", "osp", "CHB", "--cables", std::to_string(ifc.front()), "-o", file}, // not an OSP cable
+        {"labels", "osp", "CHB", "--cables", std::to_string(ifc.front()), "-o",
+         file}, // not an OSP cable
         {"labels", "osp", "CHB", "--cables", "12x", "-o", file},
         {"labels", "tails", "CHB", "--ports", "999999999", "-o", file},
-        {"labels", "osp", "CHB", "--cables", "all", "-o", file, "--no-shelf-numbers", "--no-door-labels",
-         "--no-drawer-numbers", "--no-drawer-labels", "--no-end-labels"}, // no page
+        {"labels", "osp", "CHB", "--cables", "all", "-o", file, "--no-shelf-numbers",
+         "--no-door-labels", "--no-drawer-numbers", "--no-drawer-labels",
+         "--no-end-labels"}, // no page
         {"labels", "sys", "CHB", "-o", file},
         {"labels", "osp", "CHB", "--cables", "all"},
         {"labels", "osp", "CHB", "--cables", "all", "-o", path("no folder/x.pdf")},

@@ -1,10 +1,9 @@
 #include "cli/cli_command.h"
 #include "cli/output_file.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <stdexcept>
 

@@ -1,17 +1,15 @@
 #include "data/config.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -214,9 +212,8 @@ TEST_F(ConfigFile, Load_SkipsWrongTypesFieldByFieldAndUnknownKeys) {
     // A tree without a text name could never be found, so it is dropped.
     ASSERT_EQ(config.TreeArray.size(), 2u);
     EXPECT_EQ(config.TreeArray[0]->Name, "vstIFC");
-    expectSameColumns(*config.TreeArray[0], {{1, 2, 0, false},
-                                              {0, 0, 30, true},
-                                              {-3, -2147483648, 2147483647, true}});
+    expectSameColumns(*config.TreeArray[0],
+                      {{1, 2, 0, false}, {0, 0, 30, true}, {-3, -2147483648, 2147483647, true}});
     EXPECT_EQ(config.TreeArray[1]->Name, "vstSYS");
     EXPECT_EQ(config.TreeArray[1]->ColumnCount(), 0);
 }

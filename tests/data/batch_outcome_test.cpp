@@ -5,7 +5,6 @@
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -26,7 +25,8 @@ protected:
         TOrmUsers user;
         EXPECT_TRUE(direct.Login(m_server.adminName(), md5Hex(m_server.adminPassword()), user));
         std::vector<TOrmSite> sites;
-        EXPECT_TRUE(direct.RetrieveIList(sites, "SiteSTAC LIKE ?", {SqlValue{prefix + "%"}})) << direct.LastError();
+        EXPECT_TRUE(direct.RetrieveIList(sites, "SiteSTAC LIKE ?", {SqlValue{prefix + "%"}}))
+            << direct.LastError();
         return static_cast<long long>(sites.size());
     }
 

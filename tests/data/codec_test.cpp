@@ -51,11 +51,8 @@ TEST(RecordCodec, ReadsFloatsIntoIntegerFieldsWithinRange) {
         const char* json;
         std::int64_t siteId;
     } cases[] = {
-        {R"({"SiteID": 7.9})", 7},
-        {R"({"SiteID": -7.9})", -7},
-        {R"({"SiteID": 1e300})", 0},
-        {R"({"SiteID": -1e19})", 0},
-        {R"({"SiteID": 9.3e18})", 0},
+        {R"({"SiteID": 7.9})", 7},   {R"({"SiteID": -7.9})", -7},  {R"({"SiteID": 1e300})", 0},
+        {R"({"SiteID": -1e19})", 0}, {R"({"SiteID": 9.3e18})", 0},
     };
     for (const auto& c : cases) {
         TOrmPort port;

@@ -16,7 +16,8 @@ TEST(ClientPasswords, AnAdminSetsOneAndAUserChangesTheirOwn) {
     const ServerAddress address{server.host(), server.port(), false};
     TRestClient admin(address);
     TOrmUsers adminUser;
-    ASSERT_TRUE(admin.Login(server.adminName(), md5Hex(server.adminPassword()), adminUser)) << admin.LastError();
+    ASSERT_TRUE(admin.Login(server.adminName(), md5Hex(server.adminPassword()), adminUser))
+        << admin.LastError();
     TOrmUsers added;
     added.UName = "newbie";
     added.URole = "User";
@@ -31,7 +32,8 @@ TEST(ClientPasswords, AnAdminSetsOneAndAUserChangesTheirOwn) {
     EXPECT_NE(user.LastError().find("old password"), std::string::npos) << user.LastError();
     EXPECT_FALSE(user.SetPassword(adminUser.ID, md5Hex("mine-now"), md5Hex("first-pw")));
     EXPECT_EQ(user.LastStatus(), 403);
-    EXPECT_TRUE(user.SetPassword(newbie, md5Hex("second-pw"), md5Hex("first-pw"))) << user.LastError();
+    EXPECT_TRUE(user.SetPassword(newbie, md5Hex("second-pw"), md5Hex("first-pw")))
+        << user.LastError();
     TRestClient again(address);
     EXPECT_TRUE(again.Login("newbie", md5Hex("second-pw"), newbieUser)) << again.LastError();
 }

@@ -3,10 +3,9 @@
 #include "model/records.h"
 #include "tests/support/server_process.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -14,14 +13,16 @@ namespace {
 
 void logIn(TRestClient& client, const TestServer& server) {
     TOrmUsers user;
-    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user)) << client.LastError();
+    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user))
+        << client.LastError();
 }
 
 // Records the waits it is told of, and waits as asked.
 struct WaitLog : ReadWaitListener {
     std::vector<std::pair<std::chrono::milliseconds, std::chrono::milliseconds>> waits;
     int over = 0;
-    void waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) override {
+    void waitBeforeRetry(std::chrono::milliseconds waited,
+                         std::chrono::milliseconds pause) override {
         waits.emplace_back(waited, pause);
         std::this_thread::sleep_for(pause);
     }
@@ -50,14 +51,16 @@ TEST(ReadRetry, ABusyServerIsAskedAgainUntilItAnswers) {
     // Runs into the time limit after 1.5 s, holding the only reader until then.
     auto slow = std::async(std::launch::async, [&busy] {
         const bool answered =
-            busy.ExecuteList("SELECT count(*) FROM Site a, Site b, Site c, Site d, Site e").has_value();
+            busy.ExecuteList("SELECT count(*) FROM Site a, Site b, Site c, Site d, Site e")
+                .has_value();
         return answered ? std::string("answered") : busy.LastError();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     WaitLog log;
     reader.SetReadWaitListener(&log);
     std::vector<TOrmSite> listed;
-    EXPECT_TRUE(reader.RetrieveIList(listed, "SiteSTAC = ?", {SqlValue{std::string("RTRY7")}})) << reader.LastError();
+    EXPECT_TRUE(reader.RetrieveIList(listed, "SiteSTAC = ?", {SqlValue{std::string("RTRY7")}}))
+        << reader.LastError();
     EXPECT_EQ(listed.size(), 1u);
     const std::string outcome = slow.get();
     EXPECT_NE(outcome.find("time limit"), std::string::npos) << outcome;

@@ -38,14 +38,22 @@ TOrmPort portAt(TID siteId, TID nodeId, std::int64_t subShelf, std::int64_t port
     return port;
 }
 
-TID addPort(TRestClient& client, TOrmPort port) { return client.Add(port); }
+TID addPort(TRestClient& client, TOrmPort port) {
+    return client.Add(port);
+}
 
 void expectSamePort(const TOrmPort& a, const TOrmPort& b) {
     for (const auto& field : RecordSchema<TOrmPort>::fields()) {
         switch (field.kind) {
-        case FieldKind::Text: EXPECT_EQ(field.getText(a), field.getText(b)) << field.name; break;
-        case FieldKind::Float: EXPECT_EQ(field.getFloat(a), field.getFloat(b)) << field.name; break;
-        default: EXPECT_EQ(field.getInt(a), field.getInt(b)) << field.name; break;
+        case FieldKind::Text:
+            EXPECT_EQ(field.getText(a), field.getText(b)) << field.name;
+            break;
+        case FieldKind::Float:
+            EXPECT_EQ(field.getFloat(a), field.getFloat(b)) << field.name;
+            break;
+        default:
+            EXPECT_EQ(field.getInt(a), field.getInt(b)) << field.name;
+            break;
         }
     }
 }
@@ -206,7 +214,8 @@ TEST_F(BlankServerTest, IllFormedUtf8_ArrivesAsReplacementCharactersBothWays) {
     site.SiteName = "Caf\xE9 \xC3\xA9";
     ASSERT_GT(client->Add(site), 0) << client->LastError();
     TOrmSite read;
-    ASSERT_TRUE(client->Retrieve("ID=:(" + std::to_string(site.ID) + "):", read)) << client->LastError();
+    ASSERT_TRUE(client->Retrieve("ID=:(" + std::to_string(site.ID) + "):", read))
+        << client->LastError();
     EXPECT_EQ(read.SiteName, "Caf\xEF\xBF\xBD \xC3\xA9");
 
     // A text stored ill-formed by another tool: PostgreSQL holds none.
@@ -214,7 +223,8 @@ TEST_F(BlankServerTest, IllFormedUtf8_ArrivesAsReplacementCharactersBothWays) {
         return;
     const auto table = client->ExecuteList("SELECT CAST(X'FF41' AS TEXT) AS Raw");
     ASSERT_TRUE(table) << client->LastError();
-    EXPECT_EQ(table->GetU(1, 0), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(table->GetU(1, 0), "\xEF\xBF\xBD"
+                                 "A");
 }
 
 TEST_F(BlankServerTest, Retrieve_MissingRowClearsIdOnlyAndBadTextLeavesRecord) {
@@ -243,9 +253,9 @@ TEST_F(BlankServerTest, Retrieve_TakesTheFirstRowAndKeepsAGivenLimit) {
     for (int no : {3, 1, 2})
         ASSERT_GT(addPort(*client, portAt(siteId, addNode(*client, siteId), 0, no)), 0);
     const std::string site = std::to_string(siteId);
-    for (const std::string& where :
-         {"SiteID=" + site + " ORDER BY PortNo DESC", "SiteID=" + site + " ORDER BY PortNo DESC LIMIT 1",
-          "SiteID=" + site + " ORDER BY PortNo DESC limit 1"}) {
+    for (const std::string& where : {"SiteID=" + site + " ORDER BY PortNo DESC",
+                                     "SiteID=" + site + " ORDER BY PortNo DESC LIMIT 1",
+                                     "SiteID=" + site + " ORDER BY PortNo DESC limit 1"}) {
         TOrmPort port;
         ASSERT_TRUE(client->Retrieve(where, port)) << where << ": " << client->LastError();
         EXPECT_EQ(port.PortNo, 3) << where;
@@ -264,17 +274,20 @@ TEST_F(BlankServerTest, RetrieveIList_BindsValuesAndKeepsTheServerOrder) {
     const TID siteId = addSite(*client, stac);
     const TID n7 = addNode(*client, siteId);
     const TID n8 = addNode(*client, siteId); // after n7, so its ID sorts after n7's
-    const std::int64_t layout[][3] = {{n8, 1, 2}, {n7, 0, 1}, {n8, 0, 2}, {n7, 0, 2}, {n8, 1, 1}, {n7, -1, 9}};
+    const std::int64_t layout[][3] = {{n8, 1, 2}, {n7, 0, 1}, {n8, 0, 2},
+                                      {n7, 0, 2}, {n8, 1, 1}, {n7, -1, 9}};
     for (const auto& at : layout)
         ASSERT_GT(addPort(*client, portAt(siteId, at[0], at[1], at[2])), 0);
     const TID otherSite = addSite(*client, freshStac());
     ASSERT_GT(addPort(*client, portAt(otherSite, addNode(*client, otherSite), 0, 1)), 0);
 
     std::vector<TOrmPort> ports(2);
-    ASSERT_TRUE(client->RetrieveIList(ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo", {siteId}))
+    ASSERT_TRUE(
+        client->RetrieveIList(ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo", {siteId}))
         << client->LastError();
     ASSERT_EQ(ports.size(), 6u);
-    const std::int64_t expected[][3] = {{n7, -1, 9}, {n7, 0, 1}, {n7, 0, 2}, {n8, 0, 2}, {n8, 1, 1}, {n8, 1, 2}};
+    const std::int64_t expected[][3] = {{n7, -1, 9}, {n7, 0, 1}, {n7, 0, 2},
+                                        {n8, 0, 2},  {n8, 1, 1}, {n8, 1, 2}};
     for (std::size_t i = 0; i < ports.size(); ++i) {
         EXPECT_EQ(ports[i].SiteID, siteId);
         EXPECT_EQ(ports[i].NodeID, expected[i][0]) << i;
@@ -398,14 +411,16 @@ TEST_F(BlankServerTest, Delete_RemovesTheRowOnce) {
 }
 
 TEST_F(BlankServerTest, UsersWrites_NeedTheAdminRole) {
-    for (const auto& [name, password] : {std::pair{"user", "user-secret"}, {"reader", "reader-secret"}}) {
+    for (const auto& [name, password] :
+         {std::pair{"user", "user-secret"}, {"reader", "reader-secret"}}) {
         auto client = login(name, password);
         TOrmUsers account;
         account.UName = std::string("made-by-") + name;
         EXPECT_LT(client->Add(account), 1);
         EXPECT_EQ(client->LastStatus(), 403);
         std::vector<TOrmUsers> own;
-        ASSERT_TRUE(client->RetrieveIList(own, "UName = ?", {std::string(name)})) << client->LastError();
+        ASSERT_TRUE(client->RetrieveIList(own, "UName = ?", {std::string(name)}))
+            << client->LastError();
         ASSERT_EQ(own.size(), 1u);
         TOrmUsers self = own[0];
         EXPECT_FALSE(client->Update(self, "Notes"));
@@ -466,8 +481,9 @@ TEST_F(BlankServerTest, ExecuteList_ReadsCellsNullsAndOutOfRange) {
 TEST_F(BlankServerTest, ExecuteList_RefusesAnythingButOneReadOfTheRecordTables) {
     auto client = admin();
     const TID siteId = addSite(*client, freshStac());
-    const std::vector<std::string> refused{"DELETE FROM Site", "SELECT * FROM Site; DELETE FROM Site", "SELECT * FROM sqlite_master",
-          "SELEKT 1", "UPDATE Site SET SiteName='x' WHERE ID=" + std::to_string(siteId)};
+    const std::vector<std::string> refused{
+        "DELETE FROM Site", "SELECT * FROM Site; DELETE FROM Site", "SELECT * FROM sqlite_master",
+        "SELEKT 1", "UPDATE Site SET SiteName='x' WHERE ID=" + std::to_string(siteId)};
     for (const std::string& sql : refused) {
         EXPECT_FALSE(client->ExecuteList(sql)) << sql;
         EXPECT_EQ(client->LastStatus(), 400) << sql;

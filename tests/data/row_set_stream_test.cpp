@@ -1,12 +1,11 @@
-#include "data/row_set_stream.h"
 #include "data/row_set_framer.h"
+#include "data/row_set_stream.h"
 #include "model/records.h"
 #include "tests/support/records_text.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,8 @@ std::string portAnswer(int count) {
 
 // Feeds `body` in pieces of `pieceBytes`, reading runs of at least `runBytes`.
 template <class R>
-bool streamed(RowSetDecoder& decoder, const std::string& body, std::size_t pieceBytes, std::size_t runBytes,
-              std::vector<R>& records) {
+bool streamed(RowSetDecoder& decoder, const std::string& body, std::size_t pieceBytes,
+              std::size_t runBytes, std::vector<R>& records) {
     RowSetStream<R> stream(decoder, records, runBytes);
     for (std::size_t at = 0; at < body.size(); at += pieceBytes)
         stream.take(std::string_view(body).substr(at, pieceBytes));
@@ -44,8 +43,10 @@ TEST(RowSetFramer, TakesCompleteRowsOfTheServersLayoutOnly) {
         {R"({"fields":["ID","Rack"],"rows":[[1,"a"],[2,"b"]]})", State::End, R"([1,"a"]|[2,"b"])"},
         {R"({"fields":["ID"],"rows":[]})", State::End, ""},
         {"{\"fields\":[\"ID\"],\"rows\":[[1]]}\n ", State::End, "[1]"},
-        {R"({"fields":["I]D","x\"],"],"rows":[[1,"]\"[{"],[2]]})", State::End, R"([1,"]\"[{"]|[2])"},
-        {R"({"fields":["ID"],"rows":[[1,"a\\"],[2,"\\\""]]})", State::End, R"([1,"a\\"]|[2,"\\\""])"},
+        {R"({"fields":["I]D","x\"],"],"rows":[[1,"]\"[{"],[2]]})", State::End,
+         R"([1,"]\"[{"]|[2])"},
+        {R"({"fields":["ID"],"rows":[[1,"a\\"],[2,"\\\""]]})", State::End,
+         R"([1,"a\\"]|[2,"\\\""])"},
         {R"({"fields":["ID"],"rows":[[1],[2)", State::Rows, "[1]"},
         {R"({"fields":["ID","Ra)", State::Head, ""},
         {R"({"fields":["ID"],"ro)", State::Head, ""},
@@ -70,10 +71,12 @@ TEST(RowSetFramer, TakesCompleteRowsOfTheServersLayoutOnly) {
             const std::string text = c.text;
             RowSetFramer framer;
             std::string taken;
-            for (std::size_t at = 0; at < text.size() && framer.state() != State::Irregular; at += step) {
+            for (std::size_t at = 0; at < text.size() && framer.state() != State::Irregular;
+                 at += step) {
                 framer.scan(std::string_view(text).substr(0, std::min(text.size(), at + step)));
                 if (const auto rows = framer.takeRows(text); !rows.empty())
-                    taken += (taken.empty() ? std::string() : std::string(1, joint)) + std::string(rows);
+                    taken +=
+                        (taken.empty() ? std::string() : std::string(1, joint)) + std::string(rows);
             }
             EXPECT_EQ(framer.state(), c.state) << c.text << " in steps of " << step;
             EXPECT_EQ(taken, expected) << c.text << " in steps of " << step;
@@ -104,9 +107,11 @@ TEST(RowSetStream, GivesWhatTheWholeAnswerDecodesToHoweverItArrives) {
         whole = answer;
         TOrmTable::Impl expectedTable;
         const bool wholeTableOk = decoder.decodeTable(whole, expectedTable);
-        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, answer.size() + 1}) {
+        for (const std::size_t piece :
+             {std::size_t{1}, std::size_t{7}, std::size_t{4096}, answer.size() + 1}) {
             for (const std::size_t run : {std::size_t{1}, RowSetArrival::kRunBytes}) {
-                const std::string where = answer.substr(0, 80) + " in pieces of " + std::to_string(piece);
+                const std::string where =
+                    answer.substr(0, 80) + " in pieces of " + std::to_string(piece);
                 std::vector<TOrmPort> ports(2);
                 EXPECT_EQ(streamed(decoder, answer, piece, run, ports), wholeOk) << where;
                 EXPECT_EQ(recordsText(ports), recordsText(expected)) << where;

@@ -61,8 +61,9 @@ TEST_F(DemoSelects, PatchCounts_CountThePortsOfEachTraffic) {
     for (const auto& t : traffic)
         names[t.ID] = t.TrafficName;
 
-    const TOrmTable table = select("SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" +
-                                   std::to_string(m_site.ID) + " AND TrafficID>0 GROUP BY TrafficID");
+    const TOrmTable table =
+        select("SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" +
+               std::to_string(m_site.ID) + " AND TrafficID>0 GROUP BY TrafficID");
     EXPECT_EQ(table.FieldCount(), 2);
     EXPECT_EQ(table.GetU(0, 1), "PatchCount");
     std::map<std::string, std::int64_t> counts;
@@ -71,11 +72,11 @@ TEST_F(DemoSelects, PatchCounts_CountThePortsOfEachTraffic) {
 
     // Each leg of a circuit runs fibre, IFC OSP side, IFC equipment side, system port.
     const std::map<std::string, std::int64_t> expected{
-        {"CHB-NWT DWDM 001", 8}, {"CHB-NWT DWDM 002", 8}, {"CHB-NWT DWDM 003", 8},
-        {"CHB-NWT DWDM 004", 8}, {"CHB-NWT DWDM 005", 8}, {"CHB-NWT DWDM 006", 8},
-        {"CHB-NWT DWDM 007", 8}, {"CHB-NWT DWDM 008", 8}, {"PRE PATCH", 8},
-        {"CHB-RDL MUX 001", 8},  {"CHB-RDL MUX 002", 8},  {"CHB-RDL MUX 003", 8},
-        {"CHB-RDL MUX 004", 8},  {"CHB-RDL GPON 001", 4}, {"CHB-RDL GPON 002", 4},
+        {"CHB-NWT DWDM 001", 8}, {"CHB-NWT DWDM 002", 8},  {"CHB-NWT DWDM 003", 8},
+        {"CHB-NWT DWDM 004", 8}, {"CHB-NWT DWDM 005", 8},  {"CHB-NWT DWDM 006", 8},
+        {"CHB-NWT DWDM 007", 8}, {"CHB-NWT DWDM 008", 8},  {"PRE PATCH", 8},
+        {"CHB-RDL MUX 001", 8},  {"CHB-RDL MUX 002", 8},   {"CHB-RDL MUX 003", 8},
+        {"CHB-RDL MUX 004", 8},  {"CHB-RDL GPON 001", 4},  {"CHB-RDL GPON 002", 4},
         {"CHB-RDL GPON 003", 4}, {"CHB-NWT STM16 001", 2}, {"CHB-NWT 1GE 001", 1},
     };
     EXPECT_EQ(counts, expected);
@@ -86,8 +87,9 @@ TEST_F(DemoSelects, RackNames_ListTheRacksOfRouteAAndBCables) {
     EXPECT_EQ(table.GetU(0, 0), "NRoute");
     EXPECT_EQ(table.GetU(0, 1), "PRack");
     // The A-B cable's rack 01A03 and the equipment racks of row 03 take no part.
-    EXPECT_EQ(rowsOf(table),
-              (Rows{{"0", "01A01"}, {"0", "01A05"}, {"0", "01B01"}, {"0", "01B02"}, {"1", "01A02"}}));
+    EXPECT_EQ(
+        rowsOf(table),
+        (Rows{{"0", "01A01"}, {"0", "01A05"}, {"0", "01B01"}, {"0", "01B02"}, {"1", "01A02"}}));
 }
 
 TEST_F(DemoSelects, RackCables_GroupPortsByShelfPositionInDrawingOrder) {
@@ -131,12 +133,14 @@ TEST_F(DemoSelects, RackCables_GroupPortsByShelfPositionInDrawingOrder) {
 
 TEST_F(DemoSelects, OspLabelTexts_GiveCableDrawerEndAndShelfRows) {
     const osp_labels::Lists lists = osp_labels::BuildLabelLists(
-        *m_client, {nodeId("CHB-NWT OFSO 01/48"), nodeId("CHB-NWT OFSO 02/96")}, osp_labels::Choice{});
+        *m_client, {nodeId("CHB-NWT OFSO 01/48"), nodeId("CHB-NWT OFSO 02/96")},
+        osp_labels::Choice{});
     EXPECT_FALSE(lists.queryFailed);
-    EXPECT_EQ(lists.CableLabels,
-              (Texts{"CHB-NWT OFSO  1/48 F1-24", "CHB-NWT OFSO  1/48 F25-48", "CHB-NWT OFSO  2/96 F1-96"}));
+    EXPECT_EQ(lists.CableLabels, (Texts{"CHB-NWT OFSO  1/48 F1-24", "CHB-NWT OFSO  1/48 F25-48",
+                                        "CHB-NWT OFSO  2/96 F1-96"}));
     EXPECT_EQ(lists.DrawerNumbers, (Texts{"D2", "D4"}));
-    EXPECT_EQ(lists.EndLabels, (Texts{"FIB 1-24 NWT 12.400KM", "FIB 1-96 NWT 12.600KM", "FIB 25-48 NWT 12.400KM"}));
+    EXPECT_EQ(lists.EndLabels,
+              (Texts{"FIB 1-24 NWT 12.400KM", "FIB 1-96 NWT 12.600KM", "FIB 25-48 NWT 12.400KM"}));
     EXPECT_EQ(lists.ShelfLabels, (Texts{"SHELF 1", "SHELF 1", "SHELF 2"}));
 }
 

@@ -3,7 +3,6 @@
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,11 +15,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.ok()) << server.error();
         TOrmUsers user;
-        ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user)) << client.LastError();
+        ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user))
+            << client.LastError();
         client.SetSessionRenewal([this] {
             ++renewals;
             TOrmUsers renewed;
-            return answerRenewal && client.Login(server.adminName(), md5Hex(renewalPassword), renewed);
+            return answerRenewal &&
+                   client.Login(server.adminName(), md5Hex(renewalPassword), renewed);
         });
     }
 
@@ -32,7 +33,8 @@ protected:
         TOrmUsers user;
         EXPECT_TRUE(probe.Login(server.adminName(), md5Hex(server.adminPassword()), user));
         std::vector<TOrmSite> sites;
-        EXPECT_TRUE(probe.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{stac}})) << probe.LastError();
+        EXPECT_TRUE(probe.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{stac}}))
+            << probe.LastError();
         return sites.size();
     }
 
@@ -50,7 +52,8 @@ TEST_F(SessionRenewalTest, ARefusedReadIsRepeatedOnceTheSessionIsRenewed) {
     restartServer();
 
     std::vector<TOrmSite> sites;
-    EXPECT_TRUE(client.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{std::string("RNW1")}})) << client.LastError();
+    EXPECT_TRUE(client.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{std::string("RNW1")}}))
+        << client.LastError();
     EXPECT_EQ(sites.size(), 1u);
     EXPECT_EQ(renewals, 1);
     EXPECT_TRUE(client.LoggedIn());
@@ -93,7 +96,8 @@ TEST_F(SessionRenewalTest, AFailedRenewalLeavesTheRequestRefused) {
         bool answer;
         std::string password;
     };
-    const Case cases[] = {{"cancelled", false, server.adminPassword()}, {"wrong password", true, "not-it"}};
+    const Case cases[] = {{"cancelled", false, server.adminPassword()},
+                          {"wrong password", true, "not-it"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TOrmUsers user;

@@ -5,7 +5,6 @@
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -33,7 +32,8 @@ protected:
         ASSERT_TRUE(server->ok()) << server->error();
         ASSERT_TRUE(connection.Connect({server->host(), server->port()}));
         TOrmUsers user;
-        ASSERT_TRUE(connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
+        ASSERT_TRUE(
+            connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
         userId = user.ID;
     }
 
@@ -64,7 +64,8 @@ TEST_F(SiteDataTest, Create_LoadsUserAndSiteAndLinksEveryPort) {
     for (std::size_t i = 1; i < ports.size(); ++i) {
         const auto& a = ports[i - 1];
         const auto& b = ports[i];
-        EXPECT_LE(std::tie(a.NodeID, a.SubShelf, a.PortNo), std::tie(b.NodeID, b.SubShelf, b.PortNo));
+        EXPECT_LE(std::tie(a.NodeID, a.SubShelf, a.PortNo),
+                  std::tie(b.NodeID, b.SubShelf, b.PortNo));
     }
     for (const TOrmPort& port : ports) {
         ASSERT_NE(port.OwnerNode, nullptr);
@@ -150,7 +151,8 @@ TEST_F(SiteDataTest, PortsOfMissingNodesAndOtherSitesStayUnlinked) {
     orphan.PortNo = 1;
     ASSERT_GT(client.Add(orphan), 0);
     // The server refuses a reference to nothing; older data may hold one all the same.
-    ASSERT_TRUE(server->writeDirect("UPDATE Port SET NodeID = 999999 WHERE ID = " + std::to_string(orphan.ID)))
+    ASSERT_TRUE(server->writeDirect("UPDATE Port SET NodeID = 999999 WHERE ID = " +
+                                    std::to_string(orphan.ID)))
         << server->error();
     TOrmPort crossSite;
     crossSite.SiteID = site.ID;
@@ -227,7 +229,8 @@ TEST_F(SiteDataTest, RefusedReloadLeavesNoPartOfTheSite) {
     EXPECT_TRUE(cache->TrafficList().empty());
 
     TOrmUsers user;
-    ASSERT_TRUE(connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
+    ASSERT_TRUE(
+        connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
     EXPECT_TRUE(cache->Reload());
     EXPECT_TRUE(cache->RecordsLoaded());
     EXPECT_TRUE(cache->HasNodes());

@@ -1,8 +1,7 @@
 #include "data/sort_list.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -15,7 +14,10 @@ std::string keysText(const TSortList& list) {
     for (const TSortObj& key : list) {
         if (keys.tellp() > 0)
             keys << ' ';
-        keys << key.Column() << (key.Order() == soAscending ? "+" : key.Order() == soDescending ? "-" : "?");
+        keys << key.Column()
+             << (key.Order() == soAscending    ? "+"
+                 : key.Order() == soDescending ? "-"
+                                               : "?");
         const int image = key.Order() == soAscending ? 0 : key.Order() == soDescending ? 1 : -1;
         if (key.ImageIndex() != image)
             keys << " bad-image";
@@ -108,9 +110,14 @@ TEST(SortObj, TextComparesByteWiseCaseSensitivePrefixFirst) {
         {"UTF-8 bytes above ASCII", "\xc3\xa9", "z", 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TSortObj(0, soAscending).Compare(std::string_view(c.a), std::string_view(c.b)), c.ascending) << c.name;
-        EXPECT_EQ(TSortObj(0, soDescending).Compare(std::string_view(c.a), std::string_view(c.b)), -c.ascending) << c.name;
-        EXPECT_EQ(TSortObj(0, soNone).Compare(std::string_view(c.a), std::string_view(c.b)), 0) << c.name;
+        EXPECT_EQ(TSortObj(0, soAscending).Compare(std::string_view(c.a), std::string_view(c.b)),
+                  c.ascending)
+            << c.name;
+        EXPECT_EQ(TSortObj(0, soDescending).Compare(std::string_view(c.a), std::string_view(c.b)),
+                  -c.ascending)
+            << c.name;
+        EXPECT_EQ(TSortObj(0, soNone).Compare(std::string_view(c.a), std::string_view(c.b)), 0)
+            << c.name;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,7 +12,8 @@ namespace {
 
 void logIn(TRestClient& client, const TestServer& server) {
     TOrmUsers user;
-    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user)) << client.LastError();
+    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user))
+        << client.LastError();
 }
 
 // The server holds at most 200 kB of an answer at a time; a site's ports, ten times that,
@@ -29,13 +29,16 @@ TEST(StreamedRead, ASiteLoadsWholePastTheBoundAndABrokenAnswerIsAFailure) {
     logIn(client, server);
 
     std::vector<TOrmSite> sites;
-    ASSERT_TRUE(client.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{std::string("MTC")}})) << client.LastError();
+    ASSERT_TRUE(client.RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{std::string("MTC")}}))
+        << client.LastError();
     ASSERT_EQ(sites.size(), 1u);
-    const auto count = client.ExecuteList("SELECT count(*), min(ID), max(ID) FROM Port WHERE SiteID = " +
-                                          std::to_string(sites[0].ID));
+    const auto count =
+        client.ExecuteList("SELECT count(*), min(ID), max(ID) FROM Port WHERE SiteID = " +
+                           std::to_string(sites[0].ID));
     ASSERT_TRUE(count) << client.LastError();
     std::vector<TOrmPort> ports;
-    ASSERT_TRUE(client.RetrieveIList(ports, "SiteID = ? ORDER BY ID", {SqlValue{sites[0].ID}})) << client.LastError();
+    ASSERT_TRUE(client.RetrieveIList(ports, "SiteID = ? ORDER BY ID", {SqlValue{sites[0].ID}}))
+        << client.LastError();
     ASSERT_EQ(static_cast<std::int64_t>(ports.size()), count->GetAsInt64(1, 0));
     EXPECT_GT(ports.size(), 15'000u);
     EXPECT_EQ(ports.front().ID, count->GetAsInt64(1, 1));
@@ -44,8 +47,9 @@ TEST(StreamedRead, ASiteLoadsWholePastTheBoundAndABrokenAnswerIsAFailure) {
     // Rows from the 3,000th on need a count over every pair of ports: the time limit
     // strikes after the first piece of the answer is out.
     ports.assign(3, TOrmPort{});
-    EXPECT_FALSE(client.RetrieveIList(ports, "ID < 3000 + (CASE WHEN ID >= 3000 THEN (SELECT count(*) FROM Port p, "
-                                             "Port q) ELSE 0 END) ORDER BY ID"));
+    EXPECT_FALSE(client.RetrieveIList(
+        ports, "ID < 3000 + (CASE WHEN ID >= 3000 THEN (SELECT count(*) FROM Port p, "
+               "Port q) ELSE 0 END) ORDER BY ID"));
     EXPECT_TRUE(ports.empty());
     EXPECT_FALSE(client.LastError().empty());
     EXPECT_TRUE(client.RetrieveIList(ports, "ID < 10")) << client.LastError();

@@ -3,10 +3,9 @@
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -23,8 +22,10 @@ public:
         m_folder = pattern;
         const std::string key = m_folder + "/key.pem";
         const std::string cert = m_folder + "/cert.pem";
-        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
-                                 "subjectAltName=" + names + " -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+            "subjectAltName=" +
+            names + " -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
         if (std::system(make.c_str()) == 0) {
             m_key = key;
             m_cert = cert;
@@ -52,7 +53,8 @@ std::unique_ptr<TestServer> tlsServer(const Certificate& certificate) {
 
 // Logs in as the admin of `server` over https (or plain HTTP), with TESSARY_CA_FILE set to
 // `caFile` unless empty.
-bool logsIn(const TestServer& server, const std::string& caFile, std::string* error, bool tls = true) {
+bool logsIn(const TestServer& server, const std::string& caFile, std::string* error,
+            bool tls = true) {
     if (caFile.empty())
         unsetenv("TESSARY_CA_FILE");
     else
@@ -83,7 +85,8 @@ TEST(RestClientTls, LogsInOverHttpsOnlyWhenTheCertificateIsTrustedAndNamesTheSer
     Certificate elsewhere("DNS:records.example");
     auto misnamed = tlsServer(elsewhere);
     ASSERT_TRUE(misnamed->ok()) << misnamed->error();
-    EXPECT_FALSE(logsIn(*misnamed, elsewhere.cert(), &error)) << "a trusted certificate for another host";
+    EXPECT_FALSE(logsIn(*misnamed, elsewhere.cert(), &error))
+        << "a trusted certificate for another host";
 }
 
 // A site's ports come over TLS in many pieces, decoded as they arrive, all of them.
@@ -100,7 +103,8 @@ TEST(RestClientTls, ALargeAnswerArrivesWhole) {
     TRestClient client(ServerAddress{server.host(), server.port(), true});
     unsetenv("TESSARY_CA_FILE");
     TOrmUsers user;
-    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user)) << client.LastError();
+    ASSERT_TRUE(client.Login(server.adminName(), md5Hex(server.adminPassword()), user))
+        << client.LastError();
     const auto count = client.ExecuteList("SELECT count(*), max(ID) FROM Port");
     ASSERT_TRUE(count) << client.LastError();
     std::vector<TOrmPort> ports;
@@ -118,7 +122,8 @@ TEST(ClientConnection, ConnectFailsWhenNoClientCanBeMade) {
     EXPECT_FALSE(connected);
     EXPECT_EQ(connection.Client(), nullptr);
     EXPECT_EQ(connection.SiteService(), nullptr);
-    EXPECT_NE(connection.SetupError().find("TESSARY_CA_FILE"), std::string::npos) << connection.SetupError();
+    EXPECT_NE(connection.SetupError().find("TESSARY_CA_FILE"), std::string::npos)
+        << connection.SetupError();
 
     // A client that can be made connects, whether or not anything listens yet.
     EXPECT_TRUE(connection.Connect(ServerAddress{"127.0.0.1", 1}));

@@ -63,12 +63,12 @@ std::vector<std::pair<TID, TID>> fromTo(const std::vector<TPatchRec>& recs) {
 TEST(PatchRecs, OneRowPerPairOfPortsSeenFromTheFirst) {
     PortBench bench;
     bench.m_node.NodeName = "CHB-NWT OFSO 01/48";
-    bench.add(1, 2);           // 1 <-> 2
+    bench.add(1, 2); // 1 <-> 2
     bench.add(2, 1);
-    bench.add(3, 4);           // 3 -> 4, 4 does not point back
+    bench.add(3, 4); // 3 -> 4, 4 does not point back
     bench.add(4);
-    bench.add(5, 2);           // 5 -> 2, which is patched to 1
-    bench.add(6, 999);         // far end not cached
+    bench.add(5, 2);   // 5 -> 2, which is patched to 1
+    bench.add(6, 999); // far end not cached
     bench.add(7);
     const std::vector<TOrmPort> ports = bench.copy();
 
@@ -112,7 +112,7 @@ TEST(PatchRecs, SystemShelvesShowTheSystemTypeAndTrafficComesFromTheFromPort) {
 
 TEST(IfcRows, ColumnsChooseTheSide) {
     const std::vector<std::pair<int, IfcSide>> cases = {
-        {0, IfcSide::None}, {1, IfcSide::Osp}, {9, IfcSide::Osp},  {10, IfcSide::Equ},
+        {0, IfcSide::None}, {1, IfcSide::Osp},   {9, IfcSide::Osp},   {10, IfcSide::Equ},
         {18, IfcSide::Equ}, {19, IfcSide::None}, {39, IfcSide::None}, {-1, IfcSide::None}};
     for (const auto& [column, side] : cases)
         EXPECT_EQ(IfcSideOfColumn(column), side) << "column " << column;
@@ -120,10 +120,10 @@ TEST(IfcRows, ColumnsChooseTheSide) {
 
 TEST(IfcRows, SideListsTailListsAndDeleteGuard) {
     PortBench bench;
-    TOrmPort& ospA = bench.add(1);        // OSP side unpatched,
-    TOrmPort& equA = bench.add(11, 21);   // its partner patched to 21
+    TOrmPort& ospA = bench.add(1);      // OSP side unpatched,
+    TOrmPort& equA = bench.add(11, 21); // its partner patched to 21
     TOrmPort& sysA = bench.add(21, 11);
-    TOrmPort& ospB = bench.add(2, 22);    // OSP side patched to 22, no partner
+    TOrmPort& ospB = bench.add(2, 22); // OSP side patched to 22, no partner
     TOrmPort& farB = bench.add(22, 2);
     bench.link();
     ospA.PairPort = &equA;
@@ -164,8 +164,8 @@ protected:
     void SetUp() override {
         DemoServerTest::SetUp();
         m_client = admin();
-        m_cache = std::make_unique<TSiteData>(0, 1, SiteDataConnection{m_client.get(), nullptr, nullptr},
-                                              m_sink);
+        m_cache = std::make_unique<TSiteData>(
+            0, 1, SiteDataConnection{m_client.get(), nullptr, nullptr}, m_sink);
         ASSERT_TRUE(m_cache->HasNodes());
     }
     struct Sink : MessageSink {

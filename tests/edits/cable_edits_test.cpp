@@ -3,9 +3,8 @@
 #include "edits/plan_sender.h"
 #include "tests/support/server_suite.h"
 
-#include <sqlite3.h>
-
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,7 +79,10 @@ TEST(CableEdits, NewCable_RefusesWhatCannotBeStored) {
         std::string message;
     } cases[] = {
         {"fibres", cableInput("abc"), {}, "\"abc\" is an invalid integer"},
-        {"fibres beyond 32 bits", cableInput("4294967296"), {}, "\"4294967296\" is an invalid integer"},
+        {"fibres beyond 32 bits",
+         cableInput("4294967296"),
+         {},
+         "\"4294967296\" is an invalid integer"},
         {"fibres before positions", cableInput("x"), badPositions, "\"x\" is an invalid integer"},
         {"positions", cableInput(), badPositions, "\"2 4\" is an invalid integer"},
         {"interval", cableInput(), badInterval, "\"\" is an invalid integer"},
@@ -177,7 +179,8 @@ TEST(CableEdits, Update_WritesACopyAndKeepsThePorts) {
     EXPECT_EQ(edited.EditedBy, "ann");
     EXPECT_EQ(edited.CreatedBy, "bob");
     EXPECT_EQ(cached.NumPorts(), 24) << "the cache's record is left alone";
-    EXPECT_EQ(PlanCableUpdate(cached, cableInput("4x"), kContext).refusal(), "\"4x\" is an invalid integer");
+    EXPECT_EQ(PlanCableUpdate(cached, cableInput("4x"), kContext).refusal(),
+              "\"4x\" is an invalid integer");
 }
 
 // Storing a new cable against a real server.
@@ -211,7 +214,8 @@ TEST_F(CableStore, NewCableIsStoredWithEveryFibreOnIt) {
     block.shelfType = "Block";
     block.positions = "144";
     block.interval = "1";
-    const TPlanOutcome outcome = SendPlan(*m_client, PlanNewOSPCable(cableInput("864"), block, m_context));
+    const TPlanOutcome outcome =
+        SendPlan(*m_client, PlanNewOSPCable(cableInput("864"), block, m_context));
     ASSERT_TRUE(outcome.ok) << outcome.error;
     ASSERT_EQ(outcome.ids.size(), 865u);
     const auto stored = ports();
@@ -226,13 +230,16 @@ TEST_F(CableStore, RefusedFibresLeaveNoCableBehind) {
     // A server whose storage refuses the 30th fibre, after it has taken the cable.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(server().dbPath().c_str(), &db), SQLITE_OK);
-    const std::string trigger = "CREATE TRIGGER refuse_fibre BEFORE INSERT ON Port WHEN NEW.SiteID = " +
-                                std::to_string(m_context.siteId) +
-                                " AND NEW.PortNo = 30 BEGIN SELECT RAISE(ABORT, 'refused'); END";
-    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::string trigger =
+        "CREATE TRIGGER refuse_fibre BEFORE INSERT ON Port WHEN NEW.SiteID = " +
+        std::to_string(m_context.siteId) +
+        " AND NEW.PortNo = 30 BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
 
     const TPlanOutcome osp = SendPlan(*m_client, PlanNewOSPCable(cableInput("48"), {}, m_context));
-    const TPlanOutcome ifc = SendPlan(*m_client, PlanNewIFCCable(cableInput("29"), fomsSide(), fomsSide(), m_context));
+    const TPlanOutcome ifc =
+        SendPlan(*m_client, PlanNewIFCCable(cableInput("29"), fomsSide(), fomsSide(), m_context));
     sqlite3_exec(db, "DROP TRIGGER refuse_fibre", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
@@ -255,7 +262,8 @@ TEST_F(CableStore, ABodyTheServerRefusesLeavesNothing) {
     TRestClient client({small.host(), small.port()});
     TOrmUsers user;
     ASSERT_TRUE(client.Login(small.adminName(), md5Hex(small.adminPassword()), user));
-    const TPlanOutcome outcome = SendPlan(client, PlanNewOSPCable(cableInput("144"), {}, {1, "ann"}));
+    const TPlanOutcome outcome =
+        SendPlan(client, PlanNewOSPCable(cableInput("144"), {}, {1, "ann"}));
     EXPECT_EQ(outcome.status, 413);
     std::vector<TOrmNode> list;
     ASSERT_TRUE(client.RetrieveIList(list, ""));
@@ -264,7 +272,8 @@ TEST_F(CableStore, ABodyTheServerRefusesLeavesNothing) {
 
 TEST_F(CableStore, DeleteTakesThePortsAndUnpatchesTheFarEnds) {
     const TPlanOutcome first = SendPlan(*m_client, PlanNewOSPCable(cableInput("2"), {}, m_context));
-    const TPlanOutcome second = SendPlan(*m_client, PlanNewOSPCable(cableInput("2"), {}, m_context));
+    const TPlanOutcome second =
+        SendPlan(*m_client, PlanNewOSPCable(cableInput("2"), {}, m_context));
     ASSERT_TRUE(first.ok && second.ok);
     TOrmPort nearEnd;
     TOrmPort farEnd;

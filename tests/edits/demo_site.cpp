@@ -10,7 +10,8 @@ void DemoSiteTest::SetUp() {
     ASSERT_TRUE(server->ok()) << server->error();
     ASSERT_TRUE(connection.Connect({server->host(), server->port()}));
     TOrmUsers user;
-    ASSERT_TRUE(connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
+    ASSERT_TRUE(
+        connection.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
     userName = user.UName;
     cache = std::make_unique<TSiteData>(user.ID, kMainSite, connection.ForCache(), sink);
     ASSERT_FALSE(cache->PortList().empty());
@@ -22,7 +23,8 @@ TPlanOutcome DemoSiteTest::sendAndReload(const TEditPlan& plan) {
     return outcome;
 }
 
-const TOrmPort* DemoSiteTest::findPort(const std::function<bool(const TOrmPort&)>& wanted, int skip) {
+const TOrmPort* DemoSiteTest::findPort(const std::function<bool(const TOrmPort&)>& wanted,
+                                       int skip) {
     for (const TOrmPort& port : cache->PortList())
         if (wanted(port) && skip-- == 0)
             return &port;
@@ -51,7 +53,8 @@ void DemoSiteTest::expectSymmetric(const std::vector<TID>& ids) {
         }
         const TOrmPort* partner = cache->PortByID(port->PatchedToID);
         ASSERT_NE(partner, nullptr) << "port " << id << " names a missing port";
-        EXPECT_EQ(partner->PatchedToID, id) << "port " << partner->ID << " does not point back at " << id;
+        EXPECT_EQ(partner->PatchedToID, id)
+            << "port " << partner->ID << " does not point back at " << id;
         EXPECT_EQ(partner->TrafficID, port->TrafficID) << "ends " << id << " and " << partner->ID;
     }
 }

@@ -5,9 +5,8 @@
 #include "edits/plan_sender.h"
 #include "tests/support/server_process.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -7,8 +7,12 @@ namespace {
 
 using PatchEditsTest = DemoSiteTest;
 
-bool freeOsp(const TOrmPort& p) { return isFree(p) && p.PortType == ptOSP; }
-bool freeSys(const TOrmPort& p) { return isFree(p) && p.PortType == ptSYS; }
+bool freeOsp(const TOrmPort& p) {
+    return isFree(p) && p.PortType == ptOSP;
+}
+bool freeSys(const TOrmPort& p) {
+    return isFree(p) && p.PortType == ptSYS;
+}
 
 } // namespace
 
@@ -37,7 +41,8 @@ TEST(PatchTargets, OnlyPortRowsOfOneOrTwoSelectedRowsCount) {
     EXPECT_EQ(PickMoveTargets({&a, &b}, true).a, &b);
     EXPECT_EQ(PickMoveTargets({&a, &b}, true).b, &a);
     EXPECT_EQ(PickMoveTargets({&a}, true).a, &a) << "one selected row is target A, swap or not";
-    EXPECT_EQ(PickMoveTargets({nullptr, &a}, true).a, nullptr) << "the one port row of two rows, swapped, is B";
+    EXPECT_EQ(PickMoveTargets({nullptr, &a}, true).a, nullptr)
+        << "the one port row of two rows, swapped, is B";
 }
 
 TEST_F(PatchEditsTest, PatchAdd_OneSourceJoinsBothEndsWithTheTraffic) {
@@ -117,8 +122,10 @@ TEST_F(PatchEditsTest, PatchAdd_RefusesMissingInputPortsUsedTwiceAndPatchedPorts
     } cases[] = {
         {"no traffic", input(free1, nullptr, 1, {free2, nullptr}, nullptr), kPatchTrafficError},
         {"no target", input(free1, nullptr, 1, {}, traffic), kPatchAError},
-        {"two sources, one target", input(free1, free2, 2, {patched, nullptr}, traffic), kPatchBError},
-        {"a port patched to itself", input(free1, nullptr, 1, {free1, nullptr}, traffic), kPortUsedTwice},
+        {"two sources, one target", input(free1, free2, 2, {patched, nullptr}, traffic),
+         kPatchBError},
+        {"a port patched to itself", input(free1, nullptr, 1, {free1, nullptr}, traffic),
+         kPortUsedTwice},
         {"a patched target", input(free1, nullptr, 1, {patched, nullptr}, traffic),
          PortLabel(*patched) + " already has a patch - Please review patch data"},
         {"a one-ended source", input(oneEnded, nullptr, 1, {free1, nullptr}, traffic),
@@ -148,7 +155,8 @@ TEST_F(PatchEditsTest, PatchAdd_TargetPatchedSinceTheLoadIsRefusedAsStale) {
     const TPlanOutcome outcome = sendAndReload(PatchAddPlan(input));
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.stale()) << outcome.status << " " << outcome.error;
-    EXPECT_EQ(stored(sourceId).PatchedToID, 0) << "the source written before the stale target was rolled back";
+    EXPECT_EQ(stored(sourceId).PatchedToID, 0)
+        << "the source written before the stale target was rolled back";
     EXPECT_EQ(stored(targetId).PatchedToID, other->ID);
 }
 
@@ -179,11 +187,13 @@ TEST_F(PatchEditsTest, PatchMove_TwoPatchesGoToTheirOwnTargets) {
     const TOrmPort* upper = findPort(freeOsp, 0);
     const TOrmPort* lower = findPort(freeOsp, 1);
     ASSERT_TRUE(first && second && upper && lower);
-    const std::vector<TID> ids{first->ID, first->PatchedToID, second->ID, second->PatchedToID, upper->ID, lower->ID};
+    const std::vector<TID> ids{first->ID,           first->PatchedToID, second->ID,
+                               second->PatchedToID, upper->ID,          lower->ID};
     const TEditPlan plan = PatchMovePlan(first, second, PickMoveTargets({upper, lower}, true));
     ASSERT_FALSE(plan.isRefused()) << plan.refusal();
     ASSERT_TRUE(sendAndReload(plan).ok);
-    EXPECT_EQ(stored(ids[1]).PatchedToID, ids[5]) << "with swap the first patch goes to the lower target";
+    EXPECT_EQ(stored(ids[1]).PatchedToID, ids[5])
+        << "with swap the first patch goes to the lower target";
     EXPECT_EQ(stored(ids[3]).PatchedToID, ids[4]);
     expectSymmetric(ids);
 }
@@ -205,10 +215,21 @@ TEST_F(PatchEditsTest, PatchMove_RefusesMissingTargetsUnpatchedOrOneEndedSources
     } cases[] = {
         {"first without target", patched, nullptr, {}, kMoveFirstNoTarget},
         {"second without target", patched, otherPatched, {free1, nullptr}, kMoveSecondNoTarget},
-        {"unpatched source", free1, nullptr, {otherPatched, nullptr}, PortLabel(*free1) + " has no patch to move"},
-        {"one-ended source", oneEnded, nullptr, {free1, nullptr},
-         PortLabel(*oneEnded) + " is patched to a port that does not point back - Please delete that patch first"},
-        {"patched target", patched, nullptr, {otherPatched, nullptr},
+        {"unpatched source",
+         free1,
+         nullptr,
+         {otherPatched, nullptr},
+         PortLabel(*free1) + " has no patch to move"},
+        {"one-ended source",
+         oneEnded,
+         nullptr,
+         {free1, nullptr},
+         PortLabel(*oneEnded) +
+             " is patched to a port that does not point back - Please delete that patch first"},
+        {"patched target",
+         patched,
+         nullptr,
+         {otherPatched, nullptr},
          PortLabel(*otherPatched) + " already has a patch - Please review patch data"},
         {"onto its own far end", patched, nullptr, {patched->PatchedPort, nullptr}, kPortUsedTwice},
     };
@@ -221,9 +242,8 @@ TEST_F(PatchEditsTest, PatchMove_RefusesMissingTargetsUnpatchedOrOneEndedSources
 
 TEST_F(PatchEditsTest, PatchSwap_ExchangesFarEndsAndEachPatchKeepsOneTraffic) {
     const TOrmPort* one = findPort(isPatched);
-    const TOrmPort* two = findPort([&](const TOrmPort& p) {
-        return isPatched(p) && p.TrafficID != one->TrafficID;
-    });
+    const TOrmPort* two =
+        findPort([&](const TOrmPort& p) { return isPatched(p) && p.TrafficID != one->TrafficID; });
     ASSERT_TRUE(one && two);
     const TID p1 = one->ID, x = one->PatchedToID, p2 = two->ID, y = two->PatchedToID;
     const TID trafficX = one->PatchedPort->TrafficID, trafficY = two->PatchedPort->TrafficID;
@@ -261,8 +281,10 @@ TEST_F(PatchEditsTest, PatchSwap_RefusesOtherCountsOnePatchAndOneEndedPatches) {
     EXPECT_EQ(PatchSwapPlan({one}, userName).refusal(), kSwapNeedsTwo);
     EXPECT_EQ(PatchSwapPlan({one, free1, oneEnded}, userName).refusal(), kSwapNeedsTwo);
     EXPECT_EQ(PatchSwapPlan({one, one->PatchedPort}, userName).refusal(), kSwapOnePatch);
-    EXPECT_EQ(PatchSwapPlan({free1, oneEnded}, userName).refusal(),
-              PortLabel(*oneEnded) + " is patched to a port that does not point back - Please delete that patch first");
+    EXPECT_EQ(
+        PatchSwapPlan({free1, oneEnded}, userName).refusal(),
+        PortLabel(*oneEnded) +
+            " is patched to a port that does not point back - Please delete that patch first");
 }
 
 TEST_F(PatchEditsTest, PatchDelete_ClearsBothEndsOnceEvenWhenBothAreSelected) {
@@ -270,9 +292,8 @@ TEST_F(PatchEditsTest, PatchDelete_ClearsBothEndsOnceEvenWhenBothAreSelected) {
     ASSERT_TRUE(one);
     const TOrmPort* other = one->PatchedPort;
     const TOrmPort* unpatched = findPort(freeOsp);
-    const TOrmPort* third = findPort([&](const TOrmPort& p) {
-        return isPatched(p) && p.ID != one->ID && p.ID != other->ID;
-    });
+    const TOrmPort* third = findPort(
+        [&](const TOrmPort& p) { return isPatched(p) && p.ID != one->ID && p.ID != other->ID; });
     ASSERT_TRUE(unpatched && third);
     const std::vector<TID> ids{one->ID, other->ID, unpatched->ID, third->ID, third->PatchedToID};
     const TEditPlan plan = PatchDeletePlan({one, other, unpatched, third}, userName);

@@ -27,18 +27,24 @@ TEST_F(PortBatchEditsTest, EachEditWritesItsFieldOnlyOnEveryPort) {
          [](const TOrmPort& p) { EXPECT_EQ(p.SB, 0); }},
         {"drawer", [&](const TPortList& p) { return PortDrawerPlan(p, 7, userName); },
          [](const TOrmPort& p) { EXPECT_EQ(p.CDFVR, 7); }},
-        {"termination", [&](const TPortList& p) { return PortTerminationPlan(p, kTermTypeTexts[3], userName); },
+        {"termination",
+         [&](const TPortList& p) { return PortTerminationPlan(p, kTermTypeTexts[3], userName); },
          [](const TOrmPort& p) { EXPECT_EQ(p.TermTypeText(), kTermTypeTexts[3]); }},
         {"direction", [&](const TPortList& p) { return PortDirectionPlan(p, "RXI", userName); },
          [](const TOrmPort& p) { EXPECT_EQ(p.PortDir, pdRXI); }},
-        {"remote stac", [&](const TPortList& p) { return PortRemoteStacPlan(p, "NWT", 12.345, userName); },
+        {"remote stac",
+         [&](const TPortList& p) { return PortRemoteStacPlan(p, "NWT", 12.345, userName); },
          [](const TOrmPort& p) {
              EXPECT_EQ(p.RSST, "NWT");
              EXPECT_DOUBLE_EQ(p.Distance, 12.345);
          }},
-        {"notes", [&](const TPortList& p) { return PortNotesPlan(p, " \t first line\r\nsecond line \n", userName); },
+        {"notes",
+         [&](const TPortList& p) {
+             return PortNotesPlan(p, " \t first line\r\nsecond line \n", userName);
+         },
          [](const TOrmPort& p) { EXPECT_EQ(p.Notes, "first line\r\nsecond line"); }},
-        {"custom port", [&](const TPortList& p) { return PortCustomPortPlan(p, "  ETH9 ", userName); },
+        {"custom port",
+         [&](const TPortList& p) { return PortCustomPortPlan(p, "  ETH9 ", userName); },
          [](const TOrmPort& p) { EXPECT_EQ(p.CustPort, "ETH9"); }},
         {"sub-shelf", [&](const TPortList& p) { return PortSubShelfPlan(p, -1, userName); },
          [](const TOrmPort& p) { EXPECT_EQ(p.SubShelf, -1); }},
@@ -75,7 +81,8 @@ TEST_F(PortBatchEditsTest, EachEditWritesItsFieldOnlyOnEveryPort) {
 }
 
 TEST_F(PortBatchEditsTest, ValuesOutOfRangeAreRefusedWithTheDialogsMessages) {
-    const TOrmPort* threeM = findPort([](const TOrmPort& p) { return p.ShelfType == st3M && p.PortType == ptOSP; });
+    const TOrmPort* threeM =
+        findPort([](const TOrmPort& p) { return p.ShelfType == st3M && p.PortType == ptOSP; });
     ASSERT_TRUE(threeM);
     ASSERT_EQ(DrawerCaption(*threeM), "Drawer");
     const TPortList ports{threeM};
@@ -104,9 +111,8 @@ TEST_F(PortBatchEditsTest, TrafficEditOpensForOneTrafficAndWritesBothEndsOfEachP
     const TOrmPort* one = findPort(isPatched);
     ASSERT_TRUE(one);
     const TOrmPort* other = one->PatchedPort;
-    const TOrmPort* differentTraffic = findPort([&](const TOrmPort& p) {
-        return isPatched(p) && p.TrafficID != one->TrafficID;
-    });
+    const TOrmPort* differentTraffic =
+        findPort([&](const TOrmPort& p) { return isPatched(p) && p.TrafficID != one->TrafficID; });
     ASSERT_TRUE(differentTraffic);
     EXPECT_EQ(PortTrafficOpenProblem({one, differentTraffic}), kTrafficNotSame);
     EXPECT_EQ(PortTrafficOpenProblem({findPort(isFree)}), kTrafficNotSame);
@@ -115,7 +121,8 @@ TEST_F(PortBatchEditsTest, TrafficEditOpensForOneTrafficAndWritesBothEndsOfEachP
     const TOrmTraffic* traffic = cache->TrafficByID(differentTraffic->TrafficID);
     const TID trafficId = traffic->ID, a = one->ID, b = other->ID;
     const TID lone = findPort(hasOneEndedPatch)->ID;
-    const TEditPlan plan = PortTrafficPlan({one, other, findPort(hasOneEndedPatch)}, traffic, userName);
+    const TEditPlan plan =
+        PortTrafficPlan({one, other, findPort(hasOneEndedPatch)}, traffic, userName);
     EXPECT_EQ(plan.writes().size(), 3u) << "both ends selected: each written once";
     ASSERT_TRUE(sendAndReload(plan).ok);
     EXPECT_EQ(stored(a).TrafficID, trafficId);
@@ -133,7 +140,8 @@ TEST_F(PortBatchEditsTest, PortDelete_UnpatchesFarEndsThatStay) {
     ASSERT_TRUE(patched && pairOne && unpatched);
     const TID gone = patched->ID, stays = patched->PatchedToID, free1 = unpatched->ID;
     const TID pairA = pairOne->ID, pairB = pairOne->PatchedToID;
-    const TEditPlan plan = PortDeletePlan({patched, pairOne, pairOne->PatchedPort, unpatched}, userName);
+    const TEditPlan plan =
+        PortDeletePlan({patched, pairOne, pairOne->PatchedPort, unpatched}, userName);
     EXPECT_EQ(plan.writes().size(), 5u) << "one far end update and four deletes";
     const auto count = cache->PortList().size();
     ASSERT_TRUE(sendAndReload(plan).ok);

@@ -1,7 +1,6 @@
 #include "edits/port_selection_rules.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -37,7 +36,7 @@ std::string allowed(const PortMenuState& state) {
 struct RuleCase {
     const char* name;
     std::vector<TOrmPort> ports;
-    const char* cablePorts; // the OSP and IFC grids
+    const char* cablePorts;  // the OSP and IFC grids
     const char* systemPorts; // the SYS grid: Move and Swap need no patch
 };
 
@@ -86,7 +85,8 @@ TEST(PortSelectionRules, BatchCaptionsFollowTheFirstPort) {
 }
 
 TEST(PortSelectionRules, SameTrafficNeedsOneNonZeroTrafficOnEveryPort) {
-    const TOrmPort five = port(1, 5, 0), alsoFive = port(2, 5, 0), none = port(3, 0, 0), alsoNone = port(4, 0, 0);
+    const TOrmPort five = port(1, 5, 0), alsoFive = port(2, 5, 0), none = port(3, 0, 0),
+                   alsoNone = port(4, 0, 0);
     EXPECT_TRUE(SameTraffic({&five, &alsoFive}));
     EXPECT_TRUE(SameTraffic({&five}));
     EXPECT_FALSE(SameTraffic({&five, &alsoFive, &none}));

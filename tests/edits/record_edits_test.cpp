@@ -19,7 +19,7 @@ TEST(RecordEdits, EachModeIsOneWriteStampedWithTheUser) {
     const struct {
         TRecordEdit edit;
         TPlanWrite::Kind kind;
-        TID id;           // the ID the write carries
+        TID id; // the ID the write carries
         const char* createdBy;
         const char* editedBy;
     } cases[] = {

@@ -107,8 +107,9 @@ TEST(SystemEdits, PortTypesAndCounts) {
         std::size_t records;
         TPortDir first;
     } cases[] = {
-        {"Single Fibre TXO", 3, 3, pdTXO}, {"Single Fibre RXI", 3, 3, pdRXI}, {"No Direction", 2, 2, pdPAS},
-        {"TXO/RXI Port", 0, 0, pdPAS},     {"TXO/RXI Port", -3, 0, pdPAS},    {"txo/rxi port", 3, 0, pdPAS},
+        {"Single Fibre TXO", 3, 3, pdTXO}, {"Single Fibre RXI", 3, 3, pdRXI},
+        {"No Direction", 2, 2, pdPAS},     {"TXO/RXI Port", 0, 0, pdPAS},
+        {"TXO/RXI Port", -3, 0, pdPAS},    {"txo/rxi port", 3, 0, pdPAS},
     };
     for (const auto& c : cases) {
         TSystemPortsInput input;
@@ -185,12 +186,14 @@ TEST(SystemEdits, SplitterOutputsAreHalfTheCountRoundedDown) {
         TSplitterInput input;
         input.inputs.numPorts = 0;
         input.outputs.numPorts = c.outputs;
-        EXPECT_EQ(PlanSplitterPorts(systemRecord(), input, kContext).writes().size(), c.outputPorts) << c.outputs;
+        EXPECT_EQ(PlanSplitterPorts(systemRecord(), input, kContext).writes().size(), c.outputPorts)
+            << c.outputs;
     }
     TSplitterInput shelves;
     shelves.inputs = {"A", 3, 1, 1, "FC/PC"};
     shelves.outputs = {"B", 4, 7, 2, "SC/PC"};
-    const std::vector<TOrmPort> ports = portsOf(PlanSplitterPorts(systemRecord(), shelves, kContext));
+    const std::vector<TOrmPort> ports =
+        portsOf(PlanSplitterPorts(systemRecord(), shelves, kContext));
     ASSERT_EQ(ports.size(), 3u);
     EXPECT_EQ(ports[0].CustPort, "AS3P1 IN");
     EXPECT_EQ(ports[0].TermType, omFCPC);

@@ -28,7 +28,8 @@ TEST(TrafficEdits, NameIsRequiredInEveryMode) {
 }
 
 TEST(TrafficEdits, AddAndEditWriteTheFieldsAndTheUser) {
-    const TEditPlan add = AddTrafficPlan(3, {" CHB-NWT 10GE 002 ", "NWT/XE/6002", "ordered"}, "ann");
+    const TEditPlan add =
+        AddTrafficPlan(3, {" CHB-NWT 10GE 002 ", "NWT/XE/6002", "ordered"}, "ann");
     ASSERT_FALSE(add.isRefused());
     ASSERT_EQ(add.writes().size(), 1u);
     EXPECT_EQ(add.writes()[0].kind, TPlanWrite::Kind::Add);
@@ -83,7 +84,10 @@ TEST(TrafficSeries, ParseTable) {
     const char* parts = "Invlid number of parts in traffic name";
     const char* number = "Number part of traffic name is not a number";
     const std::vector<Case> cases = {
-        {"KBTX-KBTX OEG 0007", 3, {"KBTX-KBTX OEG 0007", "KBTX-KBTX OEG 0008", "KBTX-KBTX OEG 0009"}, ""},
+        {"KBTX-KBTX OEG 0007",
+         3,
+         {"KBTX-KBTX OEG 0007", "KBTX-KBTX OEG 0008", "KBTX-KBTX OEG 0009"},
+         ""},
         {"  A   B    9998 ", 3, {"A B 9998", "A B 9999", "A B 10000"}, ""},
         {"A B 1", 1, {"A B 0001"}, ""},
         {"A B -5", 1, {"A B -0005"}, ""},
@@ -134,7 +138,8 @@ TEST_F(BlankServerTest, TrafficPlans_AddEditSeriesAndDeleteOnTheServer) {
     site.SiteSTAC = "TRF1";
     ASSERT_GT(client->Add(site), 0);
 
-    const TPlanOutcome added = SendPlan(*client, AddTrafficPlan(site.ID, {"T 1", "C1", "n"}, "ann"));
+    const TPlanOutcome added =
+        SendPlan(*client, AddTrafficPlan(site.ID, {"T 1", "C1", "n"}, "ann"));
     ASSERT_TRUE(added.ok) << added.error;
     ASSERT_EQ(added.ids.size(), 1u);
     auto traffic = trafficOf(*client, site.ID);
@@ -149,8 +154,8 @@ TEST_F(BlankServerTest, TrafficPlans_AddEditSeriesAndDeleteOnTheServer) {
     EXPECT_EQ(traffic[0].CreatedBy, "ann");
     EXPECT_EQ(traffic[0].EditedBy, "bob");
 
-    const TPlanOutcome series =
-        SendPlan(*client, AddTrafficSeriesPlan(site.ID, ParseTrafficSeries("S X 1", 50), traffic, "ann"));
+    const TPlanOutcome series = SendPlan(
+        *client, AddTrafficSeriesPlan(site.ID, ParseTrafficSeries("S X 1", 50), traffic, "ann"));
     ASSERT_TRUE(series.ok) << series.error;
     EXPECT_EQ(series.ids.size(), 50u);
     traffic = trafficOf(*client, site.ID);
@@ -159,7 +164,8 @@ TEST_F(BlankServerTest, TrafficPlans_AddEditSeriesAndDeleteOnTheServer) {
 
     // A clashing series sends nothing at all, not even its new names.
     EXPECT_FALSE(SendPlan(*client, AddTrafficSeriesPlan(site.ID, ParseTrafficSeries("S X 49", 5),
-                                                        traffic, "ann")).ok);
+                                                        traffic, "ann"))
+                     .ok);
     EXPECT_EQ(trafficOf(*client, site.ID).size(), 51u);
 
     ASSERT_TRUE(SendPlan(*client, DeleteTrafficPlan(traffic[0], {})).ok);

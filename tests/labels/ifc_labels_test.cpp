@@ -31,14 +31,17 @@ TEST(IfcGroupSideText, EachShelfTypeInItsNotation) {
         TShelfType shelf;
         const char* text;
     } cases[] = {
-        {stFACT, "ABC  5A6S3P1-12"},       {stFOMS, "ABC  5A6S3P1-12"},     {stMFPS, "ABC  5A6S3P1-12"},
-        {stBreakout, "ABC  5A6S3P1-12"},   {stOFTP_3F, "ABC  5A6S3F2P1-12"}, {stOFTP_4F, "ABC  5A6S3F2P1-12"},
-        {st3M, "ABC  5A6S3D2P1-12"},       {stBlock, "ABC  5A6V2B3P1-12"},  {stODF, "ABC  5A6B3R2P1-12"},
-        {stSystem, "Shelf Type"},          {stSlack, "Shelf Type"},
+        {stFACT, "ABC  5A6S3P1-12"},      {stFOMS, "ABC  5A6S3P1-12"},
+        {stMFPS, "ABC  5A6S3P1-12"},      {stBreakout, "ABC  5A6S3P1-12"},
+        {stOFTP_3F, "ABC  5A6S3F2P1-12"}, {stOFTP_4F, "ABC  5A6S3F2P1-12"},
+        {st3M, "ABC  5A6S3D2P1-12"},      {stBlock, "ABC  5A6V2B3P1-12"},
+        {stODF, "ABC  5A6B3R2P1-12"},     {stSystem, "Shelf Type"},
+        {stSlack, "Shelf Type"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ifc_labels::GroupSideText(c.shelf, "ABC", "5A6", 3, 2, 1, 12), c.text) << c.shelf;
-    EXPECT_EQ(ifc_labels::GroupSideText(static_cast<TShelfType>(42), "ABC", "5A6", 3, 2, 1, 12), "");
+    EXPECT_EQ(ifc_labels::GroupSideText(static_cast<TShelfType>(42), "ABC", "5A6", 3, 2, 1, 12),
+              "");
 }
 
 TEST_F(IfcLabels, IfcLabels_PairTheSidesOfEachGroupWithTheCableNumberAsTitle) {
@@ -80,8 +83,8 @@ TEST_F(IfcLabels, IfcLabels_GroupsFollowTheirFirstFibreSoEachOspGroupMeetsItsEqu
 
     ifc_labels::Lists lists;
     ASSERT_TRUE(ifc_labels::BuildIFCLabels(*client, {cable, first}, lists));
-    EXPECT_EQ(lists.IFCLabels, (Texts{"TF 0003", "ABC  1A1S1P1-2", "GHI  2A2B2R3P5-6",           //
-                                      "TF 0007", "ABC  5A6V2B5P1-6", "DEF  7B1S4D3P1-6",         //
+    EXPECT_EQ(lists.IFCLabels, (Texts{"TF 0003", "ABC  1A1S1P1-2", "GHI  2A2B2R3P5-6",   //
+                                      "TF 0007", "ABC  5A6V2B5P1-6", "DEF  7B1S4D3P1-6", //
                                       "TF 0007", "ABC  5A6V2B1P7-12", "Shelf Type"}));
 }
 
@@ -114,10 +117,12 @@ TEST_F(IfcLabels, OtherLists_ShelvesRoutesAndFaceplatesOfTheCables) {
     side(site, b, ptIFC_OSP, 1, 2, st3M, "5A7", 3, 0, 1);
     side(site, b, ptIFC_EQU, 1, 2, stSlack, "7B2", 0, 0, 1);
 
-    const ifc_labels::Lists lists = ifc_labels::BuildLabelLists(*client, {a, b}, ifc_labels::Choice{});
+    const ifc_labels::Lists lists =
+        ifc_labels::BuildLabelLists(*client, {a, b}, ifc_labels::Choice{});
     EXPECT_FALSE(lists.queryFailed);
     EXPECT_EQ(lists.ShelfLabels, (Texts{"SHELF 3", "SHELF 3"}));
-    EXPECT_EQ(lists.RouteLabels, (Texts{"ROUTE B", "ROUTE B", "ROUTE B", "ROUTE A-B", "ROUTE A-B"}));
+    EXPECT_EQ(lists.RouteLabels,
+              (Texts{"ROUTE B", "ROUTE B", "ROUTE B", "ROUTE A-B", "ROUTE A-B"}));
     EXPECT_EQ(lists.FacePlateNumbers, (Texts{"1", "2", "5"}));
 
     const ifc_labels::Choice textLabels{false, true, true, true};

@@ -31,17 +31,27 @@ TEST(LabelPages, EveryKindHasItsPaperSizeAndMargins) {
     double r = 0;
     // "SHELF 3" is 7 characters: 3.5 mm at 9 points, 6.2222 mm at 16.
     const double shelfText = 0.5 * 7 * 16 / 9 + kGap;
-    cases.push_back({"text", one(r, [](auto& d) { return AddTextLabel(d, "SHELF 3", 16, measure); }), r,
+    cases.push_back({"text",
+                     one(r, [](auto& d) { return AddTextLabel(d, "SHELF 3", 16, measure); }), r,
                      shelfText + 8, 1, 1});
-    cases.push_back({"ifc", one(r, [](auto& d) { return AddIFCLabel(d, "TF 0012", "a", "b"); }), r, 66, 1, 1});
-    cases.push_back({"tail", one(r, [](auto& d) { return AddTailLabel(d, "ABCD", "", "R01S2D3P4", "", measure); }),
-                     r, 3 + 2 * (4.5 + kGap) + 14 + 3, 3, 3});
-    cases.push_back({"tail, nothing", one(r, [](auto& d) { return AddTailLabel(d, "", "", "", "", measure); }), r,
-                     20, 3, 3});
-    cases.push_back({"3M legend", one(r, [](auto& d) { return AddLegend3M(d, "CHB-NWT", "DWDM 001"); }), r, 35, 1, 1});
-    cases.push_back({"shelf legend", one(r, [](auto& d) { return AddLegendShelf(d, "CHB", "1GE"); }), r, 21, 1, 1});
     cases.push_back(
-        {"system legend", one(r, [](auto& d) { return AddSystemLegend(d, "R01S1C1P1", "DWDM", measure); }), r, 40, 1, 1});
+        {"ifc", one(r, [](auto& d) { return AddIFCLabel(d, "TF 0012", "a", "b"); }), r, 66, 1, 1});
+    cases.push_back(
+        {"tail",
+         one(r, [](auto& d) { return AddTailLabel(d, "ABCD", "", "R01S2D3P4", "", measure); }), r,
+         3 + 2 * (4.5 + kGap) + 14 + 3, 3, 3});
+    cases.push_back({"tail, nothing",
+                     one(r, [](auto& d) { return AddTailLabel(d, "", "", "", "", measure); }), r,
+                     20, 3, 3});
+    cases.push_back({"3M legend",
+                     one(r, [](auto& d) { return AddLegend3M(d, "CHB-NWT", "DWDM 001"); }), r, 35,
+                     1, 1});
+    cases.push_back({"shelf legend",
+                     one(r, [](auto& d) { return AddLegendShelf(d, "CHB", "1GE"); }), r, 21, 1, 1});
+    cases.push_back(
+        {"system legend",
+         one(r, [](auto& d) { return AddSystemLegend(d, "R01S1C1P1", "DWDM", measure); }), r, 40, 1,
+         1});
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_EQ(c.document.pages.size(), 1u);
@@ -74,7 +84,11 @@ TEST(LabelPages, IfcLabelHasTitleSpacerAndTwoLines) {
     AddIFCLabel(document, "TF 0012", "ABC  5A6S3F2P1-12", "DEF  7B1S4P13-24");
     const auto& boxes = document.pages[0].boxes;
     ASSERT_EQ(boxes.size(), 4u);
-    struct Expected { double left, top, width, height, font; LabelAlign align; const char* text; };
+    struct Expected {
+        double left, top, width, height, font;
+        LabelAlign align;
+        const char* text;
+    };
     const Expected expected[] = {{0, 0, 23, 7, 16, LabelAlign::Right, "TF 0012"},
                                  {23, 0, 4, 7, 9, LabelAlign::Right, " "},
                                  {27, 0, 39, 3.5, 9, LabelAlign::Left, "ABC  5A6S3F2P1-12"},
@@ -96,7 +110,8 @@ TEST(LabelPages, TailLabelIsAsLongAsItsWidestTextOnBothHalves) {
         return text == "WIDE" ? 20 - kGap : 1.0;
     };
     TLabelDocument document;
-    EXPECT_NEAR(AddTailLabel(document, "A", "WIDE", "R01S1D1P1", "R02S1D1P1", twentyForWide), 60, 1e-9);
+    EXPECT_NEAR(AddTailLabel(document, "A", "WIDE", "R01S1D1P1", "R02S1D1P1", twentyForWide), 60,
+                1e-9);
     const auto& boxes = document.pages[0].boxes;
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_NEAR(boxes[0].width, 20, 1e-9);
@@ -117,8 +132,10 @@ TEST(LabelPages, LegendsCentreTwoLinesAndTheSystemLegendLeftAlignsAnOverlongFirs
     AddLegendShelf(document, "CHB-NWT", "DWDM 001");
     AddSystemLegend(document, "SHORT", "DWDM", measure);
     AddSystemLegend(document, std::string(60, 'X'), std::string(60, 'Y'), measure);
-    const struct { double left, width; bool wrap; } expected[] = {{1.5, 30, true}, {-1, 21, true}, {8, 22, false},
-                                                                   {8, 22, false}};
+    const struct {
+        double left, width;
+        bool wrap;
+    } expected[] = {{1.5, 30, true}, {-1, 21, true}, {8, 22, false}, {8, 22, false}};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& boxes = document.pages[i].boxes;
         ASSERT_EQ(boxes.size(), 2u);

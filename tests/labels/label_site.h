@@ -21,8 +21,9 @@ public:
 
     TID siteId() const { return m_site.ID; }
 
-    TID cable(TEnumNode kind, const std::string& stacA, const std::string& stacB, const std::string& type,
-              std::int64_t no, std::int64_t ports, TNodeRoute route = nrA) {
+    TID cable(TEnumNode kind, const std::string& stacA, const std::string& stacB,
+              const std::string& type, std::int64_t no, std::int64_t ports,
+              TNodeRoute route = nrA) {
         TOrmNode node;
         node.SiteID = m_site.ID;
         node.Node = kind;
@@ -46,8 +47,9 @@ public:
     }
 
     /// A port template on the site and node; the caller fills the rest and calls add().
-    TOrmPort port(TID nodeId, TPortType type, std::int64_t no, TShelfType shelf, const std::string& rack,
-                  std::int64_t sb, std::int64_t cdfvr, std::int64_t pos) const {
+    TOrmPort port(TID nodeId, TPortType type, std::int64_t no, TShelfType shelf,
+                  const std::string& rack, std::int64_t sb, std::int64_t cdfvr,
+                  std::int64_t pos) const {
         TOrmPort record;
         record.SiteID = m_site.ID;
         record.NodeID = nodeId;
@@ -92,7 +94,8 @@ private:
 /// A site cache over its own connection, logged in as the suite's admin.
 class LoadedSite {
 public:
-    LoadedSite(const ServerAddress& address, const std::string& name, const std::string& password, TID siteId) {
+    LoadedSite(const ServerAddress& address, const std::string& name, const std::string& password,
+               TID siteId) {
         EXPECT_TRUE(m_connection.Connect(address));
         TOrmUsers user;
         EXPECT_TRUE(m_connection.Client()->Login(name, md5Hex(password), user));

@@ -15,8 +15,9 @@ protected:
     }
 
     // Fibres first..last of a cable, one after another on a shelf and drawer.
-    void fibres(LabelSite& site, TID cable, int first, int last, TShelfType shelf, const std::string& rack, int sb,
-                int drawer, const std::string& farEnd, double distance = 1.5) {
+    void fibres(LabelSite& site, TID cable, int first, int last, TShelfType shelf,
+                const std::string& rack, int sb, int drawer, const std::string& farEnd,
+                double distance = 1.5) {
         for (int no = first; no <= last; ++no) {
             TOrmPort port = site.port(cable, ptOSP, no, shelf, rack, sb, drawer, no);
             port.RSST = farEnd;
@@ -42,8 +43,8 @@ TEST_F(OspLabels, CableLabels_OnePerDrawerWithPaddedNumbersAndDrawerNumbers) {
     osp_labels::Lists lists;
     ASSERT_TRUE(osp_labels::BuildCableLabels(*client, {cable, fact}, lists));
     EXPECT_EQ(lists.DrawerNumbers, (Texts{"D1", "D2"}));
-    EXPECT_EQ(lists.CableLabels,
-              (Texts{"ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48", "ABC-DEF SM 12/144 F1-12"}));
+    EXPECT_EQ(lists.CableLabels, (Texts{"ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48",
+                                        "ABC-DEF SM 12/144 F1-12"}));
 }
 
 TEST_F(OspLabels, EndLabels_OnePerRunOfOneFarEndSortedWithoutRegardToCase) {
@@ -64,8 +65,9 @@ TEST_F(OspLabels, EndLabels_OnePerRunOfOneFarEndSortedWithoutRegardToCase) {
 
     osp_labels::Lists lists;
     ASSERT_TRUE(osp_labels::BuildEndLabels(*client, {cable, second}, lists));
-    EXPECT_EQ(lists.EndLabels, (Texts{"FIB 1-12 DEF 12.400KM", "FIB 13-13 ABC 2.250KM", "FIB 13-24 GHI 3.000KM",
-                                      "FIB 25-29 DEF 12.400KM", "FIB 31-36 DEF 12.400KM"}));
+    EXPECT_EQ(lists.EndLabels,
+              (Texts{"FIB 1-12 DEF 12.400KM", "FIB 13-13 ABC 2.250KM", "FIB 13-24 GHI 3.000KM",
+                     "FIB 25-29 DEF 12.400KM", "FIB 31-36 DEF 12.400KM"}));
 }
 
 TEST_F(OspLabels, ShelfLabels_SkipShelfZeroAndRepeatAShelfOfTwoRacks) {
@@ -100,8 +102,8 @@ TEST_F(OspLabels, Pages_InPrintOrderWithBothCableLabelSetsAndOnlyTheTickedKinds)
     const TLabelDocument document = osp_labels::BuildPages(lists, all, fixedWidth);
     EXPECT_EQ(texts(document),
               (Texts{"SHELF 2", "D1", "D2", "ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48",
-                     "ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48", "FIB 1-24 XYZ 1.000KM",
-                     "FIB 25-48 XYZ 1.000KM"}));
+                     "ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48",
+                     "FIB 1-24 XYZ 1.000KM", "FIB 25-48 XYZ 1.000KM"}));
     for (const TLabelPage& page : document.pages) {
         EXPECT_EQ(page.boxes.at(0).fontSize, 16);
         EXPECT_NEAR(page.paperWidth, BoxWidthFor(fixedWidth, page.boxes[0].text, 16) + 8, 1e-9);
@@ -115,14 +117,18 @@ TEST_F(OspLabels, Pages_InPrintOrderWithBothCableLabelSetsAndOnlyTheTickedKinds)
               (Texts{"ABC-XYZ OFSO  3/48 F1-24", "ABC-XYZ OFSO  3/48 F25-48"}));
 
     osp_labels::Choice none{false, false, false, false, false};
-    EXPECT_TRUE(osp_labels::BuildPages(osp_labels::BuildLabelLists(*client, {cable}, none), none, fixedWidth)
+    EXPECT_TRUE(osp_labels::BuildPages(osp_labels::BuildLabelLists(*client, {cable}, none), none,
+                                       fixedWidth)
                     .pages.empty());
-    EXPECT_TRUE(osp_labels::BuildPages(osp_labels::BuildLabelLists(*client, {}, all), all, fixedWidth).pages.empty());
+    EXPECT_TRUE(
+        osp_labels::BuildPages(osp_labels::BuildLabelLists(*client, {}, all), all, fixedWidth)
+            .pages.empty());
 }
 
 TEST_F(OspLabels, FailedQuery_LeavesTheListsEmptyAndSaysSo) {
     TRestClient loggedOut(address());
-    const osp_labels::Lists lists = osp_labels::BuildLabelLists(loggedOut, {1}, osp_labels::Choice{});
+    const osp_labels::Lists lists =
+        osp_labels::BuildLabelLists(loggedOut, {1}, osp_labels::Choice{});
     EXPECT_TRUE(lists.queryFailed);
     EXPECT_TRUE(lists.CableLabels.empty());
     EXPECT_TRUE(lists.EndLabels.empty());

@@ -13,13 +13,15 @@ struct Tail {
 };
 
 std::ostream& operator<<(std::ostream& out, const Tail& tail) {
-    return out << '[' << tail.line1 << '|' << tail.line2 << '|' << tail.pos1 << '|' << tail.pos2 << ']';
+    return out << '[' << tail.line1 << '|' << tail.line2 << '|' << tail.pos1 << '|' << tail.pos2
+               << ']';
 }
 
 std::vector<Tail> tailsOf(const TLabelDocument& document) {
     std::vector<Tail> tails;
     for (const TLabelPage& page : document.pages)
-        tails.push_back({page.boxes.at(0).text, page.boxes.at(1).text, page.boxes.at(3).text, page.boxes.at(4).text});
+        tails.push_back({page.boxes.at(0).text, page.boxes.at(1).text, page.boxes.at(3).text,
+                         page.boxes.at(4).text});
     return tails;
 }
 
@@ -37,7 +39,8 @@ protected:
         client = admin();
     }
     std::unique_ptr<LoadedSite> load(const LabelSite& site) {
-        return std::make_unique<LoadedSite>(address(), server().adminName(), server().adminPassword(), site.siteId());
+        return std::make_unique<LoadedSite>(address(), server().adminName(),
+                                            server().adminPassword(), site.siteId());
     }
     std::unique_ptr<TRestClient> client;
 };
@@ -59,8 +62,11 @@ TEST_F(TailLabels, Tails_TrafficLeftOwnPositionThenFarEndRight) {
     LabelSite site(*client, "TAILA");
     const TID osp = site.cable(enOSP, "CHB", "NWT", "OFSO", 1, 12);
     const TID fact = site.cable(enOSP, "CHB", "RDL", "OFSO", 2, 12);
-    const char* names[][2] = {{"CHB-NWT DWDM 001", "CCT-77"}, {"pre-patch", "CCT-1"}, {"PRE PATCH", ""},
-                              {"SINGLE", ""},                 {"ABC DEF GHI", ""}};
+    const char* names[][2] = {{"CHB-NWT DWDM 001", "CCT-77"},
+                              {"pre-patch", "CCT-1"},
+                              {"PRE PATCH", ""},
+                              {"SINGLE", ""},
+                              {"ABC DEF GHI", ""}};
     std::vector<TID> ports;
     for (int i = 0; i < 5; ++i) {
         const TID own = site.add(site.port(osp, ptOSP, i + 1, st3M, "01A01", 1, 1, i + 1));
@@ -77,13 +83,14 @@ TEST_F(TailLabels, Tails_TrafficLeftOwnPositionThenFarEndRight) {
     tail_labels::Choice choice;
     choice.legends = choice.systemLegends = false;
     TLabelDocument document = tail_labels::BuildPages(list, loaded->cache(), choice, fixedWidth);
-    EXPECT_EQ(tailsOf(document), (std::vector<Tail>{{"CHB-NWT", "DWDM 001", "01A01S1D1P1", "01A02S1P1"},
-                                                    {"01A01S1D1P2", "01A02S1P2", "01A01S1D1P2", "01A02S1P2"},
-                                                    {"01A01S1D1P3", "01A02S1P3", "01A01S1D1P3", "01A02S1P3"},
-                                                    {"", "SINGLE", "01A01S1D1P4", "01A02S1P4"},
-                                                    {"ABC", "DEF GHI", "01A01S1D1P5", "01A02S1P5"},
-                                                    {"", "", "01A01S1D1P6", ""},
-                                                    {"CHB-NWT", "DWDM 001", "01A02S1P1", "01A01S1D1P1"}}));
+    EXPECT_EQ(tailsOf(document),
+              (std::vector<Tail>{{"CHB-NWT", "DWDM 001", "01A01S1D1P1", "01A02S1P1"},
+                                 {"01A01S1D1P2", "01A02S1P2", "01A01S1D1P2", "01A02S1P2"},
+                                 {"01A01S1D1P3", "01A02S1P3", "01A01S1D1P3", "01A02S1P3"},
+                                 {"", "SINGLE", "01A01S1D1P4", "01A02S1P4"},
+                                 {"ABC", "DEF GHI", "01A01S1D1P5", "01A02S1P5"},
+                                 {"", "", "01A01S1D1P6", ""},
+                                 {"CHB-NWT", "DWDM 001", "01A02S1P1", "01A01S1D1P1"}}));
 
     choice.positionsBothSides = false;
     choice.circuitNames = true;
@@ -91,9 +98,11 @@ TEST_F(TailLabels, Tails_TrafficLeftOwnPositionThenFarEndRight) {
     const auto tails = tailsOf(document);
     ASSERT_EQ(tails.size(), 7u);
     EXPECT_EQ(tails[0], (Tail{"CHB-NWT DWDM 001", "CCT-77", "01A01S1D1P1", "01A02S1P1"}));
-    EXPECT_EQ(tails[1], (Tail{"", "", "01A01S1D1P2", "01A02S1P2"})); // pre-patch wins over its circuit
+    EXPECT_EQ(tails[1],
+              (Tail{"", "", "01A01S1D1P2", "01A02S1P2"})); // pre-patch wins over its circuit
     EXPECT_EQ(tails[2], (Tail{"", "", "01A01S1D1P3", "01A02S1P3"}));
-    EXPECT_EQ(tails[4], (Tail{"ABC", "DEF GHI", "01A01S1D1P5", "01A02S1P5"})); // empty circuit: split name
+    EXPECT_EQ(tails[4],
+              (Tail{"ABC", "DEF GHI", "01A01S1D1P5", "01A02S1P5"})); // empty circuit: split name
     for (const TLabelPage& page : document.pages) {
         EXPECT_EQ(page.marginLeft, 3);
         EXPECT_NEAR(page.paperWidth, 20 + 2 * page.boxes[0].width, 1e-9);
@@ -167,13 +176,14 @@ TEST_F(TailLabels, Legends_OnePerDrawerAndTrafficWithTheSystemThatCarriesIt) {
 
     TLabelDocument systems;
     tail_labels::BuildSystemLegends(systems, list, loaded->cache(), fixedWidth);
-    EXPECT_EQ(linesOf(systems), (std::vector<Texts>{{"02A01S1C2P3", "DWDM"},
-                                                    {"02A01S1C2P4", "DWDM"},
-                                                    {"02A01S1C2P3", "DWDM"}}));
+    EXPECT_EQ(linesOf(systems),
+              (std::vector<Texts>{
+                  {"02A01S1C2P3", "DWDM"}, {"02A01S1C2P4", "DWDM"}, {"02A01S1C2P3", "DWDM"}}));
     for (const TLabelPage& page : systems.pages)
         EXPECT_EQ(page.paperWidth, 40);
 
-    const TLabelDocument all = tail_labels::BuildPages(list, loaded->cache(), tail_labels::Choice{}, fixedWidth);
+    const TLabelDocument all =
+        tail_labels::BuildPages(list, loaded->cache(), tail_labels::Choice{}, fixedWidth);
     ASSERT_EQ(all.pages.size(), list.size() + 8 + 3);
     EXPECT_EQ(all.pages[list.size()].paperWidth, 35);
     EXPECT_EQ(all.pages.back().paperWidth, 40);
@@ -196,11 +206,14 @@ TEST_F(TailLabels, TotalLength_TwentySixtyMillimetreTailsAndOneLegend) {
 
     const double gaps = 2 * kTextGapUnits / kReportUnitsPerMm;
     const TextWidthFn twenty = [gaps](std::string_view, double) { return 20 - gaps; };
-    const TLabelDocument document = tail_labels::BuildPages(list, loaded->cache(), tail_labels::Choice{}, twenty);
+    const TLabelDocument document =
+        tail_labels::BuildPages(list, loaded->cache(), tail_labels::Choice{}, twenty);
     ASSERT_EQ(document.pages.size(), 21u);
-    EXPECT_EQ(tail_labels::TotalLengthMessage(TapeLengthOf(document)), "Total label length used = 1235mm");
+    EXPECT_EQ(tail_labels::TotalLengthMessage(TapeLengthOf(document)),
+              "Total label length used = 1235mm");
 
     tail_labels::Choice none{false, false, false, false, false};
-    EXPECT_EQ(tail_labels::TotalLengthMessage(TapeLengthOf(tail_labels::BuildPages(list, loaded->cache(), none, twenty))),
+    EXPECT_EQ(tail_labels::TotalLengthMessage(
+                  TapeLengthOf(tail_labels::BuildPages(list, loaded->cache(), none, twenty))),
               "Total label length used = 0mm");
 }

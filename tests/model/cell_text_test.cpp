@@ -1,8 +1,7 @@
 #include "model/cell_text.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -42,9 +41,13 @@ TEST(CellText, TimeStampSortTextUsesTheZeroDateForNoStamp) {
     EXPECT_EQ(timeStampSortText(stamp(2024, 3, 1, 8, 0, 0)), "2024-03-01 08:00:00");
 
     // Sorting by the text is chronological, a day alone before its times.
-    const TTimeLog ordered[] = {0, stamp(1900, 1, 1), stamp(2023, 12, 31, 23, 59, 59),
-                                stamp(2024, 3, 1), stamp(2024, 3, 1, 0, 0, 1),
-                                stamp(2024, 3, 1, 13, 0, 0), stamp(2024, 3, 2)};
+    const TTimeLog ordered[] = {0,
+                                stamp(1900, 1, 1),
+                                stamp(2023, 12, 31, 23, 59, 59),
+                                stamp(2024, 3, 1),
+                                stamp(2024, 3, 1, 0, 0, 1),
+                                stamp(2024, 3, 1, 13, 0, 0),
+                                stamp(2024, 3, 2)};
     for (std::size_t i = 1; i < std::size(ordered); ++i)
         EXPECT_LT(timeStampSortText(ordered[i - 1]), timeStampSortText(ordered[i])) << i;
 }

@@ -1,10 +1,9 @@
 #include "model/json_text.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 TEST(JsonText, EscapesWhatJsonNeedsAndPassesUtf8Through) {
@@ -40,8 +39,9 @@ TEST(JsonText, DoublesReadBackExactlyAndStayFloats) {
 }
 
 TEST(JsonText, IntegersKeepAllSixtyFourBits) {
-    for (std::int64_t value : {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
-                               std::numeric_limits<std::int64_t>::max()}) {
+    for (std::int64_t value :
+         {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
+          std::numeric_limits<std::int64_t>::max()}) {
         std::string out;
         appendJsonInt(out, value);
         EXPECT_EQ(out, std::to_string(value));
@@ -55,16 +55,22 @@ TEST(JsonText, IllFormedUtf8BecomesReplacementCharacters) {
         std::string text;
         std::string written;
     } cases[] = {
-        {"\xFF" "A", r + "A"},
+        {"\xFF"
+         "A",
+         r + "A"},
         {"a\x80z", "a" + r + "z"},
         {"\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x98\x80", "\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x98\x80"},
-        {"\xE6\x9D", r},                              // cut off at the end
-        {"\xE6\x9D" "A", r + "A"},                    // cut off by ASCII
-        {"\xC0\xAF", r + r},                          // overlong '/'
-        {"\xE0\x80\xAF", r + r + r},                  // overlong, three bytes
-        {"\xED\xA0\x80", r + r + r},                  // a surrogate
-        {"\xF4\x90\x80\x80", r + r + r + r},          // past U+10FFFF
-        {"\xF0\x9F\x98" "\"", r + "\\\""},            // cut off before a quote, which is escaped
+        {"\xE6\x9D", r}, // cut off at the end
+        {"\xE6\x9D"
+         "A",
+         r + "A"},                           // cut off by ASCII
+        {"\xC0\xAF", r + r},                 // overlong '/'
+        {"\xE0\x80\xAF", r + r + r},         // overlong, three bytes
+        {"\xED\xA0\x80", r + r + r},         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // past U+10FFFF
+        {"\xF0\x9F\x98"
+         "\"",
+         r + "\\\""}, // cut off before a quote, which is escaped
         {"\xF4\x8F\xBF\xBF\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 #include "model/naming.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -40,14 +39,10 @@ TEST(NodeName, ComposedByTheSettersForCables) {
         const char* expected;
     };
     const Case cases[] = {
-        {enOSP, 3, 48, "ABC-DEF SM 03/48"},
-        {enOSP, 3, 144, "ABC-DEF SM 03/144"},
-        {enOSP, 123, 144, "ABC-DEF SM 123/144"},
-        {enOSP, 0, 0, "ABC-DEF SM 00/0"},
-        {enOSP, -3, 12, "ABC-DEF SM -03/12"},
-        {enIFC, 7, 48, "ABC-DEF TF0007"},
-        {enIFC, 12, 48, "ABC-DEF TF0012"},
-        {enIFC, 12345, 48, "ABC-DEF TF12345"},
+        {enOSP, 3, 48, "ABC-DEF SM 03/48"},      {enOSP, 3, 144, "ABC-DEF SM 03/144"},
+        {enOSP, 123, 144, "ABC-DEF SM 123/144"}, {enOSP, 0, 0, "ABC-DEF SM 00/0"},
+        {enOSP, -3, 12, "ABC-DEF SM -03/12"},    {enIFC, 7, 48, "ABC-DEF TF0007"},
+        {enIFC, 12, 48, "ABC-DEF TF0012"},       {enIFC, 12345, 48, "ABC-DEF TF12345"},
     };
     for (const Case& c : cases) {
         TOrmNode node = cable(c.kind);
@@ -158,14 +153,10 @@ TEST(PortLabel, SystemPortsIgnoreTheShelfType) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ETH0", -1, pdPAS, "ETH0"},
-        {"ETH0", 2, pdRXI, "RXI ETH0"},
-        {" \tETH0\n", 0, pdPAS, "ETH0"},
-        {"ETH0\n", 0, pdTXO, "TXO ETH0"},
-        {"", -1, pdPAS, "R01S2C3P4"},
-        {"", -1, pdTXO, "TXO R01S2C3P4"},
-        {"", -7, pdRXI, "RXI R01S2C3P4"},
-        {"", 0, pdPAS, "R01S2P0/3/4"},
+        {"ETH0", -1, pdPAS, "ETH0"},       {"ETH0", 2, pdRXI, "RXI ETH0"},
+        {" \tETH0\n", 0, pdPAS, "ETH0"},   {"ETH0\n", 0, pdTXO, "TXO ETH0"},
+        {"", -1, pdPAS, "R01S2C3P4"},      {"", -1, pdTXO, "TXO R01S2C3P4"},
+        {"", -7, pdRXI, "RXI R01S2C3P4"},  {"", 0, pdPAS, "R01S2P0/3/4"},
         {"", 1, pdTXO, "TXO R01S2P1/3/4"},
     };
     for (TShelfType shelf : {stSystem, st3M, stBreakout, stSlack})
@@ -173,7 +164,8 @@ TEST(PortLabel, SystemPortsIgnoreTheShelfType) {
             TOrmPort p = port(ptSYS, shelf, c.dir);
             p.CustPort = c.custPort;
             p.SubShelf = c.subShelf;
-            EXPECT_EQ(PortLabel(p), c.expected) << "shelf " << shelf << ", sub-shelf " << c.subShelf;
+            EXPECT_EQ(PortLabel(p), c.expected)
+                << "shelf " << shelf << ", sub-shelf " << c.subShelf;
         }
 }
 
@@ -236,12 +228,8 @@ TEST(PositionText, SystemPortPositionWithoutDirection) {
         const char* expected;
     };
     const Case cases[] = {
-        {ptOSP, "ETH0", -1, " "},
-        {ptIFC_OSP, "", 0, " "},
-        {ptIFC_EQU, "", 0, " "},
-        {ptSYS, " ETH0", -1, " ETH0"},
-        {ptSYS, "", -1, "R01S2C3P4"},
-        {ptSYS, "", 0, "R01S2P0/3/4"},
+        {ptOSP, "ETH0", -1, " "},      {ptIFC_OSP, "", 0, " "},      {ptIFC_EQU, "", 0, " "},
+        {ptSYS, " ETH0", -1, " ETH0"}, {ptSYS, "", -1, "R01S2C3P4"}, {ptSYS, "", 0, "R01S2P0/3/4"},
         {ptSYS, "", 5, "R01S2P5/3/4"},
     };
     for (const Case& c : cases) {
@@ -264,10 +252,9 @@ TEST(Captions, ShelfCaptionIsBlockForCableBlocksAndOdfs) {
 
 TEST(Captions, DrawerCaptionByShelfType) {
     const std::pair<TShelfType, const char*> cases[] = {
-        {st3M, "Drawer"},     {stFACT, "NA"},          {stFOMS, "NA"},
-        {stMFPS, "NA"},       {stBlock, "Vertical"},   {stODF, "Row"},
-        {stBreakout, "NA"},   {stOFTP_3F, "Faceplate"}, {stOFTP_4F, "Faceplate"},
-        {stSystem, "Card"},   {stSlack, ""},
+        {st3M, "Drawer"},         {stFACT, "NA"},     {stFOMS, "NA"},     {stMFPS, "NA"},
+        {stBlock, "Vertical"},    {stODF, "Row"},     {stBreakout, "NA"}, {stOFTP_3F, "Faceplate"},
+        {stOFTP_4F, "Faceplate"}, {stSystem, "Card"}, {stSlack, ""},
     };
     for (const auto& [shelf, expected] : cases)
         for (TPortType type : {ptOSP, ptSYS})

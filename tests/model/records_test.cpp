@@ -1,7 +1,6 @@
 #include "model/records.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,9 +11,9 @@ TEST(EnumTexts, EveryValueHasItsDisplayText) {
     const std::vector<std::string> route = {"A", "B", "A-B"};
     const std::vector<std::string> term = {"LC/PC",  "FC/PC",  "SC/PC", "ST/PC", "LC/APC", "FC/APC",
                                            "SC/APC", "ST/APC", "DIN",   "E2000", "LX.5"};
-    const std::vector<std::string> shelf = {"3M",       "FACT",    "FOMS",    "MFPS",
-                                            "Block",    "ODF",     "Breakout", "OFTP 3F",
-                                            "OFTP 4F",  "System",  "Slack"};
+    const std::vector<std::string> shelf = {"3M",      "FACT",   "FOMS",     "MFPS",
+                                            "Block",   "ODF",    "Breakout", "OFTP 3F",
+                                            "OFTP 4F", "System", "Slack"};
     const std::vector<std::string> dir = {"PAS", "TXO", "RXI"};
 
     TOrmNode n;
@@ -61,8 +60,8 @@ TEST(EnumTexts, SetTextMatchesExactlyAndLeavesUnknownTextsAlone) {
         EXPECT_EQ(port.SetTermTypeText(c.text), c.expected >= 0) << "'" << c.text << "'";
         EXPECT_EQ(port.TermType, c.expected >= 0 ? c.expected : omSCPC) << "'" << c.text << "'";
     }
-    for (const SetTextCase& c : std::vector<SetTextCase>{
-             {"RXI", pdRXI}, {"PAS", pdPAS}, {"rxi", -1}, {" TXO", -1}}) {
+    for (const SetTextCase& c :
+         std::vector<SetTextCase>{{"RXI", pdRXI}, {"PAS", pdPAS}, {"rxi", -1}, {" TXO", -1}}) {
         TOrmPort port;
         port.PortDir = pdTXO;
         EXPECT_EQ(port.SetPortDirText(c.text), c.expected >= 0) << "'" << c.text << "'";
@@ -80,7 +79,7 @@ TEST(FilterKey, SiteKeyIsUpperCaseConcatenation) {
     EXPECT_EQ(key, "7ABCDMAIN");
 
     const std::pair<const char*, bool> filters[] = {
-        {"", true},  {"dm", true},  {"DM", true},       {"7a", true},
+        {"", true},          {"dm", true},   {"DM", true},   {"7a", true},
         {"7ABCDMAIN", true}, {"d m", false}, {"NOT", false}, {"MAIN7", false},
     };
     for (const auto& [typed, visible] : filters)

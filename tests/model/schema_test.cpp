@@ -1,8 +1,7 @@
 #include "model/schema.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,8 +11,7 @@ namespace {
 using K = FieldKind;
 
 // The member itself as text, read without the schema.
-template <class T>
-std::string str(const T& value) {
+template <class T> std::string str(const T& value) {
     if constexpr (std::is_same_v<T, std::string>)
         return value;
     else if constexpr (std::is_same_v<T, double>)
@@ -22,8 +20,7 @@ std::string str(const T& value) {
         return std::to_string(static_cast<long long>(value));
 }
 
-template <class R>
-struct Expected {
+template <class R> struct Expected {
     const char* name;
     FieldKind kind;
     std::function<std::string(const R&)> member;
@@ -31,16 +28,14 @@ struct Expected {
 
 #define MEMBER(R, field) [](const R& r) { return str(r.field); }
 
-template <class R>
-void appendAudit(std::vector<Expected<R>>& fields) {
+template <class R> void appendAudit(std::vector<Expected<R>>& fields) {
     fields.push_back({"CreatedOn", K::Time, MEMBER(R, CreatedOn)});
     fields.push_back({"CreatedBy", K::Text, MEMBER(R, CreatedBy)});
     fields.push_back({"EditedOn", K::Time, MEMBER(R, EditedOn)});
     fields.push_back({"EditedBy", K::Text, MEMBER(R, EditedBy)});
 }
 
-template <class R>
-std::vector<Expected<R>> withAudit(std::vector<Expected<R>> fields) {
+template <class R> std::vector<Expected<R>> withAudit(std::vector<Expected<R>> fields) {
     fields.insert(fields.begin(), {"ID", K::Integer, MEMBER(R, ID)});
     appendAudit(fields);
     return fields;
@@ -129,8 +124,12 @@ std::int64_t intValue(FieldKind kind, std::size_t i) {
         return (std::int64_t{1} << 40) + static_cast<std::int64_t>(i) * (i % 2 ? -1 : 1);
     }
 }
-double floatValue(std::size_t i) { return static_cast<double>(i) + 0.25; }
-std::string textValue(std::size_t i) { return "text é " + std::to_string(i); }
+double floatValue(std::size_t i) {
+    return static_cast<double>(i) + 0.25;
+}
+std::string textValue(std::size_t i) {
+    return "text é " + std::to_string(i);
+}
 
 template <class R>
 void checkTable(std::string_view tableName, const std::vector<Expected<R>>& expected) {
@@ -192,7 +191,7 @@ TEST(Schema, TablesInModelOrder) {
     for (const TableInfo& table : recordTables())
         names.push_back(table.name);
     EXPECT_EQ(names, (std::vector<std::string_view>{"Users", "Site", "Traffic", "Node", "Port",
-                                                     "Slacks"}));
+                                                    "Slacks"}));
 }
 
 TEST(Schema, FieldsInDeclarationOrderWithKindsAndAccessors) {

@@ -1,8 +1,7 @@
 #include "model/time_log.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 
 namespace {
 

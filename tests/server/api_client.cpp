@@ -24,7 +24,9 @@ ApiAnswer ApiClient::answer(const httplib::Result& result) {
     return reply;
 }
 
-ApiAnswer ApiClient::post(const std::string& path, const nlohmann::json& body) { return postRaw(path, body.dump()); }
+ApiAnswer ApiClient::post(const std::string& path, const nlohmann::json& body) {
+    return postRaw(path, body.dump());
+}
 
 ApiAnswer ApiClient::postRaw(const std::string& path, const std::string& body) {
     return answer(m_client.Post(path.c_str(), headers(), body, "application/json"));
@@ -34,13 +36,18 @@ ApiAnswer ApiClient::put(const std::string& path, const nlohmann::json& body) {
     return answer(m_client.Put(path.c_str(), headers(), body.dump(), "application/json"));
 }
 
-ApiAnswer ApiClient::del(const std::string& path) { return answer(m_client.Delete(path.c_str(), headers())); }
+ApiAnswer ApiClient::del(const std::string& path) {
+    return answer(m_client.Delete(path.c_str(), headers()));
+}
 
-ApiAnswer ApiClient::query(const std::string& table, const std::string& where, const nlohmann::json& params) {
+ApiAnswer ApiClient::query(const std::string& table, const std::string& where,
+                           const nlohmann::json& params) {
     return post("/root/" + table + "/query", {{"where", where}, {"params", params}});
 }
 
-ApiAnswer ApiClient::select(const std::string& sql) { return post("/root/select", {{"sql", sql}}); }
+ApiAnswer ApiClient::select(const std::string& sql) {
+    return post("/root/select", {{"sql", sql}});
+}
 
 long long ApiClient::add(const std::string& table, const nlohmann::json& values) {
     auto reply = post("/root/" + table, values);

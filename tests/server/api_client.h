@@ -4,7 +4,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -28,7 +27,8 @@ public:
     ApiAnswer del(const std::string& path);
 
     /// POST /root/{table}/query
-    ApiAnswer query(const std::string& table, const std::string& where, const nlohmann::json& params = nlohmann::json::array());
+    ApiAnswer query(const std::string& table, const std::string& where,
+                    const nlohmann::json& params = nlohmann::json::array());
     /// POST /root/select
     ApiAnswer select(const std::string& sql);
     /// POST /root/{table}; the new ID or 0.

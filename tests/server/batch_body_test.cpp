@@ -4,7 +4,6 @@
 #include "tests/support/batch_readings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,7 +69,8 @@ TEST(BatchBodyReader, ReadsBodiesAtOnceOnSeveralThreads) {
     std::string large = R"({"table":"Port","batchId":"big","ops":[)";
     for (int i = 0; i < 2'000; ++i)
         large += (i ? "," : "") + std::string(R"({"op":"update","id":)") + std::to_string(i + 1) +
-                 R"(,"values":{"Rack":"R)" + std::to_string(i) + R"(","EditedOn":)" + std::to_string(i) + "}}";
+                 R"(,"values":{"Rack":"R)" + std::to_string(i) + R"(","EditedOn":)" +
+                 std::to_string(i) + "}}";
     large += "]}";
     const std::vector<std::string> bodies{
         large,

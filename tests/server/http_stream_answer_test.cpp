@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <string>
 #include <thread>
 
@@ -14,23 +13,25 @@ class StreamingServer {
 public:
     StreamingServer() {
         m_routes.post("/pieces", [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
-                for (int i = 0; i < 1000; ++i) {
-                    const std::string piece = std::to_string(i) + ",";
-                    if (!sink.write(piece.data(), piece.size()))
-                        return false;
-                }
-                sink.done();
-                return true;
-            });
+            response.set_chunked_content_provider(
+                "text/plain", [](std::size_t, httplib::DataSink& sink) {
+                    for (int i = 0; i < 1000; ++i) {
+                        const std::string piece = std::to_string(i) + ",";
+                        if (!sink.write(piece.data(), piece.size()))
+                            return false;
+                    }
+                    sink.done();
+                    return true;
+                });
         });
         // Gives three pieces, then fails as a storage error mid-answer would.
         m_routes.post("/broken", [](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 3)
-                    return false;
-                return sink.write("x", 1);
-            });
+            response.set_chunked_content_provider("text/plain",
+                                                  [](std::size_t offset, httplib::DataSink& sink) {
+                                                      if (offset >= 3)
+                                                          return false;
+                                                      return sink.write("x", 1);
+                                                  });
         });
         m_port = m_server.listen("127.0.0.1", 0, m_error);
         if (m_port > 0)
@@ -67,7 +68,8 @@ TEST(StreamedAnswers, EveryPieceArrivesInOrderAndAFailureBreaksTheAnswer) {
         EXPECT_EQ(whole->body, expected);
     }
     auto broken = client.Post("/broken", "", "text/plain");
-    EXPECT_FALSE(broken && broken->body == "xxx") << "a failed stream must not look like a whole answer";
+    EXPECT_FALSE(broken && broken->body == "xxx")
+        << "a failed stream must not look like a whole answer";
 }
 
 } // namespace

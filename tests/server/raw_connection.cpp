@@ -1,14 +1,13 @@
 #include "tests/server/raw_connection.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <array>
+#include <cctype>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <cctype>
 
 RawConnection::RawConnection(const std::string& host, int port) {
     m_socket = socket(AF_INET, SOCK_STREAM, 0);
@@ -41,7 +40,8 @@ bool RawConnection::send(const std::string& bytes) {
 bool RawConnection::fill(std::chrono::steady_clock::time_point deadline) {
     if (m_eof || m_socket < 0)
         return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd waiting{m_socket, POLLIN, 0};
     if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
         return false;
@@ -70,8 +70,10 @@ RawAnswer RawConnection::readAnswer(std::chrono::milliseconds wait, bool headOnl
         const std::string line = head.substr(lineStart + 2, lineEnd - lineStart - 2);
         const std::size_t colon = line.find(':');
         std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        answer.headers[name] = colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        answer.headers[name] =
+            colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
         lineStart = lineEnd;
     }
     std::size_t length = 0;
@@ -100,7 +102,9 @@ bool RawConnection::readToClose(std::string& received, std::chrono::milliseconds
     return closed;
 }
 
-std::string rawPost(const std::string& path, const std::string& body, const std::string& extraHeaders) {
-    return "POST " + path + " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + std::to_string(body.size()) +
+std::string rawPost(const std::string& path, const std::string& body,
+                    const std::string& extraHeaders) {
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\n" + extraHeaders + "\r\n" + body;
 }

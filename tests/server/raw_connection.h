@@ -23,13 +23,15 @@ public:
     bool send(const std::string& bytes);
     /// Reads one answer framed by Content-Length (a HEAD answer has no body when
     /// `headOnly`), waiting at most `wait`.
-    RawAnswer readAnswer(std::chrono::milliseconds wait = std::chrono::seconds(30), bool headOnly = false);
+    RawAnswer readAnswer(std::chrono::milliseconds wait = std::chrono::seconds(30),
+                         bool headOnly = false);
     /// True when the server closes the connection (or resets it) within `wait`, once any
     /// bytes still to come are read.
     bool closedByServer(std::chrono::milliseconds wait = std::chrono::seconds(30));
     /// Everything the server sends until it closes the connection; false when it has not
     /// closed it within `wait`.
-    bool readToClose(std::string& received, std::chrono::milliseconds wait = std::chrono::seconds(30));
+    bool readToClose(std::string& received,
+                     std::chrono::milliseconds wait = std::chrono::seconds(30));
 
 private:
     bool fill(std::chrono::steady_clock::time_point deadline);
@@ -41,4 +43,5 @@ private:
 
 /// "POST PATH HTTP/1.1" with a Host, the body's length and the extra header lines given
 /// (each ending in \r\n).
-std::string rawPost(const std::string& path, const std::string& body, const std::string& extraHeaders = {});
+std::string rawPost(const std::string& path, const std::string& body,
+                    const std::string& extraHeaders = {});

@@ -1,9 +1,7 @@
+#include "model/digest.h"
 #include "tests/server/api_client.h"
 
-#include "model/digest.h"
-
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using nlohmann::json;
@@ -29,9 +27,10 @@ TEST(LastAdmin, NoWriteLeavesTheUsersWithoutAnAdmin) {
     EXPECT_EQ(demote.status, 409) << demote.raw;
     EXPECT_NE(demote.raw.find("Admin"), std::string::npos) << demote.raw;
     EXPECT_EQ(admin.del(selfPath).status, 409);
-    auto batch = admin.post("/root/batch", {{"table", "Users"},
-                                            {"ops", json::array({{{"op", "add"}, {"values", {{"UName", "temp"}}}},
-                                                                 {{"op", "delete"}, {"id", self}}})}});
+    auto batch = admin.post("/root/batch",
+                            {{"table", "Users"},
+                             {"ops", json::array({{{"op", "add"}, {"values", {{"UName", "temp"}}}},
+                                                  {{"op", "delete"}, {"id", self}}})}});
     EXPECT_EQ(batch.status, 409) << batch.raw;
     EXPECT_EQ(userId(admin, "temp"), 0) << "the refused batch wrote nothing";
     EXPECT_EQ(rowObjects(admin.query("Users", "ID = ?", {self}).body)[0]["URole"], "Admin");
@@ -53,8 +52,9 @@ struct LoginTry {
 
 LoginTry tryLogin(const TestServer& server, const std::string& name, const std::string& password) {
     httplib::Client client(server.host(), server.port());
-    auto answer = client.Post("/root/auth", json{{"UName", name}, {"UPass", md5Hex(password)}}.dump(),
-                              "application/json");
+    auto answer =
+        client.Post("/root/auth", json{{"UName", name}, {"UPass", md5Hex(password)}}.dump(),
+                    "application/json");
     if (!answer)
         return {};
     return {answer->status, answer->get_header_value("Retry-After")};
@@ -73,12 +73,14 @@ TEST(LoginThrottle, RepeatedFailuresAreSlowedDownAlikeForKnownAndUnknownNames) {
         const LoginTry refused = tryLogin(server, name, "wrong");
         EXPECT_EQ(refused.status, 429) << name;
         EXPECT_EQ(refused.retryAfter, "1") << name;
-        EXPECT_EQ(tryLogin(server, name, name + "-pw").status, 429) << name << ": no password is checked";
+        EXPECT_EQ(tryLogin(server, name, name + "-pw").status, 429)
+            << name << ": no password is checked";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_EQ(tryLogin(server, "ulla", "ulla-pw").status, 200);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(tryLogin(server, "ulla", "wrong").status, 401) << "a success starts the count again";
+        EXPECT_EQ(tryLogin(server, "ulla", "wrong").status, 401)
+            << "a success starts the count again";
     EXPECT_EQ(tryLogin(server, server.adminName(), server.adminPassword()).status, 200)
         << "another name is not held up by ulla's failures";
 }

@@ -14,7 +14,8 @@ json taggedPortAdds(int count, const std::string& tag) {
 }
 
 long long countTagged(ApiClient& api, const std::string& tag) {
-    auto reply = api.post("/root/select", {{"sql", "SELECT count(*) FROM Port WHERE Notes = '" + tag + "'"}});
+    auto reply = api.post("/root/select",
+                          {{"sql", "SELECT count(*) FROM Port WHERE Notes = '" + tag + "'"}});
     return reply.status == 200 ? reply.body["rows"][0][0].get<long long>() : -1;
 }
 
@@ -53,7 +54,8 @@ TEST(ServerBatchIds, TheOutcomeIsToldToItsSenderOnly) {
     ApiClient bob(server, server.login("bob", "bob-secret"));
 
     const ApiAnswer sent =
-        admin.post("/root/batch", {{"table", "Port"}, {"batchId", "told"}, {"ops", taggedPortAdds(2, "told")}});
+        admin.post("/root/batch",
+                   {{"table", "Port"}, {"batchId", "told"}, {"ops", taggedPortAdds(2, "told")}});
     ASSERT_EQ(sent.status, 200) << sent.raw;
     const ApiAnswer applied = admin.post("/root/batch/outcome", {{"batchId", "told"}});
     ASSERT_EQ(applied.status, 200) << applied.raw;
@@ -61,20 +63,25 @@ TEST(ServerBatchIds, TheOutcomeIsToldToItsSenderOnly) {
     EXPECT_EQ(applied.body["applied"], 2);
     EXPECT_EQ(applied.body["ids"], sent.body["ids"]);
 
-    json refusedOps = json::array({{{"op", "update"}, {"id", 99'999'999}, {"values", {{"Notes", "x"}}}}});
-    ASSERT_EQ(admin.post("/root/batch", {{"table", "Port"}, {"batchId", "no"}, {"ops", refusedOps}}).status, 404);
+    json refusedOps =
+        json::array({{{"op", "update"}, {"id", 99'999'999}, {"values", {{"Notes", "x"}}}}});
+    ASSERT_EQ(admin.post("/root/batch", {{"table", "Port"}, {"batchId", "no"}, {"ops", refusedOps}})
+                  .status,
+              404);
     const ApiAnswer failed = admin.post("/root/batch/outcome", {{"batchId", "no"}});
     EXPECT_EQ(failed.body["state"], "failed") << failed.raw;
     EXPECT_EQ(failed.body["status"], 404);
     EXPECT_EQ(failed.body["applied"], 0);
-    EXPECT_NE(failed.body["error"].get<std::string>().find("operation 1"), std::string::npos) << failed.raw;
+    EXPECT_NE(failed.body["error"].get<std::string>().find("operation 1"), std::string::npos)
+        << failed.raw;
 
     EXPECT_EQ(admin.post("/root/batch/outcome", {{"batchId", "never-sent"}}).status, 404);
     EXPECT_EQ(bob.post("/root/batch/outcome", {{"batchId", "told"}}).status, 404)
         << "another user's batch IDs are not theirs to ask about";
     // The same text from another user names another batch, which is applied.
     const ApiAnswer bobs =
-        bob.post("/root/batch", {{"table", "Port"}, {"batchId", "told"}, {"ops", taggedPortAdds(1, "bobs")}});
+        bob.post("/root/batch",
+                 {{"table", "Port"}, {"batchId", "told"}, {"ops", taggedPortAdds(1, "bobs")}});
     EXPECT_EQ(bobs.status, 200) << bobs.raw;
     EXPECT_EQ(countTagged(admin, "bobs"), 1);
 }
@@ -87,7 +94,8 @@ TEST(ServerBatchIds, MalformedIdsAreRefused) {
     for (const json& id : ids) {
         SCOPED_TRACE(id.dump());
         const ApiAnswer batch =
-            api.post("/root/batch", {{"table", "Port"}, {"batchId", id}, {"ops", taggedPortAdds(1, "malformed")}});
+            api.post("/root/batch",
+                     {{"table", "Port"}, {"batchId", id}, {"ops", taggedPortAdds(1, "malformed")}});
         EXPECT_EQ(batch.status, 400) << batch.raw;
         EXPECT_EQ(batch.body["applied"], 0);
         EXPECT_EQ(api.post("/root/batch/outcome", {{"batchId", id}}).status, 400);

@@ -36,7 +36,9 @@ TEST(ServerBatchRefs, AddsTakeTheIdsOfEarlierAddsInOneTransaction) {
     const auto first = reply.body["ids"][0].get<long long>();
     const auto second = reply.body["ids"][1].get<long long>();
     EXPECT_EQ(count(api, "SELECT count(*) FROM Port WHERE NodeID = " + std::to_string(second)), 3);
-    EXPECT_EQ(count(api, "SELECT count(*) FROM Port WHERE NodeID = " + std::to_string(first) + " AND PortNo = 9"), 1);
+    EXPECT_EQ(count(api, "SELECT count(*) FROM Port WHERE NodeID = " + std::to_string(first) +
+                             " AND PortNo = 9"),
+              1);
 
     // Longer than one transaction would hold, and failing at its end: a batch that refers to
     // its own adds is kept whole or not at all.
@@ -72,7 +74,8 @@ TEST(ServerBatchRefs, RefsThatNameNoEarlierAddOrNoIdFieldAreRefused) {
         {"the ID", withRefs({{"ID", 0}})},
         {"an unknown field", withRefs({{"NoSuchField", 0}})},
         {"refs that are no object", withRefs(json::array({0}))},
-        {"itself", json{{"table", "Node"}, {"ops", json::array({{{"op", "add"}, {"refs", {{"SiteID", 0}}}}})}}},
+        {"itself", json{{"table", "Node"},
+                        {"ops", json::array({{{"op", "add"}, {"refs", {{"SiteID", 0}}}}})}}},
     };
     for (const auto& c : cases) {
         auto reply = api.post("/root/batch", c.body);
@@ -89,7 +92,10 @@ TEST(ServerBatchRefs, AnUpdateMayTakeTheIdOfAnEarlierAdd) {
     const long long port = api.add("Port", {{"PortNo", 1}});
     ASSERT_GT(port, 0);
     json ops = json::array({nodeAdd("owner"),
-                            {{"op", "update"}, {"table", "Port"}, {"id", port}, {"values", json::object()},
+                            {{"op", "update"},
+                             {"table", "Port"},
+                             {"id", port},
+                             {"values", json::object()},
                              {"refs", {{"NodeID", 0}}}}});
     auto reply = api.post("/root/batch", {{"table", nullptr}, {"ops", ops}});
     ASSERT_EQ(reply.status, 200) << reply.raw;

@@ -1,9 +1,7 @@
+#include "server/sqlite_db.h"
 #include "tests/server/api_client.h"
 
-#include "server/sqlite_db.h"
-
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using nlohmann::json;
@@ -13,12 +11,15 @@ namespace {
 json portAdds(int count, const std::string& tag) {
     json ops = json::array();
     for (int i = 0; i < count; ++i)
-        ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}, {"Notes", tag}, {"Rack", "R" + std::to_string(i % 40)}}}});
+        ops.push_back(
+            {{"op", "add"},
+             {"values", {{"PortNo", i}, {"Notes", tag}, {"Rack", "R" + std::to_string(i % 40)}}}});
     return ops;
 }
 
 long long countTagged(ApiClient& api, const std::string& tag) {
-    auto reply = api.post("/root/select", {{"sql", "SELECT count(*) FROM Port WHERE Notes = '" + tag + "'"}});
+    auto reply = api.post("/root/select",
+                          {{"sql", "SELECT count(*) FROM Port WHERE Notes = '" + tag + "'"}});
     return reply.status == 200 ? reply.body["rows"][0][0].get<long long>() : -1;
 }
 
@@ -32,7 +33,8 @@ TEST(ServerBatch, AFailureInTheSecondTransactionKeepsTheFirst) {
     EXPECT_EQ(reply.status, 404) << reply.raw;
     EXPECT_EQ(reply.body["applied"], 10'000);
     EXPECT_FALSE(reply.body.contains("ids"));
-    EXPECT_EQ(countTagged(api, "big"), 10'000) << "the two adds of the failed transaction were rolled back";
+    EXPECT_EQ(countTagged(api, "big"), 10'000)
+        << "the two adds of the failed transaction were rolled back";
 }
 
 TEST(ServerBatch, RefusalsBeforeAnyTransactionSayNothingWasApplied) {
@@ -42,8 +44,11 @@ TEST(ServerBatch, RefusalsBeforeAnyTransactionSayNothingWasApplied) {
     ApiClient admin(server, server.loginAdmin());
     ApiClient user(server, server.login("bob", "bob-secret"));
     ApiClient stranger(server);
-    const json wrongType{{"table", "Port"}, {"ops", json::array({{{"op", "add"}, {"values", {{"PortNo", "seven"}}}}})}};
-    const json usersWrite{{"table", "Users"}, {"ops", json::array({{{"op", "delete"}, {"id", 1}}})}};
+    const json wrongType{
+        {"table", "Port"},
+        {"ops", json::array({{{"op", "add"}, {"values", {{"PortNo", "seven"}}}}})}};
+    const json usersWrite{{"table", "Users"},
+                          {"ops", json::array({{{"op", "delete"}, {"id", 1}}})}};
     const struct {
         const char* name;
         ApiClient* caller;
@@ -96,7 +101,8 @@ TEST(ServerBatch, CrashMidBatchKeepsWholeTransactionsOnly) {
     std::thread sender([&server, &body, token = api2.token()] {
         httplib::Client client(server.host(), server.port());
         client.set_read_timeout(280, 0);
-        client.Post("/root/batch", {{"Authorization", "Bearer " + token}}, body, "application/json");
+        client.Post("/root/batch", {{"Authorization", "Bearer " + token}}, body,
+                    "application/json");
     });
     long long seen = 0;
     ApiClient watcher(server, api2.token());
@@ -139,12 +145,38 @@ TEST(ServerBatch, MalformedConditionsAndAtomicFlagsAreRefusedWhole) {
         json body;
         int status;
     } cases[] = {
-        {"expect on an add", {{"table", "Port"}, {"ops", {{{"op", "add"}, {"values", json::object()}, {"expect", {{"PortNo", 0}}}}}}}, 400},
-        {"expect of an unknown field", {{"table", "Port"}, {"ops", {keep, {{"op", "update"}, {"id", id}, {"values", json::object()}, {"expect", {{"Nope", 1}}}}}}}, 400},
-        {"expect of the wrong type", {{"table", "Port"}, {"ops", {keep, {{"op", "delete"}, {"id", id}, {"expect", {{"PortNo", "zero"}}}}}}}, 400},
+        {"expect on an add",
+         {{"table", "Port"},
+          {"ops", {{{"op", "add"}, {"values", json::object()}, {"expect", {{"PortNo", 0}}}}}}},
+         400},
+        {"expect of an unknown field",
+         {{"table", "Port"},
+          {"ops",
+           {keep,
+            {{"op", "update"},
+             {"id", id},
+             {"values", json::object()},
+             {"expect", {{"Nope", 1}}}}}}},
+         400},
+        {"expect of the wrong type",
+         {{"table", "Port"},
+          {"ops", {keep, {{"op", "delete"}, {"id", id}, {"expect", {{"PortNo", "zero"}}}}}}},
+         400},
         {"atomic not a boolean", {{"table", "Port"}, {"atomic", "yes"}, {"ops", {keep}}}, 400},
-        {"expect on a missing row", {{"table", "Port"}, {"ops", {keep, {{"op", "delete"}, {"id", 99'999'999}, {"expect", {{"PortNo", 0}}}}}}}, 404},
-        {"expect not met", {{"table", "Port"}, {"atomic", true}, {"ops", {keep, {{"op", "update"}, {"id", id}, {"values", json::object()}, {"expect", {{"PortNo", 5}, {"Notes", "cond"}}}}}}}, 409},
+        {"expect on a missing row",
+         {{"table", "Port"},
+          {"ops", {keep, {{"op", "delete"}, {"id", 99'999'999}, {"expect", {{"PortNo", 0}}}}}}},
+         404},
+        {"expect not met",
+         {{"table", "Port"},
+          {"atomic", true},
+          {"ops",
+           {keep,
+            {{"op", "update"},
+             {"id", id},
+             {"values", json::object()},
+             {"expect", {{"PortNo", 5}, {"Notes", "cond"}}}}}}},
+         409},
     };
     for (const auto& c : cases) {
         auto reply = api.post("/root/batch", c.body);
@@ -166,7 +198,7 @@ TEST(ServerBatch, UpdatesOfChangingFieldSetsEachWriteTheirOwnFields) {
     constexpr int kPorts = 700;
     auto added = api.post("/root/batch", {{"table", "Port"}, {"ops", portAdds(kPorts, "sets")}});
     ASSERT_EQ(added.status, 200) << added.raw.substr(0, 200);
-    const std::vector<std::string> fields{"PortNo", "Rack", "SB",       "SubShelf", "CDFVR",
+    const std::vector<std::string> fields{"PortNo",  "Rack", "SB",       "SubShelf", "CDFVR",
                                           "PortPos", "RSST", "Distance", "CustPort", "Notes"};
     const auto valueOf = [&](int op, std::size_t field) -> json {
         const std::string& name = fields[field];
@@ -203,9 +235,9 @@ TEST(ServerBatch, UpdatesOfChangingFieldSetsEachWriteTheirOwnFields) {
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const bool written = i % 11 != 10 && (setOf(i) & (1 << f));
             // What the adds stored: PortNo i, Rack "R<i % 40>", Notes "sets", the rest 0 or empty.
-            json before = fields[f] == "PortNo"  ? json(i)
-                          : fields[f] == "Rack"  ? json("R" + std::to_string(i % 40))
-                          : fields[f] == "Notes" ? json("sets")
+            json before = fields[f] == "PortNo"       ? json(i)
+                          : fields[f] == "Rack"       ? json("R" + std::to_string(i % 40))
+                          : fields[f] == "Notes"      ? json("sets")
                           : valueOf(0, f).is_string() ? json("")
                                                       : json(0);
             const json& stored = row[f + 1];

@@ -1,17 +1,14 @@
-#include "tests/server/api_client.h"
-#include "tests/support/server_suite.h"
-
 #include "model/digest.h"
 #include "server/schema_migrations.h"
 #include "server/serve_command.h"
 #include "server/sqlite_db.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
+#include "tests/server/api_client.h"
+#include "tests/support/server_suite.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,22 +70,31 @@ TEST(ServerCommands, InitCreatesTheSchemaOnceAndKeepsItsData) {
     EXPECT_EQ(server.runCommand({"init"}), 0) << "a second init is harmless";
     DbHandle db = openDatabase(server.dbPath(), SQLITE_OPEN_READWRITE);
     EXPECT_EQ(scalar(db.get(), "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(scalar(db.get(), "SELECT count(*) FROM _schema_version"), std::to_string(latestSchemaVersion()));
+    EXPECT_EQ(scalar(db.get(), "SELECT count(*) FROM _schema_version"),
+              std::to_string(latestSchemaVersion()));
     EXPECT_EQ(scalar(db.get(), "SELECT count(*) FROM Users"), "1") << "init keeps the accounts";
     EXPECT_NO_THROW(checkSchema(db.get()));
-    EXPECT_EQ(scalar(db.get(), "SELECT type FROM pragma_table_info('Port') WHERE name = 'Distance'"), "REAL");
-    EXPECT_EQ(scalar(db.get(), "SELECT dflt_value FROM pragma_table_info('Port') WHERE name = 'Rack'"), "''");
+    EXPECT_EQ(
+        scalar(db.get(), "SELECT type FROM pragma_table_info('Port') WHERE name = 'Distance'"),
+        "REAL");
+    EXPECT_EQ(
+        scalar(db.get(), "SELECT dflt_value FROM pragma_table_info('Port') WHERE name = 'Rack'"),
+        "''");
     std::set<std::string> indexes;
-    Statement names(db.get(), "SELECT m.tbl_name, group_concat(i.name, ',') FROM sqlite_master m, pragma_index_info(m.name) i "
+    Statement names(db.get(), "SELECT m.tbl_name, group_concat(i.name, ',') FROM sqlite_master m, "
+                              "pragma_index_info(m.name) i "
                               "WHERE m.type = 'index' AND m.sql IS NOT NULL GROUP BY m.name");
     while (names.step())
         indexes.insert(names.columnText(0) + "(" + names.columnText(1) + ")");
-    EXPECT_EQ(indexes, (std::set<std::string>{"Port(SiteID,NodeID,SubShelf,PortNo)", "Port(NodeID)", "Port(Rack)", "Node(SiteID)",
-                                              "Traffic(SiteID)", "Users(UName)", "_batch_outcomes(CreatedOn)"}));
+    EXPECT_EQ(indexes, (std::set<std::string>{"Port(SiteID,NodeID,SubShelf,PortNo)", "Port(NodeID)",
+                                              "Port(Rack)", "Node(SiteID)", "Traffic(SiteID)",
+                                              "Users(UName)", "_batch_outcomes(CreatedOn)"}));
     // The password is kept apart from the Users table, salted and hashed.
     EXPECT_EQ(scalar(db.get(), "SELECT UPass FROM Users"), "");
     EXPECT_EQ(scalar(db.get(), "SELECT length(Hash) FROM _credentials"), "32");
-    EXPECT_EQ(scalar(db.get(), "SELECT count(*) FROM _credentials WHERE instr(Hash, '" + md5Hex(server.adminPassword()) + "') > 0"), "0");
+    EXPECT_EQ(scalar(db.get(), "SELECT count(*) FROM _credentials WHERE instr(Hash, '" +
+                                   md5Hex(server.adminPassword()) + "') > 0"),
+              "0");
 }
 
 TEST(ServerCommands, ServeAndInitRefuseDatabasesTheyDoNotKnow) {
@@ -96,11 +102,17 @@ TEST(ServerCommands, ServeAndInitRefuseDatabasesTheyDoNotKnow) {
     TestServer server(notServing());
     ASSERT_TRUE(server.ok()) << server.error();
     std::string output;
-    EXPECT_EQ(server.runCommand({"serve", "--db", server.folder() + "/missing.db", "--port", "0"}, {}, &output), 1) << output;
+    EXPECT_EQ(server.runCommand({"serve", "--db", server.folder() + "/missing.db", "--port", "0"},
+                                {}, &output),
+              1)
+        << output;
     {
-        DbHandle empty = openDatabase(server.folder() + "/empty.db", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        DbHandle empty =
+            openDatabase(server.folder() + "/empty.db", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
-    EXPECT_EQ(server.runCommand({"serve", "--db", server.folder() + "/empty.db", "--port", "0"}, {}, &output), 1);
+    EXPECT_EQ(server.runCommand({"serve", "--db", server.folder() + "/empty.db", "--port", "0"}, {},
+                                &output),
+              1);
     EXPECT_NE(output.find("run init"), std::string::npos) << output;
     {
         DbHandle db = openDatabase(server.dbPath(), SQLITE_OPEN_READWRITE);
@@ -121,16 +133,19 @@ TEST(ServerCommands, UserAddChecksItsInput) {
     };
     const std::vector<Case> cases{
         {{"user", "add", "eve", "--role", "Admin"}, "pw\n", 0},
-        {{"user", "add", "eve", "--role", "Admin"}, "pw\n", 1},      // name taken
-        {{"user", "add", "fay", "--role", "admin"}, "pw\n", 2},      // roles are exact
-        {{"user", "add", "fay"}, "pw\n", 2},                        // role missing
-        {{"user", "add", "fay", "pw", "--role", "User"}, "pw\n", 2}, // no password on the command line
-        {{"user", "add", "fay", "--role", "User"}, "", 1},          // no password at all
+        {{"user", "add", "eve", "--role", "Admin"}, "pw\n", 1}, // name taken
+        {{"user", "add", "fay", "--role", "admin"}, "pw\n", 2}, // roles are exact
+        {{"user", "add", "fay"}, "pw\n", 2},                    // role missing
+        {{"user", "add", "fay", "pw", "--role", "User"},
+         "pw\n",
+         2},                                               // no password on the command line
+        {{"user", "add", "fay", "--role", "User"}, "", 1}, // no password at all
         {{"passwd", "nobody"}, "pw\n", 1},
     };
     for (const auto& c : cases) {
         std::string output;
-        EXPECT_EQ(server.runCommand(c.args, c.input, &output), c.status) << c.args[2] << ": " << output;
+        EXPECT_EQ(server.runCommand(c.args, c.input, &output), c.status)
+            << c.args[2] << ": " << output;
     }
     ASSERT_TRUE(server.start()) << server.error();
     EXPECT_FALSE(server.login("eve", "pw").empty());
@@ -151,7 +166,8 @@ TEST(ServerCommands, SeedFillsOnlyAnEmptyDatabase) {
     ASSERT_EQ(sites.status, 200);
     EXPECT_FALSE(sites.body["rows"].empty());
     // The refused scale seed added nothing to the demo records.
-    auto linked = api.select("SELECT count(*) FROM Port p LEFT JOIN Node n ON n.ID = p.NodeID WHERE n.ID IS NULL");
+    auto linked = api.select(
+        "SELECT count(*) FROM Port p LEFT JOIN Node n ON n.ID = p.NodeID WHERE n.ID IS NULL");
     EXPECT_EQ(linked.body["rows"][0][0], 0) << "every seeded port has its node";
 }
 
@@ -170,8 +186,8 @@ TEST(ServerCommands, WarnsWhenServingPlainHttpBeyondTheLoopback) {
         bool tls;
         bool warns;
     } cases[] = {
-        {"127.0.0.1", false, false}, {"127.8.0.1", false, false}, {"::1", false, false},
-        {"localhost", false, false}, {"0.0.0.0", false, true},    {"::", false, true},
+        {"127.0.0.1", false, false}, {"127.8.0.1", false, false},      {"::1", false, false},
+        {"localhost", false, false}, {"0.0.0.0", false, true},         {"::", false, true},
         {"10.1.2.3", false, true},   {"records.example", false, true}, {"0.0.0.0", true, false},
     };
     for (const auto& c : cases) {
@@ -193,8 +209,9 @@ TEST(ServerCommands, ServesTlsWithACertificate) {
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string key = server.folder() + "/key.pem";
     const std::string cert = server.folder() + "/cert.pem";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
-                             " -out " + cert + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+        " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0)
         GTEST_SKIP() << "no openssl command to make a certificate";
     TestServer::Options tls;
@@ -207,7 +224,8 @@ TEST(ServerCommands, ServesTlsWithACertificate) {
     auto reply = client.Post("/root/auth", login.dump(), "application/json");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
-    EXPECT_TRUE(secure.login(secure.adminName(), secure.adminPassword()).empty()) << "no plain HTTP on a TLS port";
+    EXPECT_TRUE(secure.login(secure.adminName(), secure.adminPassword()).empty())
+        << "no plain HTTP on a TLS port";
 }
 
 } // namespace

@@ -1,13 +1,11 @@
+#include "model/digest.h"
 #include "tests/server/api_client.h"
 #include "tests/server/raw_connection.h"
-
-#include "model/digest.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,7 +17,9 @@ using namespace std::chrono_literals;
 
 const std::string kSelectWithoutSession = rawPost("/root/select", "{}");
 
-TestServer serverWith(std::vector<std::string> serveArgs) { return TestServer(serving(std::move(serveArgs))); }
+TestServer serverWith(std::vector<std::string> serveArgs) {
+    return TestServer(serving(std::move(serveArgs)));
+}
 
 // Far more idle keep-alive connections than workers: each has had an answer and stays
 // open, and none of them keeps a normal client from logging in and reading.
@@ -41,7 +41,8 @@ TEST(Connections, IdleKeepAliveConnectionsHoldNoWorker) {
 
     for (std::size_t i = 0; i < idle.size(); ++i) {
         ASSERT_TRUE(idle[i]->send(kSelectWithoutSession));
-        ASSERT_EQ(idle[i]->readAnswer(30s).status, 401) << "connection " << i << " was not kept open";
+        ASSERT_EQ(idle[i]->readAnswer(30s).status, 401)
+            << "connection " << i << " was not kept open";
     }
     EXPECT_TRUE(server.stop()) << "stopping with open connections";
 }
@@ -55,8 +56,10 @@ TEST(Connections, ASlowRequestIsCutAtTheDeadline) {
         std::string drip;  // then sent every 300 ms
     };
     const std::vector<Case> cases{
-        {"a head dripping header lines", "POST /root/auth HTTP/1.1\r\nHost: localhost\r\n", "X-Slow: 1\r\n"},
-        {"a body dripping bytes", "POST /root/auth HTTP/1.1\r\nHost: localhost\r\nContent-Length: 4000\r\n\r\n", " "},
+        {"a head dripping header lines", "POST /root/auth HTTP/1.1\r\nHost: localhost\r\n",
+         "X-Slow: 1\r\n"},
+        {"a body dripping bytes",
+         "POST /root/auth HTTP/1.1\r\nHost: localhost\r\nContent-Length: 4000\r\n\r\n", " "},
     };
     TestServer server = serverWith({"--request-timeout", "1500"});
     ASSERT_TRUE(server.ok()) << server.error();
@@ -113,10 +116,11 @@ TEST(Connections, PipelinedRequestsAreAnsweredInOrder) {
     ASSERT_FALSE(token.empty());
     const std::string session = "Authorization: Bearer " + token + "\r\n";
     RawConnection connection(server.host(), server.port());
-    ASSERT_TRUE(connection.send(rawPost("/root/select", R"({"sql": "SELECT 1 AS n"})", session) +
-                                "PUT /root/Port/987654 HTTP/1.1\r\nHost: localhost\r\n" + session +
-                                "Content-Length: 13\r\n\r\n{\"Rack\": \"x\"}" +
-                                rawPost("/root/select", R"({"sql": "SELECT 3 AS n"})", session + "Connection: close\r\n")));
+    ASSERT_TRUE(connection.send(
+        rawPost("/root/select", R"({"sql": "SELECT 1 AS n"})", session) +
+        "PUT /root/Port/987654 HTTP/1.1\r\nHost: localhost\r\n" + session +
+        "Content-Length: 13\r\n\r\n{\"Rack\": \"x\"}" +
+        rawPost("/root/select", R"({"sql": "SELECT 3 AS n"})", session + "Connection: close\r\n")));
     const RawAnswer first = connection.readAnswer();
     const RawAnswer second = connection.readAnswer();
     const RawAnswer third = connection.readAnswer();
@@ -139,24 +143,32 @@ TEST(Connections, FramingAndVersions) {
         bool headOnly = false;
     };
     const std::vector<Case> cases{
-        {"a chunked body", "POST /root/select HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+        {"a chunked body",
+         "POST /root/select HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
          411, false},
         {"HTTP/1.0", "POST /root/select HTTP/1.0\r\nContent-Length: 2\r\n\r\n{}", 401, false},
-        {"HTTP/1.0 keep-alive", "POST /root/select HTTP/1.0\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\n{}",
-         401, true},
+        {"HTTP/1.0 keep-alive",
+         "POST /root/select HTTP/1.0\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\n{}", 401,
+         true},
         {"Connection: close", rawPost("/root/select", "{}", "Connection: close\r\n"), 401, false},
         {"HEAD", "HEAD /root/auth HTTP/1.1\r\nHost: x\r\n\r\n", 404, true, true},
         {"GET of no resource", "GET /root/Port HTTP/1.1\r\nHost: x\r\n\r\n", 404, true},
         {"a method HTTP lacks", "BREW /root/auth HTTP/1.1\r\nHost: x\r\n\r\n", 501, true},
         {"HTTP/2.0", "POST /root/select HTTP/2.0\r\nHost: x\r\n\r\n", 505, false},
         {"no request line", "hello\r\n\r\n", 400, false},
-        {"a folded header", "POST /root/select HTTP/1.1\r\nHost: x\r\n  folded\r\n\r\n", 400, false},
-        {"two lengths", "POST /root/select HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400, false},
-        {"a length over the body limit", "POST /root/select HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 413,
+        {"a folded header", "POST /root/select HTTP/1.1\r\nHost: x\r\n  folded\r\n\r\n", 400,
          false},
-        {"a head over 16 KiB", "POST /root/select HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 431,
+        {"two lengths",
+         "POST /root/select HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400,
          false},
-        {"an expectation other than 100-continue", rawPost("/root/select", "{}", "Expect: coffee\r\n"), 417, false},
+        {"a length over the body limit",
+         "POST /root/select HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 413, false},
+        {"a head over 16 KiB",
+         "POST /root/select HTTP/1.1\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 431,
+         false},
+        {"an expectation other than 100-continue",
+         rawPost("/root/select", "{}", "Expect: coffee\r\n"), 417, false},
     };
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
@@ -167,7 +179,8 @@ TEST(Connections, FramingAndVersions) {
         const RawAnswer answer = connection.readAnswer(30s, c.headOnly);
         EXPECT_EQ(answer.status, c.status);
         if (c.headOnly) {
-            EXPECT_TRUE(answer.headers.count("content-length") && answer.headers.at("content-length") != "0")
+            EXPECT_TRUE(answer.headers.count("content-length") &&
+                        answer.headers.at("content-length") != "0")
                 << "HEAD tells the length a GET would get";
         } else if (answer.status >= 400) {
             EXPECT_NE(answer.body.find("\"error\""), std::string::npos) << answer.body;
@@ -186,7 +199,8 @@ TEST(Connections, ExpectContinueIsAnswered) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     RawConnection connection(server.host(), server.port());
-    ASSERT_TRUE(connection.send("POST /root/select HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n"));
+    ASSERT_TRUE(connection.send("POST /root/select HTTP/1.1\r\nHost: x\r\nExpect: "
+                                "100-continue\r\nContent-Length: 2\r\n\r\n"));
     EXPECT_EQ(connection.readAnswer(30s, true).status, 100);
     ASSERT_TRUE(connection.send("{}"));
     EXPECT_EQ(connection.readAnswer().status, 401);
@@ -202,12 +216,13 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
     ASSERT_TRUE(maker.ok()) << maker.error();
     const std::string key = maker.folder() + "/key.pem";
     const std::string cert = maker.folder() + "/cert.pem";
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
-                             " -out " + cert + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+        " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0)
         GTEST_SKIP() << "no openssl command to make a certificate";
-    TestServer server = serverWith({"--tls-cert", cert, "--tls-key", key, "--max-answer", "100000",
-                                    "--max-per-address", "3"});
+    TestServer server = serverWith(
+        {"--tls-cert", cert, "--tls-key", key, "--max-answer", "100000", "--max-per-address", "3"});
     ASSERT_TRUE(server.ok()) << server.error();
 
     RawConnection waitingForHandshake(server.host(), server.port());
@@ -215,15 +230,20 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
     client.enable_server_certificate_verification(false);
     client.set_keep_alive(true);
     client.set_read_timeout(60, 0);
-    const nlohmann::json login{{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}};
+    const nlohmann::json login{{"UName", server.adminName()},
+                               {"UPass", md5Hex(server.adminPassword())}};
     auto session = client.Post("/root/auth", login.dump(), "application/json");
     ASSERT_TRUE(session);
     ASSERT_EQ(session->status, 200);
-    const httplib::Headers bearer{{"Authorization", "Bearer " + nlohmann::json::parse(session->body)["session"].get<std::string>()}};
+    const httplib::Headers bearer{
+        {"Authorization",
+         "Bearer " + nlohmann::json::parse(session->body)["session"].get<std::string>()}};
     nlohmann::json ops = nlohmann::json::array();
     for (int i = 0; i < 500; ++i)
         ops.push_back({{"op", "add"}, {"values", {{"PortNo", i}}}});
-    auto added = client.Post("/root/batch", bearer, nlohmann::json{{"table", "Port"}, {"ops", ops}}.dump(), "application/json");
+    auto added =
+        client.Post("/root/batch", bearer, nlohmann::json{{"table", "Port"}, {"ops", ops}}.dump(),
+                    "application/json");
     ASSERT_TRUE(added);
     ASSERT_EQ(added->status, 200);
 
@@ -236,7 +256,8 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
         EXPECT_EQ(std::count(large->body.begin(), large->body.end(), '['), 2 + 500 * 500);
         EXPECT_TRUE(large->body.ends_with("]]}"));
     }
-    auto small = client.Post("/root/select", bearer, R"({"sql": "SELECT count(*) AS N FROM Port"})", "application/json");
+    auto small = client.Post("/root/select", bearer, R"({"sql": "SELECT count(*) AS N FROM Port"})",
+                             "application/json");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->body, R"x({"fields":["N"],"rows":[[500]]})x");
 
@@ -248,7 +269,8 @@ TEST(Connections, TlsKeepsItsConnectionAndStreamsLargeAnswers) {
 // Clients that ask for a large answer and stop reading it hold their workers only until
 // the write deadline; with more of them than workers, a normal client is still served.
 TEST(Connections, AClientThatStopsReadingIsDroppedAtTheWriteDeadline) {
-    TestServer server = serverWith({"--workers", "8", "--write-timeout", "1000", "--max-answer", "100000"});
+    TestServer server =
+        serverWith({"--workers", "8", "--write-timeout", "1000", "--max-answer", "100000"});
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();
     ApiClient api(server, token);
@@ -259,7 +281,8 @@ TEST(Connections, AClientThatStopsReadingIsDroppedAtTheWriteDeadline) {
     std::vector<std::unique_ptr<RawConnection>> stalled;
     for (int i = 0; i < 10; ++i) {
         stalled.push_back(std::make_unique<RawConnection>(server.host(), server.port()));
-        ASSERT_TRUE(stalled.back()->send(rawPost("/root/select", R"({"sql": "SELECT a.ID FROM Port a, Port b"})",
+        ASSERT_TRUE(stalled.back()->send(rawPost("/root/select",
+                                                 R"({"sql": "SELECT a.ID FROM Port a, Port b"})",
                                                  session + "Connection: close\r\n")));
     }
     std::this_thread::sleep_for(500ms);
@@ -271,7 +294,8 @@ TEST(Connections, AClientThatStopsReadingIsDroppedAtTheWriteDeadline) {
     for (auto& connection : stalled) {
         std::string received;
         EXPECT_TRUE(connection->readToClose(received));
-        EXPECT_FALSE(received.ends_with("\r\n0\r\n\r\n")) << "a stalled answer was finished, not given up";
+        EXPECT_FALSE(received.ends_with("\r\n0\r\n\r\n"))
+            << "a stalled answer was finished, not given up";
     }
 }
 

@@ -16,11 +16,14 @@ TEST(ServerCopy, AnSqliteFileMovesToPostgresWithItsIdsAndPasswords) {
     targetOptions.start = false;
     TestServer target(targetOptions);
     ASSERT_TRUE(target.ok()) << target.error();
-    ASSERT_TRUE(target.writeDirect("DELETE FROM _credentials; DELETE FROM Users")) << target.error();
+    ASSERT_TRUE(target.writeDirect("DELETE FROM _credentials; DELETE FROM Users"))
+        << target.error();
 
     const std::string file = target.folder() + "/source.db";
     ASSERT_EQ(target.runCommand({"init", "--db", file}), 0);
-    ASSERT_EQ(target.runCommand({"user", "add", "ann", "--role", "Admin", "--db", file}, "ann-secret\n"), 0);
+    ASSERT_EQ(
+        target.runCommand({"user", "add", "ann", "--role", "Admin", "--db", file}, "ann-secret\n"),
+        0);
     ASSERT_EQ(target.runCommand({"seed", "--demo", "--db", file}), 0);
     TestServer::Options sourceOptions;
     sourceOptions.sharedDatabase = file;
@@ -32,7 +35,8 @@ TEST(ServerCopy, AnSqliteFileMovesToPostgresWithItsIdsAndPasswords) {
     ASSERT_TRUE(source.stop()) << source.error();
 
     std::string output;
-    ASSERT_EQ(target.runCommand({"copy", "--from", file, "--to", target.dbPath()}, {}, &output), 0) << output;
+    ASSERT_EQ(target.runCommand({"copy", "--from", file, "--to", target.dbPath()}, {}, &output), 0)
+        << output;
     ASSERT_EQ(target.runCommand({"copy", "--from", file, "--to", target.dbPath()}, {}, &output), 1)
         << "a second copy into the same database must be refused: " << output;
     ASSERT_TRUE(target.start()) << target.error();

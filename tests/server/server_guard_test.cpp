@@ -1,6 +1,5 @@
-#include "tests/server/api_client.h"
-
 #include "model/digest.h"
+#include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +78,8 @@ TEST_F(ServerGuard, WhereTextsAreCheckedLikeSelectTexts) {
         "1=1; DELETE FROM Port",
         "ID IN (SELECT UserID FROM _credentials)",
         "ID IN (SELECT rootpage FROM sqlite_master)",
-        "1=1 UNION SELECT 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23 FROM _credentials",
+        "1=1 UNION SELECT 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23 FROM "
+        "_credentials",
         "ID = (SELECT load_extension('x'))",
     };
     for (const auto& where : refused) {
@@ -88,7 +88,8 @@ TEST_F(ServerGuard, WhereTextsAreCheckedLikeSelectTexts) {
     }
     EXPECT_EQ(portCount(), 60);
     // Subqueries over the record tables are fine.
-    auto reply = admin.query("Port", "NodeID NOT IN (SELECT ID FROM Node) AND PortNo < ? ORDER BY PortNo", {3});
+    auto reply = admin.query(
+        "Port", "NodeID NOT IN (SELECT ID FROM Node) AND PortNo < ? ORDER BY PortNo", {3});
     ASSERT_EQ(reply.status, 200) << reply.raw;
     EXPECT_EQ(reply.body["rows"].size(), 3u);
 }
@@ -97,7 +98,8 @@ TEST_F(ServerGuard, PasswordsNeverLeaveTheServer) {
     const std::string digest = md5Hex("bob-secret");
     // Even an admin sending UPass through the table interface stores nothing.
     ASSERT_EQ(admin.put("/root/Users/2", {{"UPass", md5Hex("other")}, {"Notes", "n"}}).status, 200);
-    long long carol = admin.add("Users", {{"UName", "carol"}, {"UPass", md5Hex("carol")}, {"URole", "User"}});
+    long long carol =
+        admin.add("Users", {{"UName", "carol"}, {"UPass", md5Hex("carol")}, {"URole", "User"}});
     ASSERT_GT(carol, 0);
     EXPECT_TRUE(server.login("carol", "carol").empty());
     EXPECT_TRUE(server.login("bob", "other").empty());
@@ -123,7 +125,8 @@ TEST_F(ServerGuard, PasswordsNeverLeaveTheServer) {
                     EXPECT_TRUE(row["UPass"].is_null() || row["UPass"] == "") << text;
                 }
             }
-            if (text.find("length(UPass)") != std::string::npos || text.find("WHERE UPass =") != std::string::npos) {
+            if (text.find("length(UPass)") != std::string::npos ||
+                text.find("WHERE UPass =") != std::string::npos) {
                 EXPECT_TRUE(reply.body["rows"].empty()) << text;
             }
         }
@@ -131,7 +134,8 @@ TEST_F(ServerGuard, PasswordsNeverLeaveTheServer) {
 }
 
 TEST_F(ServerGuard, NonAdminSeesOnlyItsOwnUsersRow) {
-    for (const std::string& where : {std::string(""), std::string("ID > 0"), std::string("UName = 'admin'")}) {
+    for (const std::string& where :
+         {std::string(""), std::string("ID > 0"), std::string("UName = 'admin'")}) {
         auto reply = user.query("Users", where);
         ASSERT_EQ(reply.status, 200) << reply.raw;
         for (const auto& row : rowObjects(reply.body))
@@ -144,8 +148,9 @@ TEST_F(ServerGuard, NonAdminSeesOnlyItsOwnUsersRow) {
     ASSERT_EQ(own.status, 200) << own.raw;
     EXPECT_EQ(own.body["rows"], json::parse(R"([["bob"]])"));
     // Reaching past the restriction by schema name, CTE or subquery is refused or sees bob only.
-    for (const char* sql : {"SELECT UName FROM main.Users", "WITH Users AS (SELECT * FROM main.Users) SELECT UName FROM Users",
-                                   "SELECT (SELECT group_concat(UName) FROM main.Users)"}) {
+    for (const char* sql : {"SELECT UName FROM main.Users",
+                            "WITH Users AS (SELECT * FROM main.Users) SELECT UName FROM Users",
+                            "SELECT (SELECT group_concat(UName) FROM main.Users)"}) {
         EXPECT_EQ(user.select(sql).status, 400) << sql;
     }
     auto nested = user.select("SELECT (SELECT group_concat(UName) FROM Users) FROM Port LIMIT 1");
@@ -162,14 +167,25 @@ TEST_F(ServerGuard, PostgresTextsStayInsideTheReaderRole) {
     // The reader role reads the six record tables alone, one query at a time, and never
     // changes the settings or the role it runs under.
     for (const char* sql : {
-             "SELECT * FROM _credentials", "SELECT * FROM _sessions", "SELECT * FROM _reader_callers",
-             "SELECT * FROM pg_authid", "SELECT set_config('role', current_user, true)",
-             "SELECT \"set_config\"('work_mem', '1TB', true)", "SELECT 1; SELECT 2", "SELECT 1;",
-             "DELETE FROM Port", "WITH gone AS (DELETE FROM Port RETURNING ID) SELECT * FROM gone",
-             "SELECT * FROM Port FOR UPDATE", "SELECT E'\\'' || set_config('role', 'x', true) --'",
-             "SELECT $$a$$", "SELECT $1", "SELECT pg_terminate_backend(pg_backend_pid())",
-             "SELECT pg_advisory_lock(1)", "SELECT query_to_xml('SELECT 1', true, false, '')",
-             "SELECT pg_read_file('/etc/passwd')", "SELECT lo_import('/etc/passwd')",
+             "SELECT * FROM _credentials",
+             "SELECT * FROM _sessions",
+             "SELECT * FROM _reader_callers",
+             "SELECT * FROM pg_authid",
+             "SELECT set_config('role', current_user, true)",
+             "SELECT \"set_config\"('work_mem', '1TB', true)",
+             "SELECT 1; SELECT 2",
+             "SELECT 1;",
+             "DELETE FROM Port",
+             "WITH gone AS (DELETE FROM Port RETURNING ID) SELECT * FROM gone",
+             "SELECT * FROM Port FOR UPDATE",
+             "SELECT E'\\'' || set_config('role', 'x', true) --'",
+             "SELECT $$a$$",
+             "SELECT $1",
+             "SELECT pg_terminate_backend(pg_backend_pid())",
+             "SELECT pg_advisory_lock(1)",
+             "SELECT query_to_xml('SELECT 1', true, false, '')",
+             "SELECT pg_read_file('/etc/passwd')",
+             "SELECT lo_import('/etc/passwd')",
          }) {
         for (ApiClient* caller : {&admin, &user}) {
             auto reply = caller->select(sql);

@@ -24,7 +24,9 @@ protected:
 };
 
 // A JSON array nested `depth` levels deep: [[[...]]].
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 struct DeepCase {
     const char* route;
@@ -36,8 +38,8 @@ struct DeepCase {
 TEST_F(HostileBodies, DeeplyNestedValueIsRefusedAndTheServerAnswersOn) {
     const std::vector<DeepCase> cases{
         {"query params", "/root/Port/query", R"({"where":"ID = ?","params":)", "}"},
-        {"batch values", "/root/batch",
-         R"({"table":"Port","ops":[{"op":"add","values":{"Rack":)", "}}]}"},
+        {"batch values", "/root/batch", R"({"table":"Port","ops":[{"op":"add","values":{"Rack":)",
+         "}}]}"},
         {"batch op list", "/root/batch", R"({"table":"Port","ops":)", "}"},
         {"record add", "/root/Port", R"({"Rack":)", "}"},
         {"select", "/root/select", R"({"sql":"SELECT 1","x":)", "}"},
@@ -57,17 +59,22 @@ TEST_F(HostileBodies, DeeplyNestedValueIsRefusedAndTheServerAnswersOn) {
 TEST_F(HostileBodies, NestingIsCountedToTheLevelAndNotInsideTexts) {
     const std::string tooDeep = "the body nests values deeper than 16 levels";
     // The body's object is the first level.
-    const ApiAnswer sixteen = api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(15) + "}");
+    const ApiAnswer sixteen =
+        api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(15) + "}");
     EXPECT_EQ(sixteen.status, 400);
-    EXPECT_EQ(sixteen.body.value("error", ""), "a params value must be a number, a text, a boolean or null");
-    const ApiAnswer seventeen = api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(16) + "}");
+    EXPECT_EQ(sixteen.body.value("error", ""),
+              "a params value must be a number, a text, a boolean or null");
+    const ApiAnswer seventeen =
+        api->postRaw("/root/Port/query", R"({"where":"ID = ?","params":)" + nested(16) + "}");
     EXPECT_EQ(seventeen.body.value("error", ""), tooDeep);
-    const ApiAnswer inText = api->query("Site", "SiteSTAC = '" + std::string(40, '[') + "\\\"{{{{{{{{{{{{{{{{{{{'");
+    const ApiAnswer inText =
+        api->query("Site", "SiteSTAC = '" + std::string(40, '[') + "\\\"{{{{{{{{{{{{{{{{{{{'");
     EXPECT_EQ(inText.status, 200) << inText.raw.substr(0, 200);
 }
 
 TEST_F(HostileBodies, EveryMalformedBodyGetsTheSameAnswer) {
-    for (const std::string body : {R"({"sql":1e999})", R"({"sql":)", "\xff\xfe", R"({"where":"x" "y"})"}) {
+    for (const std::string body :
+         {R"({"sql":1e999})", R"({"sql":)", "\xff\xfe", R"({"where":"x" "y"})"}) {
         SCOPED_TRACE(body);
         const ApiAnswer answer = api->postRaw("/root/select", body);
         EXPECT_EQ(answer.status, 400);
@@ -77,8 +84,10 @@ TEST_F(HostileBodies, EveryMalformedBodyGetsTheSameAnswer) {
 
 TEST_F(HostileBodies, RangeHeaderNeverCutsAnAnswer) {
     httplib::Client client(s_server->host(), s_server->port());
-    const httplib::Headers headers{{"Authorization", "Bearer " + api->token()}, {"Range", "bytes=0-3"}};
-    const auto result = client.Post("/root/select", headers, R"({"sql":"SELECT 1 AS one"})", "application/json");
+    const httplib::Headers headers{{"Authorization", "Bearer " + api->token()},
+                                   {"Range", "bytes=0-3"}};
+    const auto result =
+        client.Post("/root/select", headers, R"({"sql":"SELECT 1 AS one"})", "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     const json answer = json::parse(result->body, nullptr, false);

@@ -11,7 +11,8 @@ using nlohmann::json;
 // other's writes, and a user deleted through one is logged out of both.
 TEST(ServerInstances, TwoInstancesOnOneDatabaseShareSessionsAndRecords) {
     if (!TestServer::onPostgres())
-        GTEST_SKIP() << "sessions live in one SQLite server's memory; instances share them on PostgreSQL";
+        GTEST_SKIP()
+            << "sessions live in one SQLite server's memory; instances share them on PostgreSQL";
     TestServer first;
     ASSERT_TRUE(first.ok()) << first.error();
     ASSERT_TRUE(first.addUser("carl", "carl-secret", "User"));
@@ -29,8 +30,11 @@ TEST(ServerInstances, TwoInstancesOnOneDatabaseShareSessionsAndRecords) {
     auto seen = viaFirst.query("Site", "ID = ?", json::array({site}));
     ASSERT_EQ(seen.status, 200) << seen.raw;
     EXPECT_EQ(seen.body["rows"].size(), 1u);
-    auto batch = viaFirst.post("/root/batch", {{"ops", json::array({{{"op", "update"}, {"table", "Site"}, {"id", site},
-                                                                      {"values", {{"SiteName", "Both"}}}}})}});
+    auto batch = viaFirst.post("/root/batch",
+                               {{"ops", json::array({{{"op", "update"},
+                                                      {"table", "Site"},
+                                                      {"id", site},
+                                                      {"values", {{"SiteName", "Both"}}}}})}});
     ASSERT_EQ(batch.status, 200) << batch.raw;
     auto read = viaSecond.select("SELECT SiteName FROM Site WHERE ID = " + std::to_string(site));
     ASSERT_EQ(read.status, 200) << read.raw;

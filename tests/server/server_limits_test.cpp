@@ -1,12 +1,11 @@
 #include "tests/server/api_client.h"
 #include "tests/support/server_suite.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -20,7 +19,8 @@ constexpr const char* kSlowText = "SELECT count(*) FROM Port a, Port b, Port c, 
 std::string wideSelect(int columns, int bytes, const std::string& character = "'x'") {
     std::string sql = "SELECT ";
     for (int c = 0; c < columns; ++c)
-        sql += (c ? ", " : "") + ("printf('%.*c', " + std::to_string(bytes) + ", " + character + ")");
+        sql +=
+            (c ? ", " : "") + ("printf('%.*c', " + std::to_string(bytes) + ", " + character + ")");
     return sql;
 }
 
@@ -28,7 +28,8 @@ std::string wideSelect(int columns, int bytes, const std::string& character = "'
 long long peakMemoryOf(const TestServer& server) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream cmdline(entry.path() / "cmdline");
-        std::string words((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::string words((std::istreambuf_iterator<char>(cmdline)),
+                          std::istreambuf_iterator<char>());
         if (words.find(std::string("serve") + '\0') == std::string::npos ||
             words.find(server.dbPath() + '\0') == std::string::npos)
             continue;
@@ -43,7 +44,8 @@ long long peakMemoryOf(const TestServer& server) {
 std::vector<int> concurrentStatuses(std::vector<ApiClient*> callers, const std::string& sql) {
     std::vector<std::future<int>> answers;
     for (ApiClient* caller : callers)
-        answers.push_back(std::async(std::launch::async, [caller, sql] { return caller->select(sql).status; }));
+        answers.push_back(
+            std::async(std::launch::async, [caller, sql] { return caller->select(sql).status; }));
     std::vector<int> statuses;
     for (auto& answer : answers)
         statuses.push_back(answer.get());
@@ -72,8 +74,10 @@ TEST(ServerLimits, ClientTextsBuildNoLongValuesAndNoWideRows) {
         {"a long value inside", api.select("SELECT length(" + tenMegabytes + ")"), 400},
         {"a long value in a WHERE text", api.query("Port", "Rack = " + tenMegabytes), 400},
         {"a long params value", api.query("Port", "Rack = ?", {std::string(9'000'000, 'x')}), 400},
-        {"a long record text", api.post("/root/Port", {{"Notes", std::string(9'000'000, 'x')}}), 400},
-        {"a value within the limit", api.select("SELECT length(printf('%.*c', 8000000, 'x'))"), 200},
+        {"a long record text", api.post("/root/Port", {{"Notes", std::string(9'000'000, 'x')}}),
+         400},
+        {"a value within the limit", api.select("SELECT length(printf('%.*c', 8000000, 'x'))"),
+         200},
         {"200 columns", api.select(columns200), 200},
         {"201 columns", api.select(columns200 + ", 1"), 400},
     };
@@ -112,8 +116,10 @@ TEST(ServerLimits, ATextNeedingMoreThanTheHeapLimitIsRefusedAndTheServerCarriesO
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server, server.loginAdmin());
     addPorts(api, 20);
-    for (const std::string& sql : {wideSelect(10, 7'000'000),
-                                   std::string("SELECT printf('%.*c', 7000000, 'x') || ID AS v FROM Port ORDER BY v DESC")}) {
+    for (const std::string& sql :
+         {wideSelect(10, 7'000'000),
+          std::string(
+              "SELECT printf('%.*c', 7000000, 'x') || ID AS v FROM Port ORDER BY v DESC")}) {
         auto reply = api.select(sql);
         EXPECT_EQ(reply.status, 400) << reply.raw.substr(0, 200);
         EXPECT_EQ(reply.body.value("error", ""), "the query needs more memory than allowed") << sql;
@@ -123,15 +129,19 @@ TEST(ServerLimits, ATextNeedingMoreThanTheHeapLimitIsRefusedAndTheServerCarriesO
 }
 
 TEST(ServerLimits, AReadWaitsBrieflyForAReaderWhileLoginsGoOn) {
-    TestServer server(serving({"--readers", "1", "--reader-wait", "300", "--query-timeout", "2000"}));
+    TestServer server(
+        serving({"--readers", "1", "--reader-wait", "300", "--query-timeout", "2000"}));
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient first(server, server.loginAdmin());
     ApiClient second(server, server.loginAdmin());
     addPorts(first, 60);
-    auto statuses = std::async(std::launch::async, [&] { return concurrentStatuses({&first, &second}, kSlowText); });
+    auto statuses = std::async(std::launch::async, [&] {
+        return concurrentStatuses({&first, &second}, kSlowText);
+    });
     EXPECT_FALSE(server.loginAdmin().empty());
     EXPECT_GT(first.add("Port", {{"Rack", "meanwhile"}}), 0);
-    EXPECT_EQ(statuses.get(), (std::vector<int>{400, 503})) << "one ran into the time limit, one found no reader";
+    EXPECT_EQ(statuses.get(), (std::vector<int>{400, 503}))
+        << "one ran into the time limit, one found no reader";
     auto busy = concurrentStatuses({&first}, "SELECT 1");
     EXPECT_EQ(busy, std::vector<int>{200});
 }
@@ -139,9 +149,11 @@ TEST(ServerLimits, AReadWaitsBrieflyForAReaderWhileLoginsGoOn) {
 // Reads beyond the free connections wait their turn (two per connection) instead of being
 // refused while the first still runs; past the wait the answer is 503 with Retry-After.
 TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
-    TestServer server(serving({"--readers", "1", "--reader-wait", "30000", "--query-timeout", "400"}));
+    TestServer server(
+        serving({"--readers", "1", "--reader-wait", "30000", "--query-timeout", "400"}));
     ASSERT_TRUE(server.ok()) << server.error();
-    ApiClient a(server, server.loginAdmin()), b(server, server.loginAdmin()), c(server, server.loginAdmin());
+    ApiClient a(server, server.loginAdmin()), b(server, server.loginAdmin()),
+        c(server, server.loginAdmin());
     addPorts(a, 60);
     const std::string quick = "SELECT count(*) FROM Port";
     auto slow = std::async(std::launch::async, [&] { return a.select(kSlowText).status; });
@@ -149,7 +161,8 @@ TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
     EXPECT_EQ(concurrentStatuses({&b, &c}, quick), (std::vector<int>{200, 200}));
     EXPECT_EQ(slow.get(), 400) << "the slow text ran into its time limit";
 
-    TestServer impatient(serving({"--readers", "1", "--reader-wait", "100", "--query-timeout", "1500"}));
+    TestServer impatient(
+        serving({"--readers", "1", "--reader-wait", "100", "--query-timeout", "1500"}));
     ASSERT_TRUE(impatient.ok()) << impatient.error();
     ApiClient runner(impatient, impatient.loginAdmin());
     addPorts(runner, 60);
@@ -161,12 +174,13 @@ TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
     int status = 0;
     std::string retryAfter;
     do {
-        auto busy = client.Post("/root/select", {{"Authorization", "Bearer " + token}}, json{{"sql", quick}}.dump(),
-                                "application/json");
+        auto busy = client.Post("/root/select", {{"Authorization", "Bearer " + token}},
+                                json{{"sql", quick}}.dump(), "application/json");
         ASSERT_TRUE(busy);
         status = busy->status;
         retryAfter = busy->get_header_value("Retry-After");
-    } while (status == 200 && running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready);
+    } while (status == 200 &&
+             running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready);
     EXPECT_EQ(status, 503);
     EXPECT_EQ(retryAfter, "1");
     EXPECT_EQ(running.get(), 400);
@@ -176,9 +190,12 @@ TEST(ServerLimits, ASessionRunsAtMostTwoTextsAtOnce) {
     TestServer server(serving({"--query-timeout", "1500"}));
     ASSERT_TRUE(server.ok()) << server.error();
     const std::string token = server.loginAdmin();
-    ApiClient a(server, token), b(server, token), c(server, token), other(server, server.loginAdmin());
+    ApiClient a(server, token), b(server, token), c(server, token),
+        other(server, server.loginAdmin());
     addPorts(a, 60);
-    auto statuses = std::async(std::launch::async, [&] { return concurrentStatuses({&a, &b, &c}, kSlowText); });
+    auto statuses = std::async(std::launch::async, [&] {
+        return concurrentStatuses({&a, &b, &c}, kSlowText);
+    });
     EXPECT_EQ(other.select("SELECT 1").status, 200) << "another session is not held back";
     EXPECT_EQ(statuses.get(), (std::vector<int>{400, 400, 429}));
     EXPECT_EQ(a.select("SELECT 1").status, 200) << "the slots come back";

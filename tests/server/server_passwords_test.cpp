@@ -1,6 +1,5 @@
-#include "tests/server/api_client.h"
-
 #include "model/digest.h"
+#include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +46,11 @@ TEST_F(ServerPasswords, AUserChangesOnlyTheirOwnPasswordAndNeedsTheOldOne) {
         json body;
         int status;
     } cases[] = {
-        {{{"ID", ritaId}, {"UPass", md5Hex("new-pw")}}, 400},                                  // no old password
-        {{{"ID", ritaId}, {"UPass", md5Hex("new-pw")}, {"OldPass", md5Hex("wrong")}}, 403},    // a wrong one
-        {{{"ID", idOf("ulla")}, {"UPass", md5Hex("x")}, {"OldPass", md5Hex("rita-pw")}}, 403}, // another user
+        {{{"ID", ritaId}, {"UPass", md5Hex("new-pw")}}, 400}, // no old password
+        {{{"ID", ritaId}, {"UPass", md5Hex("new-pw")}, {"OldPass", md5Hex("wrong")}},
+         403}, // a wrong one
+        {{{"ID", idOf("ulla")}, {"UPass", md5Hex("x")}, {"OldPass", md5Hex("rita-pw")}},
+         403}, // another user
         {{{"ID", ritaId}, {"UPass", md5Hex("new-pw")}, {"OldPass", md5Hex("rita-pw")}}, 200},
     };
     for (const auto& c : cases)
@@ -63,13 +64,21 @@ TEST_F(ServerPasswords, AUserChangesOnlyTheirOwnPasswordAndNeedsTheOldOne) {
 TEST_F(ServerPasswords, AnOldPasswordGivenByAnAdminMustBeRight) {
     const long long adminId = idOf(server.adminName());
     const std::string old = md5Hex(server.adminPassword());
-    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", md5Hex("wrong")}})
+    EXPECT_EQ(admin
+                  .post("/root/password",
+                        {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", md5Hex("wrong")}})
                   .status,
               403);
-    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", "wrong"}}).status,
+    EXPECT_EQ(admin
+                  .post("/root/password",
+                        {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", "wrong"}})
+                  .status,
               400);
     EXPECT_FALSE(server.loginAdmin().empty()) << "a refused change keeps the password";
-    EXPECT_EQ(admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", old}}).status, 200);
+    EXPECT_EQ(
+        admin.post("/root/password", {{"ID", adminId}, {"UPass", md5Hex("next")}, {"OldPass", old}})
+            .status,
+        200);
     EXPECT_FALSE(server.login(server.adminName(), "next").empty());
 }
 

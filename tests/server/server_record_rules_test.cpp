@@ -1,7 +1,6 @@
-#include "tests/server/api_client.h"
-
 #include "model/schema.h"
 #include "server/record_rules.h"
+#include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -53,53 +52,80 @@ TEST_F(ServerRecordRules, DanglingReferencesAndUnknownOrdinalsAreRefusedOnEveryW
         SCOPED_TRACE(std::string(c.table) + " " + c.values.dump());
         const auto expectRefusal = [&](const ApiAnswer& answer) {
             EXPECT_EQ(answer.status, 400) << answer.raw;
-            EXPECT_NE(answer.body.value("error", "").find(c.field), std::string::npos) << answer.raw;
+            EXPECT_NE(answer.body.value("error", "").find(c.field), std::string::npos)
+                << answer.raw;
         };
         const long long existing = std::string(c.table) == "Port"   ? port
                                    : std::string(c.table) == "Node" ? node
-                                   : std::string(c.table) == "Traffic" ? traffic
-                                                                       : api.add("Slacks", {{"SiteID", site}});
+                                   : std::string(c.table) == "Traffic"
+                                       ? traffic
+                                       : api.add("Slacks", {{"SiteID", site}});
         ApiAnswer added = api.post("/root/" + std::string(c.table), c.values);
         expectRefusal(added);
-        expectRefusal(api.put("/root/" + std::string(c.table) + "/" + std::to_string(existing), c.values));
+        expectRefusal(
+            api.put("/root/" + std::string(c.table) + "/" + std::to_string(existing), c.values));
         const ApiAnswer batch = api.post(
-            "/root/batch", {{"table", c.table},
-                            {"ops", json::array({{{"op", "add"}, {"values", {{"Notes", "before"}}}},
-                                                 {{"op", "update"}, {"id", existing}, {"values", c.values}}})}});
+            "/root/batch",
+            {{"table", c.table},
+             {"ops", json::array({{{"op", "add"}, {"values", {{"Notes", "before"}}}},
+                                  {{"op", "update"}, {"id", existing}, {"values", c.values}}})}});
         expectRefusal(batch);
         EXPECT_EQ(batch.body["applied"], 0);
-        EXPECT_TRUE(api.query(c.table, "Notes = 'before'").body["rows"].empty()) << "the batch was kept in part";
+        EXPECT_TRUE(api.query(c.table, "Notes = 'before'").body["rows"].empty())
+            << "the batch was kept in part";
     }
 }
 
 TEST_F(ServerRecordRules, NoneRealRecordsAndAddsEarlierInTheBatchAreAccepted) {
-    EXPECT_GT(api.add("Port", {{"SiteID", 0}, {"NodeID", 0}, {"PatchedToID", 0}, {"TrafficID", 0}}), 0);
-    EXPECT_GT(api.add("Port", {{"SiteID", site}, {"NodeID", node}, {"PatchedToID", port}, {"TrafficID", traffic},
-                               {"PortType", 3}, {"TermType", 10}, {"ShelfType", 10}, {"PortDir", 2}}),
+    EXPECT_GT(api.add("Port", {{"SiteID", 0}, {"NodeID", 0}, {"PatchedToID", 0}, {"TrafficID", 0}}),
               0);
-    const ApiAnswer batch = api.post(
-        "/root/batch",
-        {{"table", nullptr},
-         {"ops", json::array({{{"op", "add"}, {"table", "Node"}, {"values", {{"SiteID", site}, {"Node", 2}, {"Route", 2}}}},
-                              {{"op", "add"}, {"table", "Port"}, {"values", {{"SiteID", site}}}, {"refs", {{"NodeID", 0}}}},
-                              {{"op", "add"}, {"table", "Port"}, {"values", {{"SiteID", site}}}, {"refs", {{"PatchedToID", 1}}}}})}});
+    EXPECT_GT(api.add("Port", {{"SiteID", site},
+                               {"NodeID", node},
+                               {"PatchedToID", port},
+                               {"TrafficID", traffic},
+                               {"PortType", 3},
+                               {"TermType", 10},
+                               {"ShelfType", 10},
+                               {"PortDir", 2}}),
+              0);
+    const ApiAnswer batch =
+        api.post("/root/batch",
+                 {{"table", nullptr},
+                  {"ops", json::array({{{"op", "add"},
+                                        {"table", "Node"},
+                                        {"values", {{"SiteID", site}, {"Node", 2}, {"Route", 2}}}},
+                                       {{"op", "add"},
+                                        {"table", "Port"},
+                                        {"values", {{"SiteID", site}}},
+                                        {"refs", {{"NodeID", 0}}}},
+                                       {{"op", "add"},
+                                        {"table", "Port"},
+                                        {"values", {{"SiteID", site}}},
+                                        {"refs", {{"PatchedToID", 1}}}}})}});
     EXPECT_EQ(batch.status, 200) << batch.raw;
-    EXPECT_GT(api.add("Node", {{"SiteID", site}, {"Route", -1}}), 0) << "a cable added without a route";
+    EXPECT_GT(api.add("Node", {{"SiteID", site}, {"Route", -1}}), 0)
+        << "a cable added without a route";
 
     // Deleted earlier in the same batch: no longer there to be named.
     const long long doomed = api.add("Traffic", {{"SiteID", site}});
-    const ApiAnswer afterDelete = api.post(
-        "/root/batch", {{"table", nullptr},
-                        {"ops", json::array({{{"op", "delete"}, {"table", "Traffic"}, {"id", doomed}},
-                                             {{"op", "update"}, {"table", "Port"}, {"id", port}, {"values", {{"TrafficID", doomed}}}}})}});
+    const ApiAnswer afterDelete =
+        api.post("/root/batch",
+                 {{"table", nullptr},
+                  {"ops", json::array({{{"op", "delete"}, {"table", "Traffic"}, {"id", doomed}},
+                                       {{"op", "update"},
+                                        {"table", "Port"},
+                                        {"id", port},
+                                        {"values", {{"TrafficID", doomed}}}}})}});
     EXPECT_EQ(afterDelete.status, 400) << afterDelete.raw;
-    EXPECT_EQ(api.query("Traffic", "ID = ?", {doomed}).body["rows"].size(), 1u) << "the delete was rolled back";
+    EXPECT_EQ(api.query("Traffic", "ID = ?", {doomed}).body["rows"].size(), 1u)
+        << "the delete was rolled back";
 }
 
 // Rows stored before the rules (or by other tools) stay readable and can still be edited in
 // their other fields.
 TEST_F(ServerRecordRules, StoredDanglingRowsStayReadableAndEditable) {
-    ASSERT_TRUE(server.writeDirect("UPDATE Port SET NodeID = 987654, PortType = 12345 WHERE ID = " + std::to_string(port)));
+    ASSERT_TRUE(server.writeDirect("UPDATE Port SET NodeID = 987654, PortType = 12345 WHERE ID = " +
+                                   std::to_string(port)));
     const ApiAnswer read = api.query("Port", "ID = ?", {port});
     ASSERT_EQ(read.status, 200) << read.raw;
     EXPECT_EQ(rowObjects(read.body).at(0)["NodeID"], 987654);
@@ -111,9 +137,10 @@ TEST(RecordRules, CoverEveryEnumeratedColumnAndNameRealColumns) {
     for (const TableInfo& table : recordTables())
         for (const ColumnInfo& column : table.columns)
             if (column.kind == FieldKind::Enum) {
-                const bool ruled = std::any_of(enumRules().begin(), enumRules().end(), [&](const EnumRule& rule) {
-                    return rule.table == table.name && rule.field == column.name;
-                });
+                const bool ruled =
+                    std::any_of(enumRules().begin(), enumRules().end(), [&](const EnumRule& rule) {
+                        return rule.table == table.name && rule.field == column.name;
+                    });
                 EXPECT_TRUE(ruled) << table.name << "." << column.name;
             }
     for (const ReferenceRule& rule : referenceRules()) {

@@ -13,7 +13,9 @@ protected:
         api.setToken(server.loginAdmin());
         ASSERT_FALSE(api.token().empty());
     }
-    ApiAnswer call(const std::string& method, const json& body = json::object()) { return api.post("/root/" + method, body); }
+    ApiAnswer call(const std::string& method, const json& body = json::object()) {
+        return api.post("/root/" + method, body);
+    }
     TestServer server;
     ApiClient api{server};
 };
@@ -40,7 +42,8 @@ TEST_F(ServerServices, ListsAnswerSortedDistinctValues) {
     auto all = call("SiteService/ListSelect", {{"HasNodes", false}});
     ASSERT_EQ(all.status, 200) << all.raw;
     ASSERT_EQ(all.body["Sites"].size(), 3u);
-    EXPECT_EQ(all.body["Sites"][0], json({{"ID", trafficOnly}, {"SiteSTAC", "ABC"}, {"SiteName", "Traffic only"}}));
+    EXPECT_EQ(all.body["Sites"][0],
+              json({{"ID", trafficOnly}, {"SiteSTAC", "ABC"}, {"SiteName", "Traffic only"}}));
 
     auto owning = call("SiteService/ListSelect", {{"HasNodes", true}});
     ASSERT_EQ(owning.status, 200) << owning.raw;
@@ -60,13 +63,21 @@ TEST_F(ServerServices, NodeDeleteTakesItsPortsAndClearsTheirFarEnds) {
     long long system = api.add("Node", {{"SiteID", site}, {"Node", 2}});
     long long fibre1 = api.add("Port", {{"SiteID", site}, {"NodeID", cable}, {"PortNo", 1}});
     long long fibre2 = api.add("Port", {{"SiteID", site}, {"NodeID", cable}, {"PortNo", 2}});
-    long long sys1 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", fibre1}, {"TrafficID", t77}});
-    long long sys2 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", 0}, {"TrafficID", t78}});
-    long long sys3 = api.add("Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", sys2}, {"TrafficID", t78}});
+    long long sys1 = api.add(
+        "Port",
+        {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", fibre1}, {"TrafficID", t77}});
+    long long sys2 = api.add(
+        "Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", 0}, {"TrafficID", t78}});
+    long long sys3 = api.add(
+        "Port", {{"SiteID", site}, {"NodeID", system}, {"PatchedToID", sys2}, {"TrafficID", t78}});
     long long orphan = api.add("Port", {{"SiteID", site}, {"NodeID", 0}});
-    ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre1), {{"PatchedToID", sys1}, {"TrafficID", t77}}).status, 200);
+    ASSERT_EQ(
+        api.put("/root/Port/" + std::to_string(fibre1), {{"PatchedToID", sys1}, {"TrafficID", t77}})
+            .status,
+        200);
     // Two fibres of the node patched to each other vanish together.
-    ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre2), {{"PatchedToID", fibre1}}).status, 200);
+    ASSERT_EQ(api.put("/root/Port/" + std::to_string(fibre2), {{"PatchedToID", fibre1}}).status,
+              200);
 
     auto reply = call("NodeService/Delete", {{"NodeId", cable}});
     ASSERT_EQ(reply.status, 200) << reply.raw;
@@ -84,7 +95,8 @@ TEST_F(ServerServices, NodeDeleteTakesItsPortsAndClearsTheirFarEnds) {
     // Gone already, or never there: still true, and nothing else is touched.
     EXPECT_EQ(call("NodeService/Delete", {{"NodeId", cable}}).body["result"], true);
     EXPECT_EQ(call("NodeService/Delete", {{"NodeId", 0}}).body["result"], true);
-    EXPECT_EQ(api.query("Port", "ID = ?", {orphan}).body["rows"].size(), 1u) << "NodeId 0 is no node";
+    EXPECT_EQ(api.query("Port", "ID = ?", {orphan}).body["rows"].size(), 1u)
+        << "NodeId 0 is no node";
     EXPECT_EQ(call("NodeService/Delete", {{"NodeId", "5"}}).status, 400);
 }
 

@@ -1,6 +1,5 @@
-#include "tests/server/api_client.h"
-
 #include "model/digest.h"
+#include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,8 @@ TEST(ServerSession, LoginAnswersTokenAndRecordWithoutPassword) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server);
-    auto reply = api.post("/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}});
+    auto reply = api.post(
+        "/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}});
     ASSERT_EQ(reply.status, 200) << reply.raw;
     const std::string token = reply.body["session"].get<std::string>();
     EXPECT_EQ(token.size(), 64u);
@@ -38,9 +38,12 @@ TEST(ServerSession, FailedLoginsTellNothingApart) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server);
-    auto wrongPassword = api.post("/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex("nope")}});
-    auto unknownUser = api.post("/root/auth", {{"UName", "nobody"}, {"UPass", md5Hex(server.adminPassword())}});
-    auto wrongCase = api.post("/root/auth", {{"UName", "ADMIN"}, {"UPass", md5Hex(server.adminPassword())}});
+    auto wrongPassword =
+        api.post("/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex("nope")}});
+    auto unknownUser =
+        api.post("/root/auth", {{"UName", "nobody"}, {"UPass", md5Hex(server.adminPassword())}});
+    auto wrongCase =
+        api.post("/root/auth", {{"UName", "ADMIN"}, {"UPass", md5Hex(server.adminPassword())}});
     EXPECT_EQ(wrongPassword.status, 401);
     EXPECT_EQ(unknownUser.status, 401);
     EXPECT_EQ(wrongCase.status, 401);
@@ -52,11 +55,16 @@ TEST(ServerSession, OversizedLoginIsRefusedUnread) {
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ApiClient api(server);
-    auto padded = api.post("/root/auth", {{"UName", std::string(8000, 'a')}, {"UPass", md5Hex("x")}});
+    auto padded =
+        api.post("/root/auth", {{"UName", std::string(8000, 'a')}, {"UPass", md5Hex("x")}});
     EXPECT_EQ(padded.status, 413) << padded.raw;
     EXPECT_TRUE(padded.body.contains("error"));
     ApiClient again(server);
-    EXPECT_EQ(again.post("/root/auth", {{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}}).status, 200);
+    EXPECT_EQ(again
+                  .post("/root/auth",
+                        {{"UName", server.adminName()}, {"UPass", md5Hex(server.adminPassword())}})
+                  .status,
+              200);
 }
 
 TEST(ServerSession, RequestsNeedAValidSession) {
@@ -97,7 +105,9 @@ TEST(ServerSession, LoggedPathsCannotForgeLines) {
     ASSERT_TRUE(client.Get("/root/x%0DPOST%20/root/auth%20200%201.0%20ms%0Anext%00\\%7F"));
     ASSERT_TRUE(server.stop()) << server.error();
     const std::string log = server.serverLog();
-    EXPECT_NE(log.find("GET /root/x\\x0DPOST /root/auth 200 1.0 ms\\x0Anext\\x00\\x5C\\x7F 404"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /root/x\\x0DPOST /root/auth 200 1.0 ms\\x0Anext\\x00\\x5C\\x7F 404"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("\nPOST /root/auth"), std::string::npos) << log;
     EXPECT_EQ(log.find('\r'), std::string::npos) << log;
 }

@@ -1,28 +1,27 @@
 #include "tests/server/api_client.h"
 #include "tests/server/raw_connection.h"
 
-#include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using nlohmann::json;
 
 namespace {
 
-httplib::Result rawSelect(const TestServer& server, const std::string& token, const std::string& sql) {
+httplib::Result rawSelect(const TestServer& server, const std::string& token,
+                          const std::string& sql) {
     httplib::Client client(server.host(), server.port());
     client.set_read_timeout(60, 0);
-    return client.Post("/root/select", {{"Authorization", "Bearer " + token}}, json{{"sql", sql}}.dump(),
-                       "application/json");
+    return client.Post("/root/select", {{"Authorization", "Bearer " + token}},
+                       json{{"sql", sql}}.dump(), "application/json");
 }
 
 // More rows than the server once sent at all (2,000,000), in an answer 12 times its memory
@@ -33,7 +32,8 @@ TEST(StreamedAnswers, AnAnswerFarPastTheMemoryBoundArrivesWhole) {
     const std::string token = server.loginAdmin();
     ApiClient api(server, token);
     addPorts(api, 1415);
-    const auto result = rawSelect(server, token, "SELECT a.ID FROM Port a, Port b ORDER BY a.ID, b.ID");
+    const auto result =
+        rawSelect(server, token, "SELECT a.ID FROM Port a, Port b ORDER BY a.ID, b.ID");
     ASSERT_TRUE(result) << httplib::to_string(result.error());
     ASSERT_EQ(result->status, 200) << result->body.substr(0, 200);
     EXPECT_EQ(result->get_header_value("Transfer-Encoding"), "chunked");
@@ -59,7 +59,8 @@ TEST(StreamedAnswers, AnHttp10ClientGetsTheWholeAnswerUntilTheClose) {
     const std::string token = server.loginAdmin();
     ApiClient api(server, token);
     addPorts(api, 300);
-    const std::string sql = json{{"sql", "SELECT a.ID FROM Port a, Port b ORDER BY a.ID, b.ID"}}.dump();
+    const std::string sql =
+        json{{"sql", "SELECT a.ID FROM Port a, Port b ORDER BY a.ID, b.ID"}}.dump();
     RawConnection connection(server.host(), server.port());
     ASSERT_TRUE(connection.connected());
     ASSERT_TRUE(connection.send("POST /root/select HTTP/1.0\r\nAuthorization: Bearer " + token +
@@ -73,7 +74,8 @@ TEST(StreamedAnswers, AnHttp10ClientGetsTheWholeAnswerUntilTheClose) {
     EXPECT_EQ(received.substr(0, bodyStart).find("chunked"), std::string::npos);
     const std::string body = received.substr(bodyStart + 4);
     EXPECT_TRUE(body.starts_with(R"({"fields":["ID"],"rows":[[1],)")) << body.substr(0, 100);
-    EXPECT_TRUE(body.ends_with(",[300],[300]]}")) << body.substr(body.size() > 100 ? body.size() - 100 : 0);
+    EXPECT_TRUE(body.ends_with(",[300],[300]]}"))
+        << body.substr(body.size() > 100 ? body.size() - 100 : 0);
     EXPECT_EQ(std::count(body.begin(), body.end(), '['), 1 + 1 + 300 * 300);
 }
 
@@ -85,14 +87,17 @@ TEST(StreamedAnswers, AFailureAfterTheFirstPieceBreaksTheTransfer) {
     ApiClient api(server, token);
     addPorts(api, 60);
     const std::string sql = "SELECT a.ID, printf('%.*c', 700000, 'x'), CASE WHEN a.ID > 3 THEN "
-                            "(SELECT count(*) FROM Port p, Port q, Port r, Port s, Port t) END FROM Port a ORDER BY a.ID";
+                            "(SELECT count(*) FROM Port p, Port q, Port r, Port s, Port t) END "
+                            "FROM Port a ORDER BY a.ID";
     const auto result = rawSelect(server, token, sql);
-    EXPECT_FALSE(result) << "answered " << result->status << " with " << result->body.size() << " bytes";
+    EXPECT_FALSE(result) << "answered " << result->status << " with " << result->body.size()
+                         << " bytes";
     if (!result) {
         EXPECT_EQ(result.error(), httplib::Error::Read);
     }
     // Found before the first piece, the same failure still gets its status and message.
-    const auto early = api.select("SELECT (SELECT count(*) FROM Port p, Port q, Port r, Port s, Port t) FROM Port a");
+    const auto early = api.select(
+        "SELECT (SELECT count(*) FROM Port p, Port q, Port r, Port s, Port t) FROM Port a");
     EXPECT_EQ(early.status, 400);
     EXPECT_EQ(early.body.value("error", ""), "the query ran past the server's time limit");
     EXPECT_EQ(api.select("SELECT count(*) FROM Port").body["rows"][0][0], 60);
@@ -116,12 +121,16 @@ TEST(StreamedAnswers, AClientThatStopsReadingGivesBackItsReader) {
     int small = 4096;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
     // 90,000 rows of 1,000 bytes: far more than the sockets' buffers hold.
-    const std::string body = json{{"sql", "SELECT printf('%.*c', 1000, 'x') FROM Port a, Port b"}}.dump();
-    const std::string request = "POST /root/select HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + token +
-                                "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body;
-    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the stalled answer holds the reader
+    const std::string body =
+        json{{"sql", "SELECT printf('%.*c', 1000, 'x') FROM Port a, Port b"}}.dump();
+    const std::string request =
+        "POST /root/select HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + token +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(500)); // the stalled answer holds the reader
 
     ApiClient other(server, server.loginAdmin());
     const auto answer = other.select("SELECT count(*) FROM Port");

@@ -20,7 +20,10 @@ protected:
 };
 
 TEST_F(ServerTables, AddedRowReadsBackWithDefaultsInDeclarationOrder) {
-    long long id = api.add("Port", {{"SiteID", 7}, {"Rack", "5A6"}, {"Distance", 12.25}, {"Notes", "naïve \"quoted\"\n"},
+    long long id = api.add("Port", {{"SiteID", 7},
+                                    {"Rack", "5A6"},
+                                    {"Distance", 12.25},
+                                    {"Notes", "naïve \"quoted\"\n"},
                                     {"ID", 999}});
     ASSERT_GT(id, 0);
     EXPECT_NE(id, 999);
@@ -42,7 +45,8 @@ TEST_F(ServerTables, AddedRowReadsBackWithDefaultsInDeclarationOrder) {
 }
 
 TEST_F(ServerTables, WhereTextsBindTheirValues) {
-    long long a = api.add("Port", {{"SiteID", 3}, {"NodeID", 2}, {"SubShelf", 1}, {"PortNo", 2}, {"Rack", "it's"}});
+    long long a = api.add(
+        "Port", {{"SiteID", 3}, {"NodeID", 2}, {"SubShelf", 1}, {"PortNo", 2}, {"Rack", "it's"}});
     long long b = api.add("Port", {{"SiteID", 3}, {"NodeID", 1}, {"SubShelf", 0}, {"PortNo", 9}});
     long long c = api.add("Port", {{"SiteID", 3}, {"NodeID", 2}, {"SubShelf", 1}, {"PortNo", 1}});
     api.add("Port", {{"SiteID", 4}});
@@ -64,9 +68,11 @@ TEST_F(ServerTables, WhereTextsBindTheirValues) {
 }
 
 TEST_F(ServerTables, UpdateOverwritesOnlyTheFieldsSent) {
-    long long id = api.add("Traffic", {{"SiteID", 1}, {"TrafficName", "T1"}, {"CircuitName", "C1"}});
+    long long id =
+        api.add("Traffic", {{"SiteID", 1}, {"TrafficName", "T1"}, {"CircuitName", "C1"}});
     ASSERT_GT(id, 0);
-    auto reply = api.put("/root/Traffic/" + std::to_string(id), {{"CircuitName", "C2"}, {"EditedOn", 12345}});
+    auto reply = api.put("/root/Traffic/" + std::to_string(id),
+                         {{"CircuitName", "C2"}, {"EditedOn", 12345}});
     ASSERT_EQ(reply.status, 200) << reply.raw;
     auto row = rowObjects(api.query("Traffic", "ID = ?", {id}).body).at(0);
     EXPECT_EQ(row["TrafficName"], "T1");
@@ -96,11 +102,15 @@ TEST_F(ServerTables, BatchAppliesInOrderAndAnswersTheAddedIds) {
     ASSERT_EQ(reply.status, 200) << reply.raw;
     ASSERT_EQ(reply.body["ids"].size(), 2u);
     EXPECT_EQ(rowObjects(api.query("Port", "ID = ?", {existing}).body).at(0)["Rack"], "new");
-    EXPECT_EQ(api.query("Traffic", "ID = ?", json::array({reply.body["ids"][1]})).body["rows"].size(), 1u);
+    EXPECT_EQ(
+        api.query("Traffic", "ID = ?", json::array({reply.body["ids"][1]})).body["rows"].size(),
+        1u);
 
-    auto failing = api.post("/root/batch", {{"table", nullptr},
-                                            {"ops", json::array({{{"op", "add"}, {"table", "Port"}, {"values", json::object()}},
-                                                                 {{"op", "delete"}, {"table", "Port"}, {"id", 424242}}})}});
+    auto failing = api.post(
+        "/root/batch",
+        {{"table", nullptr},
+         {"ops", json::array({{{"op", "add"}, {"table", "Port"}, {"values", json::object()}},
+                              {{"op", "delete"}, {"table", "Port"}, {"id", 424242}}})}});
     EXPECT_EQ(failing.status, 404);
     EXPECT_EQ(failing.body["applied"], 0);
     EXPECT_EQ(api.query("Port", "").body["rows"].size(), 2u);
@@ -110,8 +120,9 @@ TEST_F(ServerTables, SelectTextsAnswerTheirOwnColumns) {
     api.add("Port", {{"SiteID", 1}, {"Rack", "R1"}, {"Distance", 1.5}});
     api.add("Port", {{"SiteID", 1}, {"Rack", "R1"}, {"Distance", 0.1}});
     api.add("Port", {{"SiteID", 1}, {"Rack", "R2"}});
-    auto reply = api.select("SELECT P.Rack AS Rack, COUNT(*) AS N, MAX(Distance), NULL AS Empty FROM Port P "
-                            "LEFT JOIN Node N ON N.ID = P.NodeID WHERE P.SiteID = 1 GROUP BY P.Rack ORDER BY P.Rack");
+    auto reply = api.select(
+        "SELECT P.Rack AS Rack, COUNT(*) AS N, MAX(Distance), NULL AS Empty FROM Port P "
+        "LEFT JOIN Node N ON N.ID = P.NodeID WHERE P.SiteID = 1 GROUP BY P.Rack ORDER BY P.Rack");
     ASSERT_EQ(reply.status, 200) << reply.raw;
     EXPECT_EQ(reply.body["fields"], json({"Rack", "N", "MAX(Distance)", "Empty"}));
     EXPECT_EQ(reply.body["rows"], json::parse(R"([["R1", 2, 1.5, null], ["R2", 1, 0.0, null]])"));

@@ -34,22 +34,29 @@ TEST_F(ServerUsers, OnlyTheAdminRoleWritesUsers) {
         ApiClient api(server, server.login(name, name + "-pw"));
         ASSERT_FALSE(api.token().empty()) << name;
         EXPECT_EQ(api.post("/root/Users", {{"UName", "mallory"}}).status, 403) << name;
-        EXPECT_EQ(api.put("/root/Users/" + std::to_string(ulla), {{"URole", "Admin"}}).status, 403) << name;
+        EXPECT_EQ(api.put("/root/Users/" + std::to_string(ulla), {{"URole", "Admin"}}).status, 403)
+            << name;
         EXPECT_EQ(api.del("/root/Users/" + std::to_string(ulla)).status, 403) << name;
-        auto batch = api.post("/root/batch", {{"table", "Site"},
-                                              {"ops", json::array({{{"op", "add"}, {"values", {{"SiteSTAC", "S"}}}},
-                                                                   {{"op", "update"}, {"table", "Users"}, {"id", ulla}, {"values", {{"URole", "Admin"}}}}})}});
+        auto batch = api.post(
+            "/root/batch", {{"table", "Site"},
+                            {"ops", json::array({{{"op", "add"}, {"values", {{"SiteSTAC", "S"}}}},
+                                                 {{"op", "update"},
+                                                  {"table", "Users"},
+                                                  {"id", ulla},
+                                                  {"values", {{"URole", "Admin"}}}}})}});
         EXPECT_EQ(batch.status, 403) << name;
         // Every other table is open to every role.
         EXPECT_GT(api.add("Site", {{"SiteSTAC", "S" + name}}), 0) << name;
     }
     EXPECT_EQ(idOf("mallory"), 0);
     EXPECT_EQ(rowObjects(admin.query("Users", "ID = ?", {ulla}).body)[0]["URole"], "User");
-    EXPECT_EQ(admin.query("Site", "SiteSTAC = 'S'").body["rows"].size(), 0u) << "a refused batch applies nothing";
+    EXPECT_EQ(admin.query("Site", "SiteSTAC = 'S'").body["rows"].size(), 0u)
+        << "a refused batch applies nothing";
 
     long long added = admin.add("Users", {{"UName", "newbie"}, {"URole", "Reader"}});
     EXPECT_GT(added, 0);
-    EXPECT_EQ(admin.put("/root/Users/" + std::to_string(added), {{"UFullName", "New Bie"}}).status, 200);
+    EXPECT_EQ(admin.put("/root/Users/" + std::to_string(added), {{"UFullName", "New Bie"}}).status,
+              200);
     EXPECT_EQ(admin.del("/root/Users/" + std::to_string(added)).status, 200);
 }
 
@@ -59,7 +66,8 @@ TEST_F(ServerUsers, SessionsFollowRoleChangesAndDeletion) {
     ASSERT_FALSE(api.token().empty());
     EXPECT_EQ(api.post("/root/Users", {{"UName", "x"}}).status, 403);
     ASSERT_EQ(admin.put("/root/Users/" + std::to_string(ulla), {{"URole", "Admin"}}).status, 200);
-    EXPECT_EQ(api.query("Users", "").body["rows"].size(), 4u) << "now an admin, ulla sees every account";
+    EXPECT_EQ(api.query("Users", "").body["rows"].size(), 4u)
+        << "now an admin, ulla sees every account";
     long long x = api.add("Users", {{"UName", "x"}});
     EXPECT_GT(x, 0);
     ASSERT_EQ(admin.del("/root/Users/" + std::to_string(ulla)).status, 200);

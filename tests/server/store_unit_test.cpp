@@ -1,15 +1,12 @@
-#include "tests/support/server_process.h"
-
+#include "model/digest.h"
 #include "server/api_error.h"
 #include "server/record_store.h"
 #include "server/sessions.h"
 #include "server/sqlite_db.h"
-
-#include "model/digest.h"
-
-#include <sqlite3.h>
+#include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -49,10 +46,15 @@ TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefu
     rows.reset();
     EXPECT_GT(pieces, 5);
     EXPECT_EQ(whole, readWholeRowSet(*store.select("SELECT SiteSTAC FROM Site", admin)));
-    EXPECT_EQ(whole.size(), std::string(R"({"fields":["SiteSTAC"],"rows":[]})").size() + 60 * 105 - 1);
-    EXPECT_EQ(statusOf([&] { readWholeRowSet(*store.select("SELECT SiteSTAC, SiteSTAC || SiteSTAC || SiteSTAC || "
-                                                           "SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || "
-                                                           "SiteSTAC || SiteSTAC FROM Site", admin)); }),
+    EXPECT_EQ(whole.size(),
+              std::string(R"({"fields":["SiteSTAC"],"rows":[]})").size() + 60 * 105 - 1);
+    EXPECT_EQ(statusOf([&] {
+                  readWholeRowSet(
+                      *store.select("SELECT SiteSTAC, SiteSTAC || SiteSTAC || SiteSTAC || "
+                                    "SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || SiteSTAC || "
+                                    "SiteSTAC || SiteSTAC FROM Site",
+                                    admin));
+              }),
               400);
 }
 
@@ -84,7 +86,8 @@ TEST(SessionsExpiry, AnIdleSessionEndsAndAUsedOneLives) {
     std::string idle = sessions.start({2, "bob", "User"});
     EXPECT_NE(kept, idle);
     EXPECT_TRUE(sessions.find(kept, start + std::chrono::hours(11)));
-    EXPECT_TRUE(sessions.find(kept, start + std::chrono::hours(22))) << "each use restarts the idle time";
+    EXPECT_TRUE(sessions.find(kept, start + std::chrono::hours(22)))
+        << "each use restarts the idle time";
     EXPECT_FALSE(sessions.find(idle, start + std::chrono::hours(13)));
     EXPECT_FALSE(sessions.find(idle, start)) << "an expired session stays ended";
 }

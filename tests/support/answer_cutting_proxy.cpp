@@ -1,16 +1,15 @@
 #include "tests/support/answer_cutting_proxy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstring>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 struct AnswerCuttingProxy::State {
@@ -88,7 +87,8 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
                 break;
             // The client sends its requests one after another on a kept connection; a new
             // request begins where the previous answer has been passed on.
-            if (atRequestStart && state->takeCut(std::string(buffer, static_cast<std::size_t>(got)))) {
+            if (atRequestStart &&
+                state->takeCut(std::string(buffer, static_cast<std::size_t>(got)))) {
                 cutting = true;
                 std::lock_guard lock(state->mutex);
                 passLeft = state->armedPass;
@@ -163,7 +163,9 @@ AnswerCuttingProxy::~AnswerCuttingProxy() {
     ::close(m_state->listening);
 }
 
-int AnswerCuttingProxy::port() const { return m_state->port; }
+int AnswerCuttingProxy::port() const {
+    return m_state->port;
+}
 
 void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count, std::size_t passBytes) {
     std::lock_guard lock(m_state->mutex);
@@ -172,4 +174,6 @@ void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count, std::s
     m_state->armedPass = passBytes;
 }
 
-int AnswerCuttingProxy::answersCut() const { return m_state->cut; }
+int AnswerCuttingProxy::answersCut() const {
+    return m_state->cut;
+}

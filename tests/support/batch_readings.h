@@ -20,8 +20,7 @@ struct BatchReading {
     bool operator==(const BatchReading&) const = default;
 };
 
-template <class Read>
-BatchReading readBatchWith(Read read) {
+template <class Read> BatchReading readBatchWith(Read read) {
     BatchReading reading;
     try {
         read(reading);

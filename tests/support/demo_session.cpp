@@ -3,8 +3,8 @@
 #include "data/rest_client.h"
 #include "model/digest.h"
 
-std::string StartDemoSession(std::unique_ptr<TestServer>& server, std::unique_ptr<ClientConnection>& connection,
-                             TOrmUsers& user) {
+std::string StartDemoSession(std::unique_ptr<TestServer>& server,
+                             std::unique_ptr<ClientConnection>& connection, TOrmUsers& user) {
     TestServer::Options options;
     options.seedDemo = true;
     server = std::make_unique<TestServer>(options);

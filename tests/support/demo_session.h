@@ -18,5 +18,5 @@ struct IgnoringSink : MessageSink {
 /// connection logged in as its Admin, whose record lands in `user` (and its ID in the
 /// connection's UserID). Empty when all went
 /// well, else what failed.
-std::string StartDemoSession(std::unique_ptr<TestServer>& server, std::unique_ptr<ClientConnection>& connection,
-                             TOrmUsers& user);
+std::string StartDemoSession(std::unique_ptr<TestServer>& server,
+                             std::unique_ptr<ClientConnection>& connection, TOrmUsers& user);

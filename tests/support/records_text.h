@@ -7,15 +7,20 @@
 #include <vector>
 
 /// Every field of every record, as text, so that two record lists can be compared whole.
-template <class R>
-std::string recordsText(const std::vector<R>& records) {
+template <class R> std::string recordsText(const std::vector<R>& records) {
     std::string out;
     for (const R& record : records) {
         for (const auto& field : RecordSchema<R>::fields()) {
             switch (field.kind) {
-            case FieldKind::Text: out += field.getText(record); break;
-            case FieldKind::Float: out += std::to_string(field.getFloat(record)); break;
-            default: out += std::to_string(field.getInt(record)); break;
+            case FieldKind::Text:
+                out += field.getText(record);
+                break;
+            case FieldKind::Float:
+                out += std::to_string(field.getFloat(record));
+                break;
+            default:
+                out += std::to_string(field.getInt(record));
+                break;
             }
             out += '|';
         }
@@ -29,10 +34,18 @@ inline std::string tableText(const TOrmTable::Impl& table) {
     std::string out = std::to_string(table.columns) + '\n';
     for (const OrmCell& cell : table.cells) {
         switch (cell.kind) {
-        case OrmCell::Null: out += "null"; break;
-        case OrmCell::Integer: out += "i" + std::to_string(cell.integer); break;
-        case OrmCell::Float: out += "f" + std::to_string(cell.number); break;
-        case OrmCell::Text: out += "t" + cell.text; break;
+        case OrmCell::Null:
+            out += "null";
+            break;
+        case OrmCell::Integer:
+            out += "i" + std::to_string(cell.integer);
+            break;
+        case OrmCell::Float:
+            out += "f" + std::to_string(cell.number);
+            break;
+        case OrmCell::Text:
+            out += "t" + cell.text;
+            break;
         }
         out += '|';
     }

@@ -2,25 +2,23 @@
 
 #include "model/digest.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
-
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
@@ -38,7 +36,8 @@ std::vector<char*> argvOf(std::vector<std::string>& words) {
 }
 
 int remainingMs(std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -91,7 +90,8 @@ bool TestServer::onPostgres() {
 
 std::string TestServer::engineUnavailable() {
     if (onPostgres() && pgAdminUri().empty())
-        return "PostgreSQL cases skipped: TESSARY_TEST_PG_URI names no cluster (scripts/test starts one "
+        return "PostgreSQL cases skipped: TESSARY_TEST_PG_URI names no cluster (scripts/test "
+               "starts one "
                "when PostgreSQL is installed)";
     return {};
 }
@@ -135,7 +135,8 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
             fail(unavailable);
             return;
         }
-        m_pgDatabase = "tessary_test_" + std::to_string(getpid()) + "_" + std::filesystem::path(m_folder).filename().string().substr(13);
+        m_pgDatabase = "tessary_test_" + std::to_string(getpid()) + "_" +
+                       std::filesystem::path(m_folder).filename().string().substr(13);
         for (char& c : m_pgDatabase)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (const std::string error = runOnPg("CREATE DATABASE " + m_pgDatabase); !error.empty()) {
@@ -150,7 +151,8 @@ TestServer::TestServer(Options options) : m_options(std::move(options)) {
         fail("init failed: " + output);
         return;
     }
-    if (!addUser(m_options.adminName, m_options.adminPassword, m_options.adminRole, "Test Administrator"))
+    if (!addUser(m_options.adminName, m_options.adminPassword, m_options.adminRole,
+                 "Test Administrator"))
         return;
     if (m_options.seedDemo && !seedDemo())
         return;
@@ -177,7 +179,8 @@ bool TestServer::fail(const std::string& message) {
     return false;
 }
 
-int TestServer::runCommand(const std::vector<std::string>& args, const std::string& input, std::string* output) {
+int TestServer::runCommand(const std::vector<std::string>& args, const std::string& input,
+                           std::string* output) {
     std::vector<std::string> words{TESSARY_SERVER_BIN};
     words.insert(words.end(), args.begin(), args.end());
     if (std::find(args.begin(), args.end(), "--db") == args.end()) {
@@ -228,8 +231,8 @@ int TestServer::runCommand(const std::vector<std::string>& args, const std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool TestServer::addUser(const std::string& name, const std::string& password, const std::string& role,
-                         const std::string& fullName) {
+bool TestServer::addUser(const std::string& name, const std::string& password,
+                         const std::string& role, const std::string& fullName) {
     std::vector<std::string> args{"user", "add", name, "--role", role};
     if (!fullName.empty()) {
         args.push_back("--full-name");
@@ -274,7 +277,8 @@ bool TestServer::writeDirect(const std::string& sql) {
         sqlite3_busy_timeout(db, 10000);
         done = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
     }
-    const std::string reason = message ? message : (db ? sqlite3_errmsg(db) : "cannot open the database");
+    const std::string reason =
+        message ? message : (db ? sqlite3_errmsg(db) : "cannot open the database");
     sqlite3_free(message);
     sqlite3_close(db);
     return done || fail("writing to the database failed: " + reason);
@@ -286,17 +290,19 @@ bool TestServer::addNumberedRecords(int sites, int nodes, int traffic) {
         sql += "INSERT INTO Site (SiteSTAC) VALUES ('N" + std::to_string(i) + "');";
     const std::string firstSite = "(SELECT min(ID) FROM Site)";
     for (int i = 1; i <= nodes; ++i)
-        sql += "INSERT INTO Node (SiteID, NodeNo) VALUES (" + firstSite + ", " + std::to_string(i) + ");";
+        sql += "INSERT INTO Node (SiteID, NodeNo) VALUES (" + firstSite + ", " + std::to_string(i) +
+               ");";
     for (int i = 1; i <= traffic; ++i)
-        sql += "INSERT INTO Traffic (SiteID, TrafficName) VALUES (" + firstSite + ", 'T" + std::to_string(i) + "');";
+        sql += "INSERT INTO Traffic (SiteID, TrafficName) VALUES (" + firstSite + ", 'T" +
+               std::to_string(i) + "');";
     return writeDirect(sql + "COMMIT;");
 }
 
 bool TestServer::start() {
     if (running())
         return true;
-    std::vector<std::string> words{TESSARY_SERVER_BIN, "serve", "--db", m_dbPath, "--port",
-                                   std::to_string(m_listenPort)};
+    std::vector<std::string> words{TESSARY_SERVER_BIN, "serve",  "--db",
+                                   m_dbPath,           "--port", std::to_string(m_listenPort)};
     words.insert(words.end(), m_options.serveArgs.begin(), m_options.serveArgs.end());
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -305,7 +311,8 @@ bool TestServer::start() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, m_logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, m_logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     auto argv = argvOf(words);
     int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -343,7 +350,8 @@ bool TestServer::start() {
         received.append(buffer, static_cast<std::size_t>(n));
     }
     kill();
-    return fail("the server did not report its address; output: " + received + "\nlog: " + serverLog());
+    return fail("the server did not report its address; output: " + received +
+                "\nlog: " + serverLog());
 }
 
 bool TestServer::waitForExit(int timeoutMs) {
@@ -405,7 +413,9 @@ bool TestServer::restartOnSamePort() {
     return started;
 }
 
-std::string TestServer::baseUrl() const { return "http://" + m_host + ":" + std::to_string(m_port); }
+std::string TestServer::baseUrl() const {
+    return "http://" + m_host + ":" + std::to_string(m_port);
+}
 
 std::string TestServer::serverLog() const {
     std::ifstream file(m_logPath);

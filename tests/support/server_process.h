@@ -5,8 +5,8 @@
 #include <sys/types.h>
 #include <vector>
 
-/// In a GoogleTest case: skips a case that reads or breaks the SQLite file itself, or checks an SQLite-only limit,
-/// when the suite runs on PostgreSQL.
+/// In a GoogleTest case: skips a case that reads or breaks the SQLite file itself, or checks an
+/// SQLite-only limit, when the suite runs on PostgreSQL.
 #define TESSARY_SQLITE_ONLY()                                                                      \
     if (TestServer::onPostgres())                                                                  \
     GTEST_SKIP() << "a case of the SQLite engine's own"
@@ -32,8 +32,8 @@ public:
         std::string adminPassword = "admin-secret";
         std::string adminRole = "Admin";
         bool seedDemo = false;
-        int seedScalePorts = 0;            // > 0: seed --scale N
-        bool start = true;                 // start serving in the constructor
+        int seedScalePorts = 0; // > 0: seed --scale N
+        bool start = true;      // start serving in the constructor
         /// Serve this database, another TestServer's dbPath(), instead of making one: a second
         /// instance on the same records. Nothing is initialised, added or dropped.
         std::string sharedDatabase;

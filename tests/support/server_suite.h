@@ -6,15 +6,13 @@
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
 /// A records server shared by the tests of one suite (started on first use, stopped after
 /// the suite), and clients logged in to it. Each test works on records it adds itself, so
 /// the tests of a suite do not depend on each other's order.
-template <bool SeedDemo>
-class ServerSuite : public ::testing::Test {
+template <bool SeedDemo> class ServerSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         TestServer::Options options;
@@ -39,7 +37,8 @@ protected:
     static ServerAddress address() { return {server().host(), server().port()}; }
 
     /// A client logged in as `name`; fails the test when the login fails.
-    static std::unique_ptr<TRestClient> login(const std::string& name, const std::string& password) {
+    static std::unique_ptr<TRestClient> login(const std::string& name,
+                                              const std::string& password) {
         auto client = std::make_unique<TRestClient>(address());
         TOrmUsers user;
         EXPECT_TRUE(client->Login(name, md5Hex(password), user)) << client->LastError();

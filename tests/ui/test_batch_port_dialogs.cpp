@@ -26,7 +26,6 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QtTest>
-
 #include <map>
 #include <memory>
 
@@ -115,12 +114,17 @@ void TestBatchPortDialogs::opens_withCaptionControlAndFirstPortsValue_data() {
     QTest::newRow("rack") << int(BatchPortEdit::Rack) << u"Edit Rack"_qs << u"edt_Rack"_qs;
     QTest::newRow("shelf") << int(BatchPortEdit::SB) << u"Edit Shelf"_qs << u"se_SB"_qs;
     QTest::newRow("drawer") << int(BatchPortEdit::CDFVR) << u"Edit Drawer"_qs << u"se_CDFVR"_qs;
-    QTest::newRow("termination") << int(BatchPortEdit::Termination) << u"Edit Termination"_qs << u"cb_Termination"_qs;
-    QTest::newRow("direction") << int(BatchPortEdit::Direction) << u"Edit Direction"_qs << u"cb_Direction"_qs;
-    QTest::newRow("remote stac") << int(BatchPortEdit::RemoteStac) << u"Edit RemoteStac"_qs << u"edt_RemoteStac"_qs;
+    QTest::newRow("termination") << int(BatchPortEdit::Termination) << u"Edit Termination"_qs
+                                 << u"cb_Termination"_qs;
+    QTest::newRow("direction") << int(BatchPortEdit::Direction) << u"Edit Direction"_qs
+                               << u"cb_Direction"_qs;
+    QTest::newRow("remote stac") << int(BatchPortEdit::RemoteStac) << u"Edit RemoteStac"_qs
+                                 << u"edt_RemoteStac"_qs;
     QTest::newRow("notes") << int(BatchPortEdit::Notes) << u"Edit Rack"_qs << u"mmo_Notes"_qs;
-    QTest::newRow("custom port") << int(BatchPortEdit::CustomPort) << u"Edit Rack"_qs << u"edt_CustomPort"_qs;
-    QTest::newRow("sub-shelf") << int(BatchPortEdit::SubShelf) << u"Edit Shelf"_qs << u"se_SubShelf"_qs;
+    QTest::newRow("custom port") << int(BatchPortEdit::CustomPort) << u"Edit Rack"_qs
+                                 << u"edt_CustomPort"_qs;
+    QTest::newRow("sub-shelf") << int(BatchPortEdit::SubShelf) << u"Edit Shelf"_qs
+                               << u"se_SubShelf"_qs;
 }
 
 void TestBatchPortDialogs::opens_withCaptionControlAndFirstPortsValue() {
@@ -135,10 +139,18 @@ void TestBatchPortDialogs::opens_withCaptionControlAndFirstPortsValue() {
     QCOMPARE(dialog.focusWidget(), dialog.valueControl());
     const TOrmPort& first = *fibres[0];
     switch (BatchPortEdit(edit)) {
-    case BatchPortEdit::Rack: QCOMPARE(dialog.edt_Value->text(), toQString(first.Rack)); break;
-    case BatchPortEdit::SB: QCOMPARE(dialog.se_Value->value(), first.SB); break;
-    case BatchPortEdit::CDFVR: QCOMPARE(dialog.se_Value->value(), first.CDFVR); break;
-    case BatchPortEdit::SubShelf: QCOMPARE(dialog.se_Value->value(), first.SubShelf); break;
+    case BatchPortEdit::Rack:
+        QCOMPARE(dialog.edt_Value->text(), toQString(first.Rack));
+        break;
+    case BatchPortEdit::SB:
+        QCOMPARE(dialog.se_Value->value(), first.SB);
+        break;
+    case BatchPortEdit::CDFVR:
+        QCOMPARE(dialog.se_Value->value(), first.CDFVR);
+        break;
+    case BatchPortEdit::SubShelf:
+        QCOMPARE(dialog.se_Value->value(), first.SubShelf);
+        break;
     case BatchPortEdit::Termination:
         QCOMPARE(dialog.cb_Value->count(), 11);
         QCOMPARE(dialog.cb_Value->currentText(), toQString(first.TermTypeText()));
@@ -152,9 +164,14 @@ void TestBatchPortDialogs::opens_withCaptionControlAndFirstPortsValue() {
         QCOMPARE(dialog.fsex_Distance->decimals(), 3);
         QCOMPARE(dialog.fsex_Distance->value(), first.Distance);
         break;
-    case BatchPortEdit::Notes: QCOMPARE(dialog.mmo_Notes->toPlainText(), toQString(first.Notes)); break;
-    case BatchPortEdit::CustomPort: QCOMPARE(dialog.edt_Value->text(), toQString(first.CustPort)); break;
-    case BatchPortEdit::Traffic: break;
+    case BatchPortEdit::Notes:
+        QCOMPARE(dialog.mmo_Notes->toPlainText(), toQString(first.Notes));
+        break;
+    case BatchPortEdit::CustomPort:
+        QCOMPARE(dialog.edt_Value->text(), toQString(first.CustPort));
+        break;
+    case BatchPortEdit::Traffic:
+        break;
     }
 }
 
@@ -163,10 +180,14 @@ void TestBatchPortDialogs::ok_refusesBadValuesAndStaysOpen_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("shownAfter");
-    QTest::newRow("rack empty") << int(BatchPortEdit::Rack) << 0 << u"Rack must have a value"_qs << 0;
-    QTest::newRow("shelf -1") << int(BatchPortEdit::SB) << -1 << u"SB cannot be less than 0"_qs << -1;
-    QTest::newRow("drawer -1") << int(BatchPortEdit::CDFVR) << -1 << u"Drawer cannot be less than 0"_qs << -1;
-    QTest::newRow("sub-shelf -2") << int(BatchPortEdit::SubShelf) << -2 << u"Shelf cannot be less than -1"_qs << -1;
+    QTest::newRow("rack empty") << int(BatchPortEdit::Rack) << 0 << u"Rack must have a value"_qs
+                                << 0;
+    QTest::newRow("shelf -1") << int(BatchPortEdit::SB) << -1 << u"SB cannot be less than 0"_qs
+                              << -1;
+    QTest::newRow("drawer -1") << int(BatchPortEdit::CDFVR) << -1
+                               << u"Drawer cannot be less than 0"_qs << -1;
+    QTest::newRow("sub-shelf -2") << int(BatchPortEdit::SubShelf) << -2
+                                  << u"Shelf cannot be less than -1"_qs << -1;
 }
 
 void TestBatchPortDialogs::ok_refusesBadValuesAndStaysOpen() {
@@ -205,7 +226,8 @@ void TestBatchPortDialogs::traffic_doesNotOpenForMixedTraffic() {
     }
     QVERIFY(patched && other);
     MessageCollector messages;
-    QCOMPARE(TBatch_Port_Traffic::EditPorts(*m_connection->Client(), *m_cache, {patched, other}), mrAbort);
+    QCOMPARE(TBatch_Port_Traffic::EditPorts(*m_connection->Client(), *m_cache, {patched, other}),
+             mrAbort);
     QCOMPARE(messages.Texts, QStringList{u"Traffic must be the same for the selected ports"_qs});
     TBatchPortDialog dialog(BatchPortEdit::Traffic, *m_connection->Client(), *m_cache, {patched});
     QCOMPARE(dialog.cb_Value->currentText(), toQString(m_cache->TrafficNameOf(patched->TrafficID)));
@@ -354,7 +376,8 @@ void TestBatchPortDialogs::sysView_subShelfCustomPortAndPortDeletePaths() {
 
     ids = selectFreePorts(1);
     QCOMPARE(ids.size(), 1u);
-    whenModal<TPortListConfirm>([](TPortListConfirm& dialog) { QTest::mouseClick(dialog.btn_Ok, Qt::LeftButton); });
+    whenModal<TPortListConfirm>(
+        [](TPortListConfirm& dialog) { QTest::mouseClick(dialog.btn_Ok, Qt::LeftButton); });
     const int refreshes = m_refreshes;
     view.action("act_Ports_Delete")->trigger();
     QCOMPARE(m_refreshes, refreshes + 1);

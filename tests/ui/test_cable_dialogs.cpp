@@ -1,3 +1,4 @@
+#include "data/config.h"
 #include "data/connection.h"
 #include "data/services.h"
 #include "data/site_data.h"
@@ -9,7 +10,6 @@
 #include "ui/dialogs/osp_cable_add_dialog.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/osp_form.h"
-#include "data/config.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -23,10 +23,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
-
-#include <sqlite3.h>
-
 #include <memory>
+#include <sqlite3.h>
 
 class TestCableDialogs : public QObject {
     Q_OBJECT
@@ -65,7 +63,8 @@ void TestCableDialogs::initTestCase() {
 
 std::int64_t TestCableDialogs::count(const std::string& sql) const {
     const std::optional<TOrmTable> table = m_connection->Client()->ExecuteList(sql);
-    return table && table->RowCount() > 0 ? table->GetAsInt64(1, 0) : -1; // row 0 holds the field names
+    return table && table->RowCount() > 0 ? table->GetAsInt64(1, 0)
+                                          : -1; // row 0 holds the field names
 }
 
 void TestCableDialogs::ospAdd_defaultsAndShelfTypeRules() {
@@ -130,8 +129,9 @@ void TestCableDialogs::ospAdd_invalidIntegersSayWhichTextAndSendNothing() {
     dialog.fibres->cb_Positions->setCurrentText(u"12"_qs);
     dialog.fibres->cb_Interval->setCurrentText(QString());
     dialog.btn_OkClick();
-    QCOMPARE(messages.Texts, (QStringList{u"\"abc\" is an invalid integer"_qs, u"\"2x\" is an invalid integer"_qs,
-                                          u"\"\" is an invalid integer"_qs}));
+    QCOMPARE(messages.Texts,
+             (QStringList{u"\"abc\" is an invalid integer"_qs, u"\"2x\" is an invalid integer"_qs,
+                          u"\"\" is an invalid integer"_qs}));
     QCOMPARE(dialog.result(), 0); // still open
     QCOMPARE(count("SELECT count(*) FROM Node"), nodes);
 }
@@ -166,9 +166,15 @@ void TestCableDialogs::ospAdd_fromTheViewAppearsAfterTheRefresh() {
     QCOMPARE(m_cache->PortCountOfNode(added), 48);
     // 3M defaults: 24 fibres a drawer, drawers 2 and 4.
     const std::string ofCable = " FROM Port WHERE NodeID = " + std::to_string(added);
-    QCOMPARE(count("SELECT count(*)" + ofCable + " AND CDFVR = 2 AND PortNo <= 24 AND PortPos = PortNo"), 24);
-    QCOMPARE(count("SELECT count(*)" + ofCable + " AND CDFVR = 4 AND PortNo > 24 AND PortPos = PortNo - 24"), 24);
-    QCOMPARE(count("SELECT count(*)" + ofCable + " AND Rack = 'R9' AND SB = 1 AND PortType = " + std::to_string(ptOSP)), 48);
+    QCOMPARE(
+        count("SELECT count(*)" + ofCable + " AND CDFVR = 2 AND PortNo <= 24 AND PortPos = PortNo"),
+        24);
+    QCOMPARE(count("SELECT count(*)" + ofCable +
+                   " AND CDFVR = 4 AND PortNo > 24 AND PortPos = PortNo - 24"),
+             24);
+    QCOMPARE(count("SELECT count(*)" + ofCable +
+                   " AND Rack = 'R9' AND SB = 1 AND PortType = " + std::to_string(ptOSP)),
+             48);
 }
 
 void TestCableDialogs::ospAdd_refusedPortsLeaveNoCableAndTheDialogOpen() {
@@ -249,9 +255,14 @@ void TestCableDialogs::ifcAdd_refusedShelfTypeSaysSoOnceAndStoresBothSidesOtherw
     QVERIFY(messages.Texts.isEmpty());
     QCOMPARE(dialog.result(), mrOk);
     const std::string ofCable = " FROM Port WHERE NodeID = " + std::to_string(dialog.AddedID());
-    QCOMPARE(count("SELECT count(*)" + ofCable + " AND PortType = " + std::to_string(ptIFC_OSP) + " AND SB = 1"), 24);
-    QCOMPARE(count("SELECT count(*)" + ofCable + " AND PortType = " + std::to_string(ptIFC_EQU) + " AND SB = 2"), 12);
-    QCOMPARE(count("SELECT max(PortNo)" + ofCable + " AND PortType = " + std::to_string(ptIFC_EQU)), 24);
+    QCOMPARE(count("SELECT count(*)" + ofCable + " AND PortType = " + std::to_string(ptIFC_OSP) +
+                   " AND SB = 1"),
+             24);
+    QCOMPARE(count("SELECT count(*)" + ofCable + " AND PortType = " + std::to_string(ptIFC_EQU) +
+                   " AND SB = 2"),
+             12);
+    QCOMPARE(count("SELECT max(PortNo)" + ofCable + " AND PortType = " + std::to_string(ptIFC_EQU)),
+             24);
 }
 
 void TestCableDialogs::edit_withoutCableIsAborted() {
@@ -270,14 +281,16 @@ void TestCableDialogs::edit_prefillsAndUpdatesTheCableOnly() {
     QVERIFY(cable);
     const TID id = cable->ID;
     const int ports = m_cache->PortCountOfNode(id);
-    TCableEditDelete dialog(*m_cache, TCableEditDelete::Kind::OSP, TCableEditDelete::Mode::Edit, *cable);
+    TCableEditDelete dialog(*m_cache, TCableEditDelete::Kind::OSP, TCableEditDelete::Mode::Edit,
+                            *cable);
     QCOMPARE(dialog.windowTitle(), u"Edit Optic Cable"_qs);
     QCOMPARE(dialog.btn_Ok->text(), u"Update"_qs);
     QCOMPARE(dialog.cb_STACA->currentText(), QString::fromStdString(cable->StacA()));
     QCOMPARE(dialog.se_CableNo->value(), static_cast<int>(cable->NodeNo()));
     QCOMPARE(dialog.cb_NumFibres->currentText(), QString::number(cable->NumPorts()));
-    QCOMPARE(dialog.cb_Route->currentText(), QString::fromLatin1(cable->RouteText().data(),
-                                                                  static_cast<qsizetype>(cable->RouteText().size())));
+    QCOMPARE(dialog.cb_Route->currentText(),
+             QString::fromLatin1(cable->RouteText().data(),
+                                 static_cast<qsizetype>(cable->RouteText().size())));
     QVERIFY(dialog.grp_CableInfo->isEnabled());
 
     MessageCollector messages;
@@ -334,7 +347,8 @@ void TestCableDialogs::delete_fromTheViewTakesThePortsAndKeepsTheGuard() {
     {
         MessageCollector messages;
         view.act_CableDelete->trigger(); // patched: no dialog
-        QCOMPARE(messages.Texts, QStringList{u"Some ports have patches - Please delete the patches first"_qs});
+        QCOMPARE(messages.Texts,
+                 QStringList{u"Some ports have patches - Please delete the patches first"_qs});
     }
     // Unpatch this end only: the far end still points here until the delete clears it.
     fibre.PatchedToID = 0;

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -75,9 +74,12 @@ private slots:
     void selectButtons_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("ticks");
-        QTest::newRow("Select All") << "Select All" << "1111";
-        QTest::newRow("Select None") << "Select None" << "0000";
-        QTest::newRow("Select Invert") << "Select Invert" << "0010";
+        QTest::newRow("Select All") << "Select All"
+                                    << "1111";
+        QTest::newRow("Select None") << "Select None"
+                                     << "0000";
+        QTest::newRow("Select Invert") << "Select Invert"
+                                       << "0010";
     }
     void selectButtons() {
         QFETCH(QString, button);

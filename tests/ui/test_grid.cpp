@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -22,14 +21,19 @@ TTimeLog stamp(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
 
 GridColumns<TOrmPort> portColumns() {
     GridColumns<TOrmPort> c;
-    c.add(cID, u"ID"_s).centred().integer([](const TOrmPort& p) { return p.ID; }).band([](const TOrmPort& p) {
-        return p.SB % 2 ? QColor(Qt::yellow) : QColor(Qt::cyan);
-    });
-    c.add(cRack, u"Rack"_s).width(70).text([](const TOrmPort& p) { return p.Rack; }).band(ThemeRole::Green);
+    c.add(cID, u"ID"_s)
+        .centred()
+        .integer([](const TOrmPort& p) { return p.ID; })
+        .band([](const TOrmPort& p) { return p.SB % 2 ? QColor(Qt::yellow) : QColor(Qt::cyan); });
+    c.add(cRack, u"Rack"_s)
+        .width(70)
+        .text([](const TOrmPort& p) { return p.Rack; })
+        .band(ThemeRole::Green);
     c.add(cShelf, u"Shelf"_s).integer([](const TOrmPort& p) { return p.SB; });
     c.add(cDistance, u"Distance"_s).number([](const TOrmPort& p) { return p.Distance; });
     c.add(cCreated, u"Created On"_s).stamp([](const TOrmPort& p) { return p.CreatedOn; });
-    c.add(cLength, u"Rack length"_s).cell([](const TOrmPort& p) { return p.Rack; })
+    c.add(cLength, u"Rack length"_s)
+        .cell([](const TOrmPort& p) { return p.Rack; })
         .sortCustom([](const TOrmPort& a, const TOrmPort& b) {
             return a.Rack.size() < b.Rack.size() ? -1 : a.Rack.size() > b.Rack.size() ? 1 : 0;
         });
@@ -50,7 +54,13 @@ struct Fixture {
 // IDs 1..6 in load order; racks and shelves chosen so that the keys tie in places.
 Fixture sampleSite() {
     Fixture f;
-    struct Row { TID id; const char* rack; std::int64_t sb; double distance; TTimeLog created; };
+    struct Row {
+        TID id;
+        const char* rack;
+        std::int64_t sb;
+        double distance;
+        TTimeLog created;
+    };
     const Row rows[] = {
         {1, "R2", 2, 10.5, stamp(2024, 3, 1, 9, 30)},
         {2, "R10", 1, 2.25, 0},
@@ -93,8 +103,10 @@ class TestGrid : public QObject {
     std::unique_ptr<GridView> m_view;
     GridModel<TOrmPort>* m_model = nullptr;
 
-    void clickHeader(int column, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
-        QTest::mouseClick(m_view->header()->viewport(), button, mods, sectionCentre(*m_view, column));
+    void clickHeader(int column, Qt::MouseButton button = Qt::LeftButton,
+                     Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(m_view->header()->viewport(), button, mods,
+                          sectionCentre(*m_view, column));
     }
 
 private slots:
@@ -118,12 +130,14 @@ private slots:
         QVERIFY(m_view->header()->sectionsMovable());
         // The table's width, scaled from the table font to the grid's.
         QCOMPARE(m_view->header()->sectionSize(cRack), scaledColumnWidth(70, m_view->widthScale()));
-        QCOMPARE(m_model->headerData(cID, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
-                 Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(
+            m_model->headerData(cID, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::Alignment(Qt::AlignCenter));
     }
 
     void modelPassesTheTesterThroughLoadFilterAndSort() {
-        QAbstractItemModelTester tester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(m_model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_view->selectIds({3, 4});
         m_model->setFilter([](const TOrmPort& p) { return p.NodeID == 100; });
         m_model->SortList().SelectColumn(cRack);
@@ -140,7 +154,9 @@ private slots:
         QCOMPARE(m_model->data(m_model->index(1, cCreated)).toString(), QString());
         QCOMPARE(m_model->data(m_model->index(2, cCreated)).toString(), u"2024-03-01"_s);
         QCOMPARE(m_model->data(m_model->index(0, cCreated)).toString(), u"2024-03-01 09:30:00"_s);
-        QCOMPARE(m_model->data(m_model->index(0, cRack), Qt::BackgroundRole).value<QBrush>().color(), ThemeGreen);
+        QCOMPARE(
+            m_model->data(m_model->index(0, cRack), Qt::BackgroundRole).value<QBrush>().color(),
+            ThemeGreen);
         QCOMPARE(m_model->data(m_model->index(1, cID), Qt::BackgroundRole).value<QBrush>().color(),
                  QColor(Qt::yellow));
         QVERIFY(!m_model->data(m_model->index(0, cNotes), Qt::BackgroundRole).isValid());
@@ -152,8 +168,8 @@ private slots:
         QTest::newRow("rack ascending, stable among ties") << QList<int>{cRack} << "4 2 5 1 3 6";
         QTest::newRow("rack descending") << QList<int>{cRack, cRack} << "1 3 6 2 5 4";
         QTest::newRow("rack then ctrl shelf") << QList<int>{cRack, -cShelf - 1} << "4 2 5 3 1 6";
-        QTest::newRow("rack then ctrl shelf twice") << QList<int>{cRack, -cShelf - 1, -cShelf - 1}
-                                                    << "4 5 2 1 6 3";
+        QTest::newRow("rack then ctrl shelf twice")
+            << QList<int>{cRack, -cShelf - 1, -cShelf - 1} << "4 5 2 1 6 3";
         QTest::newRow("third ctrl click sorts by rack alone, stable on the shown order")
             << QList<int>{cRack, -cShelf - 1, -cShelf - 1, -cShelf - 1} << "4 5 2 1 6 3";
         QTest::newRow("integer keys by value") << QList<int>{cShelf} << "2 3 1 5 6 4";
@@ -162,7 +178,8 @@ private slots:
             << QList<int>{cCreated} << "2 4 3 5 1 6";
         QTest::newRow("custom compare") << QList<int>{cLength} << "1 3 4 6 2 5";
         QTest::newRow("descending custom compare") << QList<int>{cLength, cLength} << "2 5 1 3 4 6";
-        QTest::newRow("a column without a rule compares equal") << QList<int>{cNotes} << "1 2 3 4 5 6";
+        QTest::newRow("a column without a rule compares equal")
+            << QList<int>{cNotes} << "1 2 3 4 5 6";
     }
     void headerClicksSort() {
         QFETCH(QList<int>, clicks);
@@ -205,7 +222,8 @@ private slots:
         QCOMPARE(idOrder(*m_model), u"4 2 5 1 3 6"_s);
         // Past the last section there is no column: nothing happens.
         const QHeaderView* h = m_view->header();
-        const QPoint beyond(h->sectionViewportPosition(cNotes) + h->sectionSize(cNotes) + 20, h->height() / 2);
+        const QPoint beyond(h->sectionViewportPosition(cNotes) + h->sectionSize(cNotes) + 20,
+                            h->height() / 2);
         QCOMPARE(h->logicalIndexAt(beyond), -1);
         QTest::mouseClick(h->viewport(), Qt::RightButton, {}, beyond);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, beyond);
@@ -225,7 +243,8 @@ private slots:
         m_model->setRows(m_site.rows());
         QCOMPARE(idOrder(*m_model), u"1 2 3 4 5 6"_s);
         QCOMPARE(m_view->gridHeader()->sortImageOf(cRack), 0);
-        clickHeader(cShelf, Qt::LeftButton, Qt::ControlModifier); // the next click sorts by all keys
+        clickHeader(cShelf, Qt::LeftButton,
+                    Qt::ControlModifier); // the next click sorts by all keys
         QCOMPARE(idOrder(*m_model), u"4 2 5 3 1 6"_s);
     }
 
@@ -322,7 +341,8 @@ private slots:
         });
         m_view->setColumnChooserHandler([](int) {});
         const QPoint inRows = m_view->visualRect(m_model->index(1, cRack)).center();
-        QContextMenuEvent onRows(QContextMenuEvent::Mouse, inRows, m_view->viewport()->mapToGlobal(inRows));
+        QContextMenuEvent onRows(QContextMenuEvent::Mouse, inRows,
+                                 m_view->viewport()->mapToGlobal(inRows));
         QApplication::sendEvent(m_view->viewport(), &onRows);
         const QPoint onHeaderPos = sectionCentre(*m_view, cRack);
         QContextMenuEvent onHeader(QContextMenuEvent::Mouse, onHeaderPos,
@@ -367,7 +387,8 @@ private slots:
         const QColor painted = image.pixelColor(selected.left() + 2, selected.center().y());
         // The style may shade its selection a little.
         QVERIFY2(qAbs(painted.red() - highlight.red()) + qAbs(painted.green() - highlight.green()) +
-                         qAbs(painted.blue() - highlight.blue()) < 12,
+                         qAbs(painted.blue() - highlight.blue()) <
+                     12,
                  qPrintable(painted.name()));
         QCOMPARE(image.pixelColor(other.left() + 2, other.center().y()), ThemeGreen);
     }
@@ -385,8 +406,9 @@ private slots:
 
         PickThemeColours(true);
         // Column tables name the role; the colour is read when the cell is drawn.
-        QCOMPARE(m_model->data(m_model->index(0, cRack), Qt::BackgroundRole).value<QBrush>().color(),
-                 QColor(0x4A, 0x6F, 0x00));
+        QCOMPARE(
+            m_model->data(m_model->index(0, cRack), Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(0x4A, 0x6F, 0x00));
         QCOMPARE(ThemeRed, QColor(0x88, 0x00, 0x00));
         QCOMPARE(ThemeLine, QColor(0x42, 0x42, 0x42));
         PickThemeColours(false);

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +17,8 @@ namespace {
 
 GridColumns<TOrmNode> cableColumns() {
     GridColumns<TOrmNode> c;
-    c.add(0, u"Cable"_s).text([](const TOrmNode& n) { return n.NodeType(); })
+    c.add(0, u"Cable"_s)
+        .text([](const TOrmNode& n) { return n.NodeType(); })
         .hint([](const TOrmNode& n) { return n.Notes; });
     return c;
 }
@@ -58,7 +58,8 @@ private slots:
         const auto cables = tree->addLevel(cableColumns());
         const auto fibres = tree->addLevel(portColumns());
         grid.setTreeModel(tree);
-        QAbstractItemModelTester tester(tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(tree,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         {
             TreeGridModel::Rebuild rows(*tree);
             const auto first = rows.add(cables, &a);
@@ -118,20 +119,38 @@ private slots:
         QWidget owner;
         int opened = 0;
         int answer = mrOk;
-        auto* table = new PortActionTable(&owner, "pum_Test", {
-            {.ObjectName = "act_Add", .Caption = "Patch Add", .Hint = "Add a patch",
-             .Rule = ActionRule::PatchAdd, .Open = [&] { ++opened; return answer; }},
-            {.ObjectName = "act_Delete", .Caption = "Patch Delete", .Rule = ActionRule::PatchDelete,
-             .Open = [&] { return mrOk; }},
-            {},
-            {.ObjectName = "act_Shelf", .Caption = "SB", .CaptionRule = ActionCaption::Shelf,
-             .Open = [&] { return mrOk; }},
-            {.ObjectName = "act_Drawer", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer,
-             .Open = [&] { return mrOk; }},
-            {.ObjectName = "act_Labels", .Caption = "Labels", .Open = [&] { return mrOk; },
-             .RefreshOnOk = false},
-            {.ObjectName = "act_Later", .Caption = "Not built yet", .Rule = ActionRule::AnySelected},
-        });
+        auto* table = new PortActionTable(&owner, "pum_Test",
+                                          {
+                                              {.ObjectName = "act_Add",
+                                               .Caption = "Patch Add",
+                                               .Hint = "Add a patch",
+                                               .Rule = ActionRule::PatchAdd,
+                                               .Open =
+                                                   [&] {
+                                                       ++opened;
+                                                       return answer;
+                                                   }},
+                                              {.ObjectName = "act_Delete",
+                                               .Caption = "Patch Delete",
+                                               .Rule = ActionRule::PatchDelete,
+                                               .Open = [&] { return mrOk; }},
+                                              {},
+                                              {.ObjectName = "act_Shelf",
+                                               .Caption = "SB",
+                                               .CaptionRule = ActionCaption::Shelf,
+                                               .Open = [&] { return mrOk; }},
+                                              {.ObjectName = "act_Drawer",
+                                               .Caption = "CDFVR",
+                                               .CaptionRule = ActionCaption::Drawer,
+                                               .Open = [&] { return mrOk; }},
+                                              {.ObjectName = "act_Labels",
+                                               .Caption = "Labels",
+                                               .Open = [&] { return mrOk; },
+                                               .RefreshOnOk = false},
+                                              {.ObjectName = "act_Later",
+                                               .Caption = "Not built yet",
+                                               .Rule = ActionRule::AnySelected},
+                                          });
         QSignalSpy refreshes(table, &PortActionTable::refreshRequested);
 
         QMenu* menu = table->menu();
@@ -152,7 +171,7 @@ private slots:
         QVERIFY(!table->action("act_Delete")->isEnabled());
         QCOMPARE(table->action("act_Shelf")->text(), u"Shelf"_s);
         QVERIFY(!table->action("act_Drawer")->isVisible()); // a FACT shelf has no drawer
-        QVERIFY(!table->action("act_Later")->isEnabled());   // no opener: always disabled
+        QVERIFY(!table->action("act_Later")->isEnabled());  // no opener: always disabled
 
         table->applyPortRules({&unpatched, &patched, &patched});
         QVERIFY(!add->isEnabled());

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QtTest>
-
 #include <memory>
 
 class TestIFCView : public QObject {
@@ -76,7 +75,8 @@ void TestIFCView::initTestCase() {
         p.ShelfType = shelf;
         return p;
     };
-    TOrmPort osp1 = port(ptIFC_OSP, 1, stBlock), osp2 = port(ptIFC_OSP, 2, stBlock), equ1 = port(ptIFC_EQU, 1, st3M);
+    TOrmPort osp1 = port(ptIFC_OSP, 1, stBlock), osp2 = port(ptIFC_OSP, 2, stBlock),
+             equ1 = port(ptIFC_EQU, 1, st3M);
     QVERIFY(client.Add(osp1) > 0);
     QVERIFY(client.Add(osp2) > 0);
     equ1.PatchedToID = osp2.ID;
@@ -98,7 +98,9 @@ void TestIFCView::init() {
     m_view->LoadData();
 }
 
-void TestIFCView::cleanup() { m_view.reset(); }
+void TestIFCView::cleanup() {
+    m_view.reset();
+}
 
 void TestIFCView::reload() {
     m_view->RememberSelection();
@@ -115,12 +117,15 @@ void TestIFCView::selectPortRows(const std::vector<int>& rows) {
     m_view->vstIFCPorts->clearSelection();
     for (int row : rows)
         m_view->vstIFCPorts->selectionModel()->select(m_view->portsModel().index(row, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                      QItemSelectionModel::Select |
+                                                          QItemSelectionModel::Rows);
 }
 
 void TestIFCView::modelsPassTheTester() {
-    QAbstractItemModelTester nodes(&m_view->nodesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QAbstractItemModelTester ports(&m_view->portsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester nodes(&m_view->nodesModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester ports(&m_view->portsModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_view->vstIFCNodes->selectRow(1);
     reload();
     m_view->vstIFCNodes->HeaderClick(6, Qt::LeftButton, Qt::NoModifier);
@@ -140,7 +145,9 @@ void TestIFCView::load_selectsFirstCableAndShowsItsRowsWithBothSides() {
         const TOrmPort& osp = *m_view->portsModel().record(row);
         QCOMPARE(osp.NodeID, first);
         QVERIFY(osp.PairPort);
-        auto cell = [&](int column) { return m_view->portsModel().index(row, column).data().toString(); };
+        auto cell = [&](int column) {
+            return m_view->portsModel().index(row, column).data().toString();
+        };
         QCOMPARE(cell(IFCPortColumn::Rack), toQString(osp.Rack));
         QCOMPARE(cell(IFCPortColumn::EquRack), toQString(osp.PairPort->Rack));
         QCOMPARE(cell(IFCPortColumn::EquID), QString::number(osp.PairPort->ID));
@@ -155,7 +162,8 @@ void TestIFCView::load_selectsFirstCableAndShowsItsRowsWithBothSides() {
 
 void TestIFCView::status_countsTheShownRows() {
     const TID first = m_view->nodesModel().idAt(0);
-    QCOMPARE(statusText(*m_view), QStringLiteral("Ports = %1").arg(m_view->portsModel().visibleRowCount()));
+    QCOMPARE(statusText(*m_view),
+             QStringLiteral("Ports = %1").arg(m_view->portsModel().visibleRowCount()));
     QCOMPARE(m_view->portsModel().visibleRowCount(), m_cache->PortCountOfNode(first) / 2);
     m_view->vstIFCNodes->clearSelection();
     m_view->vstIFCNodesChange(-1);
@@ -164,7 +172,9 @@ void TestIFCView::status_countsTheShownRows() {
 
 void TestIFCView::captions_followBothSidesOfTheFirstRow() {
     selectCable(m_oddCable); // Block on the OSP side, 3M on the equipment side
-    auto title = [&](int column) { return m_view->portsModel().headerData(column, Qt::Horizontal).toString(); };
+    auto title = [&](int column) {
+        return m_view->portsModel().headerData(column, Qt::Horizontal).toString();
+    };
     QCOMPARE(title(IFCPortColumn::Shelf), QStringLiteral("Block"));
     QCOMPARE(title(IFCPortColumn::EquShelf), QStringLiteral("Shelf"));
     QCOMPARE(title(IFCPortColumn::EquDraw), QStringLiteral("Drawer"));
@@ -184,7 +194,8 @@ void TestIFCView::portMenu_chosenByTheColumnClicked() {
     QVERIFY(!m_view->pum_IFC_EQ_Ports->actions().front()->isEnabled());
     // The popup provider reads the column under the point.
     m_view->vstIFCPorts->scrollTo(m_view->portsModel().index(0, IFCPortColumn::EquRack));
-    const QRect shown = m_view->vstIFCPorts->visualRect(m_view->portsModel().index(0, IFCPortColumn::EquRack));
+    const QRect shown =
+        m_view->vstIFCPorts->visualRect(m_view->portsModel().index(0, IFCPortColumn::EquRack));
     QCOMPARE(m_view->vstIFCPortsGetPopupMenu(shown.center()), m_view->pum_IFC_EQ_Ports);
     // No selected row: no menu.
     m_view->vstIFCPorts->clearSelection();
@@ -205,7 +216,8 @@ void TestIFCView::portMenu_eachSideJudgesItsOwnPorts() {
     // The patch entries follow the rules; the drawer entry follows the equipment side's 3M
     // shelf.
     QVERIFY(m_view->sideAction(IfcSide::Equ, "act_EQ_Patch_Delete")->isEnabled());
-    QCOMPARE(m_view->sideAction(IfcSide::Equ, "act_EQ_Ports_Batch_SB")->text(), QStringLiteral("Shelf"));
+    QCOMPARE(m_view->sideAction(IfcSide::Equ, "act_EQ_Ports_Batch_SB")->text(),
+             QStringLiteral("Shelf"));
     QVERIFY(m_view->sideAction(IfcSide::Equ, "act_EQ_Ports_Batch_CDFVR")->isVisible());
 }
 
@@ -214,7 +226,8 @@ void TestIFCView::equSide_rowWithoutPartnerClearsTheList() {
     selectPortRows({0, 1});
     MessageCollector messages;
     QCOMPARE(m_view->portMenuForColumn(IFCPortColumn::EquRack), nullptr);
-    QCOMPARE(messages.Texts, QStringList{QStringLiteral("Port<-->Equ Port Mismatch. List cleared.")});
+    QCOMPARE(messages.Texts,
+             QStringList{QStringLiteral("Port<-->Equ Port Mismatch. List cleared.")});
     QVERIFY(m_view->SidePorts(IfcSide::Equ).empty());
     // The OSP side is unaffected.
     QCOMPARE(m_view->portMenuForColumn(IFCPortColumn::Rack), m_view->pum_IFC_OS_Ports);
@@ -233,7 +246,8 @@ void TestIFCView::tailLists_perSide() {
     QCOMPARE(ids(m_view->TailList(IfcSide::Osp)), (std::vector<TID>{m_osp2, m_equ1}));
     // The equipment side lists its patch although that row's OSP side is unpatched.
     QCOMPARE(ids(m_view->TailList(IfcSide::Equ)), (std::vector<TID>{m_equ1, m_osp2}));
-    QCOMPARE(ids(m_view->TailList(IfcSide::Both)), (std::vector<TID>{m_equ1, m_osp2, m_osp2, m_equ1}));
+    QCOMPARE(ids(m_view->TailList(IfcSide::Both)),
+             (std::vector<TID>{m_equ1, m_osp2, m_osp2, m_equ1}));
 }
 
 void TestIFCView::cableMenu_andDeleteGuard() {
@@ -249,7 +263,8 @@ void TestIFCView::cableMenu_andDeleteGuard() {
     selectCable(m_oddCable);
     MessageCollector messages;
     m_view->act_CableDeleteExecute();
-    QCOMPARE(messages.Texts, QStringList{QStringLiteral("Some ports have patches - Please delete the patches first")});
+    QCOMPARE(messages.Texts, QStringList{QStringLiteral(
+                                 "Some ports have patches - Please delete the patches first")});
 }
 
 void TestIFCView::headerClick_neverReordersPorts() {

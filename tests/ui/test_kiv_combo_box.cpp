@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -69,38 +69,70 @@ private slots:
                 return QTest::newRow(qPrintable(QString::fromLatin1(name) + target)) << toComboBox;
             };
             newRow("empty list refuses printable characters")
-                << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "A1 -" << "";
-            newRow("ABC/ABD accept A B D") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ABD" << "ABD";
-            newRow("ABC/ABD refuse C after A") << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AC" << "A";
+                << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "A1 -"
+                << "";
+            newRow("ABC/ABD accept A B D")
+                << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ABD"
+                << "ABD";
+            newRow("ABC/ABD refuse C after A")
+                << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AC"
+                << "A";
             newRow("refused character does not end the typing")
-                << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AXBC" << "ABC";
+                << abcd << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AXBC"
+                << "ABC";
             newRow("case-sensitive refuses small a")
-                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ab" << "";
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "ab"
+                << "";
             newRow("case-insensitive accepts small a b")
-                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecNormal) << "" << 0 << "ab" << "ab";
+                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecNormal) << "" << 0
+                << "ab"
+                << "ab";
             newRow("upper case converts accepted characters")
-                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "ab" << "AB";
+                << QStringList{u"ABC"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0
+                << "ab"
+                << "AB";
             newRow("lower case converts accepted characters")
-                << QStringList{u"abc"_s} << int(csCaseInSensitive) << int(ecLowerCase) << "" << 0 << "AB" << "ab";
+                << QStringList{u"abc"_s} << int(csCaseInSensitive) << int(ecLowerCase) << "" << 0
+                << "AB"
+                << "ab";
             newRow("the match uses the character as typed")
-                << QStringList{u"abc"_s} << int(csCaseSensitive) << int(ecUppercase) << "" << 0 << "aB" << "A";
+                << QStringList{u"abc"_s} << int(csCaseSensitive) << int(ecUppercase) << "" << 0
+                << "aB"
+                << "A";
             newRow("text after the caret is ignored")
-                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "ABX" << 2 << "C" << "ABCX";
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "ABX" << 2
+                << "C"
+                << "ABCX";
             newRow("a match in the middle of an entry does not count")
-                << QStringList{u"XABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "AB" << "";
+                << QStringList{u"XABC"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0
+                << "AB"
+                << "";
             newRow("a match in a later entry counts")
-                << QStringList{u"XABC"_s, u"B2"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "B2" << "B2";
-            newRow("blank inside an entry")
-                << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "OFTP 3" << "OFTP 3";
+                << QStringList{u"XABC"_s, u"B2"_s} << int(csCaseSensitive) << int(ecNormal) << ""
+                << 0 << "B2"
+                << "B2";
+            newRow("blank inside an entry") << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive)
+                                            << int(ecNormal) << "" << 0 << "OFTP 3"
+                                            << "OFTP 3";
             newRow("small letters refused by a case-sensitive list")
-                << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "oftp" << "";
-            newRow("an empty list refuses a word") << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "hello" << "";
+                << QStringList{u"OFTP 3F"_s} << int(csCaseSensitive) << int(ecNormal) << "" << 0
+                << "oftp"
+                << "";
+            newRow("an empty list refuses a word")
+                << QStringList{} << int(csCaseSensitive) << int(ecNormal) << "" << 0 << "hello"
+                << "";
             newRow("upper case raises what leads to an entry")
-                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "xq" << "XQ";
+                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase)
+                << "" << 0 << "xq"
+                << "XQ";
             newRow("upper case still refuses what leads nowhere")
-                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase) << "" << 0 << "xz1" << "X";
+                << QStringList{u"XQ1"_s, u"XR2"_s} << int(csCaseInSensitive) << int(ecUppercase)
+                << "" << 0 << "xz1"
+                << "X";
             newRow("a typed character equal to the one after the caret")
-                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "AB" << 1 << "B" << "ABB";
+                << QStringList{u"ABC"_s} << int(csCaseSensitive) << int(ecNormal) << "AB" << 1
+                << "B"
+                << "ABB";
         }
     }
     void typing() {
@@ -160,12 +192,21 @@ private slots:
         QTest::addColumn<QString>("result");
         for (const QString& way : {u"Ctrl+V"_s, u"Shift+Insert"_s, u"context menu"_s}) {
             const auto newRow = [&way](const char* name) -> QTestData& {
-                return QTest::newRow(qPrintable(QString::fromLatin1(name) + u" ("_s + way + u')')) << way;
+                return QTest::newRow(qPrintable(QString::fromLatin1(name) + u" ("_s + way + u')'))
+                       << way;
             };
-            newRow("a paste that leads to an entry is raised") << "A" << "b1" << "AB1";
-            newRow("a paste that leads nowhere is refused") << "A" << "BX" << "A";
-            newRow("a whole entry into an empty box") << "" << "ab12" << "AB12";
-            newRow("a line break cannot join two entries") << "" << "AB12\nAB" << "";
+            newRow("a paste that leads to an entry is raised") << "A"
+                                                               << "b1"
+                                                               << "AB1";
+            newRow("a paste that leads nowhere is refused") << "A"
+                                                            << "BX"
+                                                            << "A";
+            newRow("a whole entry into an empty box") << ""
+                                                      << "ab12"
+                                                      << "AB12";
+            newRow("a line break cannot join two entries") << ""
+                                                           << "AB12\nAB"
+                                                           << "";
         }
     }
     void pasteThroughTheComboBox() {
@@ -203,7 +244,8 @@ private slots:
         QApplication::sendEvent(&box, &accepted);
         QCOMPARE(typedText(box.lineEdit()), u"AB"_s);
         // An input method may leave the caret elsewhere; what it put in is judged all the same.
-        const QList<QInputMethodEvent::Attribute> caretAtStart{{QInputMethodEvent::Selection, 0, 0}};
+        const QList<QInputMethodEvent::Attribute> caretAtStart{
+            {QInputMethodEvent::Selection, 0, 0}};
         QInputMethodEvent movedRefused(QString(), caretAtStart);
         movedRefused.setCommitString(u"cz"_s);
         QApplication::sendEvent(&box, &movedRefused);
@@ -278,10 +320,18 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("result");
-        QTest::newRow("a paste that leads to an entry") << "A" << "B1" << "AB1";
-        QTest::newRow("a paste that leads nowhere is refused") << "A" << "BX" << "A";
-        QTest::newRow("a paste of a whole entry into an empty box") << "" << "AB12" << "AB12";
-        QTest::newRow("a line break cannot join two entries") << "" << "AB12\r\nAB" << "";
+        QTest::newRow("a paste that leads to an entry") << "A"
+                                                        << "B1"
+                                                        << "AB1";
+        QTest::newRow("a paste that leads nowhere is refused") << "A"
+                                                               << "BX"
+                                                               << "A";
+        QTest::newRow("a paste of a whole entry into an empty box") << ""
+                                                                    << "AB12"
+                                                                    << "AB12";
+        QTest::newRow("a line break cannot join two entries") << ""
+                                                              << "AB12\r\nAB"
+                                                              << "";
     }
     void pasteFollowsTheSameRule() {
         QFETCH(QString, start);
@@ -316,7 +366,8 @@ private slots:
             menu->close();
         });
         // The right click as the window system delivers it: the edit passes it on to the box.
-        QTest::mouseClick(box.windowHandle(), Qt::RightButton, {}, box.lineEdit()->mapTo(&box, QPoint(5, 5)));
+        QTest::mouseClick(box.windowHandle(), Qt::RightButton, {},
+                          box.lineEdit()->mapTo(&box, QPoint(5, 5)));
         QVERIFY(found);
         QCOMPARE(box.lineEdit()->text(), u"A"_s);
     }

@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 #include <optional>
 
@@ -38,12 +37,12 @@
 
 namespace {
 
-
 // Catches the document each dialog hands to the preview while it lives.
 class PreviewCatcher {
 public:
     PreviewCatcher() {
-        SetLabelPreviewHook([this](const TLabelDocument& document) { Documents.push_back(document); });
+        SetLabelPreviewHook(
+            [this](const TLabelDocument& document) { Documents.push_back(document); });
     }
     ~PreviewCatcher() { SetLabelPreviewHook(nullptr); }
     PreviewCatcher(const PreviewCatcher&) = delete;
@@ -161,7 +160,8 @@ void TestLabelDialogs::ospDialog_fromTheView_okBuildsTheTickedLabels() {
     TOSPForm view(*m_cache, m_config);
     view.LoadData();
     view.vstOSPNodes->selectAll();
-    const std::vector<const TOrmNode*> cables = view.nodesModel().records(view.vstOSPNodes->selectedRows());
+    const std::vector<const TOrmNode*> cables =
+        view.nodesModel().records(view.vstOSPNodes->selectedRows());
     QVERIFY(cables.size() > 1);
 
     PreviewCatcher previews;
@@ -185,7 +185,8 @@ void TestLabelDialogs::ospDialog_fromTheView_okBuildsTheTickedLabels() {
     osp_labels::Choice choice;
     choice.drawerCableLabels = false;
     const TLabelDocument expected = osp_labels::BuildPages(
-        osp_labels::BuildLabelLists(*m_connection->Client(), idsOf(cables), choice), choice, LabelTextMeasure());
+        osp_labels::BuildLabelLists(*m_connection->Client(), idsOf(cables), choice), choice,
+        LabelTextMeasure());
     const TLabelDocument& built = previews.Documents.front();
     QVERIFY(!expected.pages.empty());
     QCOMPARE(texts(built), texts(expected));
@@ -196,7 +197,8 @@ void TestLabelDialogs::ospDialog_cancelBuildsNothing() {
     TOSPForm view(*m_cache, m_config);
     view.LoadData();
     PreviewCatcher previews;
-    whenModal<Tfrm_PrintOSPLabelsSelect>([](Tfrm_PrintOSPLabelsSelect& dialog) { click(dialog, "cxbtn_Cancel"); });
+    whenModal<Tfrm_PrintOSPLabelsSelect>(
+        [](Tfrm_PrintOSPLabelsSelect& dialog) { click(dialog, "cxbtn_Cancel"); });
     QCOMPARE(view.act_CableLabelsExecute(), 2);
     QVERIFY(previews.Documents.empty());
     // The view's entry opens the same dialog, and is enabled.
@@ -208,7 +210,8 @@ void TestLabelDialogs::ifcDialog_fromTheView_okBuildsTheTickedLabels() {
     TIFCForm view(*m_cache, m_config);
     view.LoadData();
     view.vstIFCNodes->selectAll();
-    const std::vector<const TOrmNode*> cables = view.nodesModel().records(view.vstIFCNodes->selectedRows());
+    const std::vector<const TOrmNode*> cables =
+        view.nodesModel().records(view.vstIFCNodes->selectedRows());
     QVERIFY(!cables.empty());
 
     PreviewCatcher previews;
@@ -230,11 +233,13 @@ void TestLabelDialogs::ifcDialog_fromTheView_okBuildsTheTickedLabels() {
     ifc_labels::Choice choice;
     choice.routeLabels = false;
     const TLabelDocument expected = ifc_labels::BuildPages(
-        ifc_labels::BuildLabelLists(*m_connection->Client(), idsOf(cables), choice), choice, LabelTextMeasure());
+        ifc_labels::BuildLabelLists(*m_connection->Client(), idsOf(cables), choice), choice,
+        LabelTextMeasure());
     QVERIFY(!expected.pages.empty());
     QCOMPARE(texts(previews.Documents.front()), texts(expected));
     QVERIFY(!texts(expected).join(QLatin1Char(' ')).contains(QStringLiteral("ROUTE")));
-    QCOMPARE(pdfPageWords(LabelPdf(previews.Documents.front()), m_folder.path()), documentPageWords(expected));
+    QCOMPARE(pdfPageWords(LabelPdf(previews.Documents.front()), m_folder.path()),
+             documentPageWords(expected));
 }
 
 void TestLabelDialogs::tailDialog_fromTheOspView_okBuildsTailsAndShowsTheTapeLength() {
@@ -266,11 +271,14 @@ void TestLabelDialogs::tailDialog_fromTheOspView_okBuildsTailsAndShowsTheTapeLen
 
     tail_labels::Choice choice;
     choice.circuitNames = true;
-    const TLabelDocument expected = tail_labels::BuildPages(tails, *m_cache, choice, LabelTextMeasure());
+    const TLabelDocument expected =
+        tail_labels::BuildPages(tails, *m_cache, choice, LabelTextMeasure());
     QCOMPARE(texts(previews.Documents.front()), texts(expected));
-    QCOMPARE(messages.Texts, QStringList{toQString(tail_labels::TotalLengthMessage(TapeLengthOf(expected)))});
+    QCOMPARE(messages.Texts,
+             QStringList{toQString(tail_labels::TotalLengthMessage(TapeLengthOf(expected)))});
     QVERIFY(TapeLengthOf(expected).wholeMillimetres() > 0);
-    QCOMPARE(pdfPageWords(LabelPdf(previews.Documents.front()), m_folder.path()), documentPageWords(expected));
+    QCOMPARE(pdfPageWords(LabelPdf(previews.Documents.front()), m_folder.path()),
+             documentPageWords(expected));
 }
 
 void TestLabelDialogs::tailDialog_fromThePatchView_cancelShowsZero() {
@@ -280,7 +288,8 @@ void TestLabelDialogs::tailDialog_fromThePatchView_cancelShowsZero() {
     QVERIFY(view.act_PrintTailLabels->isEnabled());
     PreviewCatcher previews;
     MessageCollector messages;
-    whenModal<TLabelsPatchTailsSelect>([](TLabelsPatchTailsSelect& dialog) { click(dialog, "btn_Cancel"); });
+    whenModal<TLabelsPatchTailsSelect>(
+        [](TLabelsPatchTailsSelect& dialog) { click(dialog, "btn_Cancel"); });
     view.act_PrintTailLabels->trigger();
     QVERIFY(previews.Documents.empty());
     QCOMPARE(messages.Texts, QStringList{QStringLiteral("Total label length used = 0mm")});

@@ -16,14 +16,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 // The label PDFs of the demo site read back by poppler's tools: as many pages as labels, each
 // page the label's own size, each page holding its label's texts.
 
 namespace {
-
 
 struct ReadPage {
     double widthMm = 0;
@@ -48,15 +46,20 @@ QStringList sortedWords(const QString& text) {
 // pdfinfo's page sizes and pdftotext's pages (split at its form feeds).
 std::vector<ReadPage> readBack(const QString& path) {
     std::vector<ReadPage> pages;
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                         QStringLiteral("1000000"), path});
-    static const QRegularExpression sizeLine(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
-                                             QRegularExpression::MultilineOption);
+    const QString info =
+        run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1000000"), path});
+    static const QRegularExpression sizeLine(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
     for (auto match = sizeLine.globalMatch(info); match.hasNext();) {
         const auto found = match.next();
-        pages.push_back({found.captured(1).toDouble() * 25.4 / 72, found.captured(2).toDouble() * 25.4 / 72, {}});
+        pages.push_back({found.captured(1).toDouble() * 25.4 / 72,
+                         found.captured(2).toDouble() * 25.4 / 72,
+                         {}});
     }
-    const QStringList texts = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    const QStringList texts =
+        run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QLatin1Char('\f'));
     for (std::size_t i = 0; i < pages.size() && i < static_cast<std::size_t>(texts.size()); ++i)
         pages[i].words = sortedWords(texts[static_cast<qsizetype>(i)]);
     return pages;
@@ -99,7 +102,8 @@ private:
 };
 
 void TestLabelPdf::initTestCase() {
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(), "poppler-utils is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(),
+             "poppler-utils is not installed");
     TOrmUsers user;
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
@@ -135,13 +139,13 @@ TLabelDocument TestLabelPdf::demoDocument(const QString& kind) const {
     TRestClient& client = *m_connection->Client();
     if (kind == QLatin1String("osp")) {
         const osp_labels::Choice every;
-        return osp_labels::BuildPages(osp_labels::BuildLabelLists(client, ids(cablesOf(enOSP)), every), every,
-                                      m_measure);
+        return osp_labels::BuildPages(
+            osp_labels::BuildLabelLists(client, ids(cablesOf(enOSP)), every), every, m_measure);
     }
     if (kind == QLatin1String("ifc")) {
         const ifc_labels::Choice every;
-        return ifc_labels::BuildPages(ifc_labels::BuildLabelLists(client, ids(cablesOf(enIFC)), every), every,
-                                      m_measure);
+        return ifc_labels::BuildPages(
+            ifc_labels::BuildLabelLists(client, ids(cablesOf(enIFC)), every), every, m_measure);
     }
     tail_labels::Choice every;
     every.circuitNames = true;
@@ -172,8 +176,8 @@ void TestLabelPdf::demoLabels_pagesReadBackAsTheirLabels() {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const TLabelPage& label = document.pages[i];
         const QByteArray where = QByteArray("page ") + QByteArray::number(qulonglong(i + 1));
-        const QByteArray width = where + " width " + QByteArray::number(pages[i].widthMm) + " for " +
-                                 QByteArray::number(label.paperWidth);
+        const QByteArray width = where + " width " + QByteArray::number(pages[i].widthMm) +
+                                 " for " + QByteArray::number(label.paperWidth);
         QVERIFY2(std::abs(pages[i].widthMm - label.paperWidth) <= 0.1, width.constData());
         const QByteArray height = where + " height " + QByteArray::number(pages[i].heightMm);
         QVERIFY2(std::abs(pages[i].heightMm - label.paperHeight) <= 0.1, height.constData());
@@ -198,10 +202,13 @@ void TestLabelPdf::pageSizes_ofEachKindAsLaidOut() {
     QCOMPARE(pages.size(), std::size_t(6));
     const double widths[] = {textWidth + 8, 66, 20 + 2 * tailWidth, 35, 21, 40};
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        QVERIFY2(std::abs(pages[i].widthMm - widths[i]) <= 0.1, QByteArray::number(pages[i].widthMm).constData());
-        QVERIFY2(std::abs(pages[i].heightMm - 9) <= 0.1, QByteArray::number(pages[i].heightMm).constData());
+        QVERIFY2(std::abs(pages[i].widthMm - widths[i]) <= 0.1,
+                 QByteArray::number(pages[i].widthMm).constData());
+        QVERIFY2(std::abs(pages[i].heightMm - 9) <= 0.1,
+                 QByteArray::number(pages[i].heightMm).constData());
     }
-    QCOMPARE(pages[1].words, sortedWords(QStringLiteral("TF 0012 ABC 5A6S3F2P1-12 DEF 7B1S4P13-24")));
+    QCOMPARE(pages[1].words,
+             sortedWords(QStringLiteral("TF 0012 ABC 5A6S3F2P1-12 DEF 7B1S4P13-24")));
     QCOMPARE(pages[2].words, sortedWords(QStringLiteral("DWDM | R01S1D1P1 R02S3D2P5")));
 }
 
@@ -226,8 +233,10 @@ void TestLabelPdf::unwritablePath_failsAndLeavesNoFile() {
 void TestLabelPdf::exactBoxes_refuseATextNotWrittenByQt() {
     const std::string cases[] = {
         "not a pdf",
-        "%PDF-1.4\n1 0 obj\n<< /MediaBox [0 0 10.000000 20.000000] >>\nendobj\n", // no xref
-        "%PDF-1.4\n1 0 obj\n<< /MediaBox [0 0 10 20] >>\n<< /MediaBox [0 0 10 20] >>\n", // two boxes, one size
+        "%PDF-1.4\n1 0 obj\n<< /MediaBox [0 0 10.000000 20.000000] >>\nendobj\n",        // no xref
+        "%PDF-1.4\n1 0 obj\n<< /MediaBox [0 0 10 20] >>\n<< /MediaBox [0 0 10 20] >>\n", // two
+                                                                                         // boxes,
+                                                                                         // one size
     };
     for (const std::string& text : cases) {
         std::string pdf = text;

@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +26,10 @@ QString layoutOf(const GridView& grid) {
     QStringList cols;
     const QHeaderView* h = grid.header();
     for (int i = 0; i < h->count(); ++i)
-        cols << u"%1:%2:%3:%4"_s.arg(i).arg(h->visualIndex(i)).arg(grid.layoutWidth(i)).arg(h->isSectionHidden(i) ? 0 : 1);
+        cols << u"%1:%2:%3:%4"_s.arg(i)
+                    .arg(h->visualIndex(i))
+                    .arg(grid.layoutWidth(i))
+                    .arg(h->isSectionHidden(i) ? 0 : 1);
     return cols.join(u' ');
 }
 
@@ -55,8 +57,9 @@ private slots:
         QCOMPARE(config.TreeArray[0]->Name, std::string("vstOSPPorts"));
         // A hidden column keeps the width it had; the others have the table's at this font.
         const auto table = [&](int width) { return scaledColumnWidth(width, grid->widthScale()); };
-        QCOMPARE(storedOf(*config.TreeArray[0]),
-                 u"0:1:%1:1 1:2:77:1 2:3:%2:0 3:0:%3:1"_s.arg(table(40)).arg(table(42)).arg(table(43)));
+        QCOMPARE(
+            storedOf(*config.TreeArray[0]),
+            u"0:1:%1:1 1:2:77:1 2:3:%2:0 3:0:%3:1"_s.arg(table(40)).arg(table(42)).arg(table(43)));
     }
 
     void storingAgainReplacesTheSameTree() {
@@ -86,8 +89,8 @@ private slots:
         QTest::addColumn<QList<int>>("hidden");
         QTest::newRow("columns 2 and 5 hidden") << QList<int>{} << QList<int>{2, 5};
         QTest::newRow("reordered and resized") << QList<int>{5, 0, 1, 4, 7, 2} << QList<int>{};
-        QTest::newRow("reversed with one hidden") << QList<int>{7, 0, 7, 1, 7, 2, 7, 3, 7, 4, 7, 5, 7, 6}
-                                                  << QList<int>{0};
+        QTest::newRow("reversed with one hidden")
+            << QList<int>{7, 0, 7, 1, 7, 2, 7, 3, 7, 4, 7, 5, 7, 6} << QList<int>{0};
         QTest::newRow("all hidden") << QList<int>{} << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
     }
     void roundTripThroughTheFileRestoresExactly() {
@@ -117,7 +120,8 @@ private slots:
     void entriesBeyondTheColumnsAreSkipped() {
         TConfig config;
         config.AddTree(std::make_unique<TTree>(
-            TTree{"vstTraffic", {{0, 2, 61, true}, {9, 0, 99, false}, {1, 0, 62, false}, {2, 1, 63, true}}}));
+            TTree{"vstTraffic",
+                  {{0, 2, 61, true}, {9, 0, 99, false}, {1, 0, 62, false}, {2, 1, 63, true}}}));
         auto grid = makeGrid(u"vstTraffic"_s, 3);
         ApplyLayout(config, *grid);
         QCOMPARE(layoutOf(*grid), u"0:2:61:1 1:0:62:0 2:1:63:1"_s);
@@ -132,7 +136,8 @@ private slots:
             const QString before = layoutOf(*grid);
             ApplyLayout(config, *grid);
             QCOMPARE(layoutOf(*grid), before);
-            QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight), QColor(0x00, 0x00, 0xDC));
+            QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight),
+                     QColor(0x00, 0x00, 0xDC));
         }
     }
 
@@ -141,7 +146,8 @@ private slots:
         config.AddTree(std::make_unique<TTree>(TTree{"vstPatch", {{0, 0, 50, true}}}));
         auto grid = makeGrid(u"vstPatch"_s, 2);
         ApplyLayout(config, *grid);
-        QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight), QColor(0x00, 0x00, 0xDC));
+        QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight),
+                 QColor(0x00, 0x00, 0xDC));
     }
 };
 

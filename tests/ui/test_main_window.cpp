@@ -17,12 +17,12 @@
 #include "widgets/message_box.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +33,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 #include <future>
 #include <memory>
@@ -56,8 +55,7 @@ bool logIn(ClientConnection& connection, const TestServer& server, const std::st
 // Runs `step` on the first top-level widget of type W once it shows, while a modal loop
 // (a dialog's exec or the application's) is running. When none shows within the deadline
 // the test fails and every window closes, so the loop ends instead of waiting for ever.
-template <class W>
-void whenShown(std::function<void(W*)> step, int deadlineMs = 30000) {
+template <class W> void whenShown(std::function<void(W*)> step, int deadlineMs = 30000) {
     auto* timer = new QTimer;
     timer->setInterval(20);
     const QDeadlineTimer deadline(deadlineMs);
@@ -88,7 +86,9 @@ void typeLogin(TUsers_Login* login, const QString& name, const QString& password
     login->btn_Ok->click();
 }
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -173,7 +173,8 @@ void TestMainWindow::login_success_countsAndRemembersUser() {
 
 void TestMainWindow::login_failure_endsWithoutWritingConfig() {
     MessageCollector messages;
-    whenShown<TUsers_Login>([](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
+    whenShown<TUsers_Login>(
+        [](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
     QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
     QCOMPARE(messages.Texts, QStringList{u"Invalid Username or Password"_qs});
     QVERIFY(!QFile::exists(QString::fromLatin1(kConfigFileName)));
@@ -184,7 +185,8 @@ void TestMainWindow::login_failure_endsWithoutWritingConfig() {
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("{ \"LastUser\": ");
     }
-    whenShown<TUsers_Login>([](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
+    whenShown<TUsers_Login>(
+        [](TUsers_Login* login) { typeLogin(login, u"admin"_qs, u"wrong"_qs); });
     QCOMPARE(runTessary({m_server->host(), m_server->port()}), 1);
     QVERIFY(QFile::exists(QString::fromLatin1(kConfigFileName) + u".bad"_qs));
     QFile::remove(QString::fromLatin1(kConfigFileName));
@@ -258,7 +260,8 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
     ClientConnection connection;
     QVERIFY(connection.Connect({m_server->host(), m_server->port()}));
     TOrmUsers user;
-    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    QVERIFY(
+        connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
     connection.UserID = user.ID;
     ClientConnection other;
     QVERIFY(other.Connect({m_server->host(), m_server->port()}));
@@ -313,7 +316,8 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
     QCOMPARE(traffic->trafficModel().visibleRowCount(), 0);
     QVERIFY(window.act_SiteRefresh->isEnabled());
     QVERIFY(!window.act_SiteErrorCheck->isEnabled());
-    QVERIFY(connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
+    QVERIFY(
+        connection.Client()->Login(m_server->adminName(), md5Hex(m_server->adminPassword()), user));
     window.act_SiteRefresh->trigger();
     QCOMPARE(messages.Texts.size(), 1);
     QVERIFY(osp->nodesModel().visibleRowCount() > 0);
@@ -436,7 +440,8 @@ void TestMainWindow::busyServer_readWaitShowsNotice() {
 
     // Holds the only reader until the server's time limit ends it.
     auto slow = std::async(std::launch::async, [&hog] {
-        return hog.ExecuteList("SELECT count(*) FROM Site a, Site b, Site c, Site d, Site e").has_value();
+        return hog.ExecuteList("SELECT count(*) FROM Site a, Site b, Site c, Site d, Site e")
+            .has_value();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     bool noticeShown = false;
@@ -480,8 +485,8 @@ void TestMainWindow::layout_storedAtExitAndRestoredAtNextStart() {
 
     TConfig config;
     QVERIFY(config.Load(kConfigFileName));
-    for (const char* grid : {"vstOSPNodes", "vstOSPPorts", "vstIFCNodes", "vstIFCPorts", "vstSYSNodes",
-                             "vstSYSPorts", "vstTraffic", "vstPatch"})
+    for (const char* grid : {"vstOSPNodes", "vstOSPPorts", "vstIFCNodes", "vstIFCPorts",
+                             "vstSYSNodes", "vstSYSPorts", "vstTraffic", "vstPatch"})
         QVERIFY2(config.FindTree(grid), grid);
 
     bool checked = false;

@@ -49,7 +49,8 @@ private slots:
         BoxMessageSink sink;
         sink.showMessage("Error loading site data \xc3\xa9");
         ShowMessage(u"Please select a site"_s);
-        QCOMPARE(messages.Texts, (QStringList{toQString("Error loading site data \xc3\xa9"), u"Please select a site"_s}));
+        QCOMPARE(messages.Texts, (QStringList{toQString("Error loading site data \xc3\xa9"),
+                                              u"Please select a site"_s}));
     }
 
     void withoutAHookABoxWithOkShowsTheText() {

@@ -4,18 +4,17 @@
 #include "data/site_data.h"
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
-#include "ui/views/grid_view.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/cable_edit_dialog.h"
+#include "ui/views/grid_view.h"
 #include "ui/views/osp_form.h"
-#include "widgets/modal_result.h"
 #include "widgets/message_box.h"
+#include "widgets/modal_result.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QMenu>
 #include <QtTest>
-
 #include <memory>
 
 class TestOSPView : public QObject {
@@ -25,7 +24,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-
 
     void modelsPassTheTester();
     void load_selectsFirstCableAndShowsOnlyItsFibres();
@@ -88,7 +86,9 @@ void TestOSPView::init() {
     m_view->LoadData();
 }
 
-void TestOSPView::cleanup() { m_view.reset(); }
+void TestOSPView::cleanup() {
+    m_view.reset();
+}
 
 TID TestOSPView::cableWith(bool patched) const {
     for (const TOrmNode& node : m_cache->NodeList()) {
@@ -104,8 +104,10 @@ TID TestOSPView::cableWith(bool patched) const {
 }
 
 void TestOSPView::modelsPassTheTester() {
-    QAbstractItemModelTester nodes(&m_view->nodesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QAbstractItemModelTester ports(&m_view->portsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester nodes(&m_view->nodesModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester ports(&m_view->portsModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_view->vstOSPNodes->selectRow(1);
     m_view->RememberSelection();
     m_view->LoadData();
@@ -218,7 +220,8 @@ void TestOSPView::deleteGuard_refusesPatchedCable() {
     QVERIFY(m_view->vstOSPNodes->selectId(patched));
     m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(patched));
     m_view->act_CableDeleteExecute();
-    QCOMPARE(messages.Texts, QStringList{u"Some ports have patches - Please delete the patches first"_qs});
+    QCOMPARE(messages.Texts,
+             QStringList{u"Some ports have patches - Please delete the patches first"_qs});
 
     messages.Texts.clear();
     QVERIFY(m_view->vstOSPNodes->selectId(unpatched));

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
@@ -87,7 +86,8 @@ void TestPatchDialogs::cleanup() {
     m_server.reset();
 }
 
-const TOrmPort* TestPatchDialogs::port(const std::function<bool(const TOrmPort&)>& wanted, int skip) const {
+const TOrmPort* TestPatchDialogs::port(const std::function<bool(const TOrmPort&)>& wanted,
+                                       int skip) const {
     for (const TOrmPort& p : m_cache->PortList())
         if (wanted(p) && skip-- == 0)
             return &p;
@@ -111,12 +111,17 @@ TOrmPort TestPatchDialogs::stored(TID id) const {
     return rows.empty() ? TOrmPort{} : rows.front();
 }
 
-bool freeFibre(const TOrmPort& p) { return p.PortType == ptOSP && p.PatchedToID == 0; }
-bool patchedFibre(const TOrmPort& p) { return p.PortType == ptOSP && farEndOf(p) != nullptr; }
+bool freeFibre(const TOrmPort& p) {
+    return p.PortType == ptOSP && p.PatchedToID == 0;
+}
+bool patchedFibre(const TOrmPort& p) {
+    return p.PortType == ptOSP && farEndOf(p) != nullptr;
+}
 
 void TestPatchDialogs::grid_filterButtonsShowOnlyTheirPortTypesWithTheirColours() {
     TPatchPortGrid grid(*m_cache, QStringLiteral("vstPatchAdd"), &m_config);
-    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     grid.fill();
     QVERIFY(grid.btn_All->isChecked());
     QCOMPARE(grid.PortFilter(), 15);
@@ -124,7 +129,9 @@ void TestPatchDialogs::grid_filterButtonsShowOnlyTheirPortTypesWithTheirColours(
         QPushButton* button;
         int filter;
         TPortType only;
-    } cases[] = {{grid.btn_OSP, 1, ptOSP}, {grid.btn_IFC_OSP, 2, ptIFC_OSP}, {grid.btn_IFC_EQU, 4, ptIFC_EQU},
+    } cases[] = {{grid.btn_OSP, 1, ptOSP},
+                 {grid.btn_IFC_OSP, 2, ptIFC_OSP},
+                 {grid.btn_IFC_EQU, 4, ptIFC_EQU},
                  {grid.btn_EQU, 8, ptSYS}};
     for (const auto& c : cases) {
         QTest::mouseClick(c.button, Qt::LeftButton);
@@ -147,7 +154,11 @@ void TestPatchDialogs::grid_filterButtonsShowOnlyTheirPortTypesWithTheirColours(
     // Port rows of the SYS filter are red, as are their system rows; IFC SYS sides grey.
     const QModelIndex top = grid.model()->index(0, 0);
     QCOMPARE(grid.model()->data(top, Qt::BackgroundRole).value<QBrush>().color(), ThemeRed);
-    QCOMPARE(grid.model()->data(grid.model()->index(0, 0, top), Qt::BackgroundRole).value<QBrush>().color(), ThemeRed);
+    QCOMPARE(grid.model()
+                 ->data(grid.model()->index(0, 0, top), Qt::BackgroundRole)
+                 .value<QBrush>()
+                 .color(),
+             ThemeRed);
     QTest::mouseClick(grid.btn_IFC_EQU, Qt::LeftButton);
     const QModelIndex side = grid.model()->index(0, 0, grid.model()->index(0, 0));
     QCOMPARE(grid.model()->data(side, Qt::BackgroundRole).value<QBrush>().color(), ThemeGrey);
@@ -175,11 +186,13 @@ void TestPatchDialogs::add_defaultsPreviewAndValidationMessages() {
     QCOMPARE(dialog.lbl_FromPortA->text(), toQString(FullLabel(*source)));
     QTest::mouseClick(dialog.vstPatchAdd->btn_OSP, Qt::LeftButton);
     dialog.vstPatchAdd->selectPorts({patched->ID});
-    QCOMPARE(dialog.lbl_ToPortA->text(), toQString(FullLabel(*patched)) + u"  (ERROR: Has Patch)"_qs);
+    QCOMPARE(dialog.lbl_ToPortA->text(),
+             toQString(FullLabel(*patched)) + u"  (ERROR: Has Patch)"_qs);
     dialog.kivcb_Traffic->setCurrentIndex(0);
     QCOMPARE(dialog.lbl_SelectTraffic->text(), dialog.kivcb_Traffic->itemText(0));
     dialog.btn_OkClick();
-    QCOMPARE(messages.Texts.last(), toQString(PortLabel(*patched) + " already has a patch - Please review patch data"));
+    QCOMPARE(messages.Texts.last(),
+             toQString(PortLabel(*patched) + " already has a patch - Please review patch data"));
     // Three selected rows pick no target.
     dialog.vstPatchAdd->selectPorts({free2->ID, patched->ID, source->ID});
     QCOMPARE(dialog.lbl_ToPortA->text(), QString());
@@ -190,7 +203,8 @@ void TestPatchDialogs::add_defaultsPreviewAndValidationMessages() {
 
 void TestPatchDialogs::add_fullPathThroughTheOspMenu() {
     const TOrmPort* source = port(freeFibre);
-    const TOrmPort* target = port([](const TOrmPort& p) { return p.PortType == ptSYS && p.PatchedToID == 0; });
+    const TOrmPort* target =
+        port([](const TOrmPort& p) { return p.PortType == ptSYS && p.PatchedToID == 0; });
     QVERIFY(source && target);
     const TID sourceId = source->ID, targetId = target->ID;
     selectInView({source});
@@ -248,7 +262,8 @@ void TestPatchDialogs::swap_countMessageAndFullPathThroughTheOspMenu() {
     const TOrmPort* one = port(patchedFibre, 0);
     QVERIFY(one);
     const TOrmPort* two = port([one](const TOrmPort& p) {
-        return patchedFibre(p) && p.NodeID == one->NodeID && p.ID != one->ID && p.TrafficID != one->TrafficID;
+        return patchedFibre(p) && p.NodeID == one->NodeID && p.ID != one->ID &&
+               p.TrafficID != one->TrafficID;
     });
     QVERIFY(two);
     {
@@ -279,7 +294,8 @@ void TestPatchDialogs::delete_listsFarEndsAndFullPathThroughTheOspMenu() {
     QVERIFY(one);
     const TID id = one->ID, farId = one->PatchedToID;
     const QString farText = toQString(PatchedToText(*one));
-    const QString traffic = toQString(one->TrafficRec ? one->TrafficRec->TrafficName : std::string());
+    const QString traffic =
+        toQString(one->TrafficRec ? one->TrafficRec->TrafficName : std::string());
     selectInView({one});
     QVERIFY(m_view->act_Patch_Delete->isEnabled());
     whenModal<TPortListConfirm>([&](TPortListConfirm& dialog) {
@@ -304,7 +320,8 @@ void TestPatchDialogs::delete_listsFarEndsAndFullPathThroughTheOspMenu() {
     moved.PatchedToID = id;
     QVERIFY(m_connection->Client()->Update(moved, "PatchedToID"));
     MessageCollector messages;
-    TPortListConfirm dialog(TPortListConfirm::Kind::PatchDelete, *m_connection->Client(), {again}, "admin");
+    TPortListConfirm dialog(TPortListConfirm::Kind::PatchDelete, *m_connection->Client(), {again},
+                            "admin");
     dialog.btn_OkClick();
     QCOMPARE(messages.Texts, QStringList{QString::fromUtf8(kPatchesChanged)});
     QCOMPARE(dialog.result(), mrOk);

@@ -22,7 +22,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
-
 #include <memory>
 
 class TestPatchView : public QObject {
@@ -68,7 +67,9 @@ void TestPatchView::init() {
     m_view->LoadData();
 }
 
-void TestPatchView::cleanup() { m_view.reset(); }
+void TestPatchView::cleanup() {
+    m_view.reset();
+}
 
 void TestPatchView::reload() {
     m_view->RememberSelection();
@@ -77,7 +78,8 @@ void TestPatchView::reload() {
 }
 
 void TestPatchView::modelPassesTheTester() {
-    QAbstractItemModelTester tester(&m_view->patchModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(&m_view->patchModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_view->pnl_Filter->edt_Filter->setText(QStringLiteral("gpon"));
     m_view->pnl_Filter->edt_Filter->clear();
     m_view->vstPatch->HeaderClick(1, Qt::LeftButton, Qt::NoModifier);
@@ -119,7 +121,8 @@ void TestPatchView::filter_caseBlindOverEveryColumn() {
 void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QMenu* menu = m_view->vstPatchGetPopupMenu({});
     QCOMPARE(menu, m_view->pum_Patch);
-    QCOMPARE(menu->actions(), (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
+    QCOMPARE(menu->actions(),
+             (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
     QVERIFY(m_view->act_PrintTailLabels->isEnabled());
 }
@@ -135,8 +138,8 @@ void TestPatchView::refresh_keepsSelectedPatchByItsToPort() {
 
 void TestPatchView::tailList_fromThenToPerRow() {
     m_view->vstPatch->selectRow(2);
-    m_view->vstPatch->selectionModel()->select(m_view->patchModel().index(4, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_view->vstPatch->selectionModel()->select(
+        m_view->patchModel().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const std::vector<const TOrmPort*> tails = m_view->TailList();
     QCOMPARE(tails.size(), std::size_t{4});
     QCOMPARE(tails[0]->ID, m_view->patchModel().record(2)->FromID);
@@ -151,16 +154,17 @@ void TestPatchView::copy_putsSelectedRowsAsShownOnTheClipboard() {
     header->setSectionHidden(4, true);
     header->moveSection(header->visualIndex(6), 0);
     m_view->vstPatch->selectRow(1);
-    m_view->vstPatch->selectionModel()->select(m_view->patchModel().index(3, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_view->vstPatch->selectionModel()->select(
+        m_view->patchModel().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_view->act_CopyToClipboard->trigger();
 
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QStringList lines = data->text().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QStringLiteral("To Node\tFrom Position\tFrom Node\tFrom Shelf Type\tTraffic Name\t"
-                                      "To Shelf Type\tTo Position"));
+    QCOMPARE(lines[0],
+             QStringLiteral("To Node\tFrom Position\tFrom Node\tFrom Shelf Type\tTraffic Name\t"
+                            "To Shelf Type\tTo Position"));
     for (int i : {1, 2}) {
         const TPatchRec& rec = *m_view->patchModel().record(i == 1 ? 1 : 3);
         const QStringList cells = lines[i].split(u'\t');
@@ -189,7 +193,8 @@ void TestPatchView::copyText_quotesCsvAndEscapesHtml() {
     const GridCopyText text = SelectedRowsText(grid);
     const QStringList csv = text.csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(csv.size(), 2);
-    QCOMPARE(csv[1], QStringLiteral("P1,\"Jumper, temporary\",,\"The \"\"A\"\" <circuit>\",two\tcells,,,"));
+    QCOMPARE(csv[1],
+             QStringLiteral("P1,\"Jumper, temporary\",,\"The \"\"A\"\" <circuit>\",two\tcells,,,"));
     // A tab inside a cell must not split the plain text's columns.
     QCOMPARE(text.plain.split(u'\n')[1].split(u'\t').size(), 8);
     QVERIFY(text.html.contains(QStringLiteral("<td>The &quot;A&quot; &lt;circuit&gt;</td>")));

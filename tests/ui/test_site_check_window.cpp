@@ -23,16 +23,17 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
 
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The row under `parent` whose first cell starts with `text`.
-QModelIndex rowStartingWith(const QAbstractItemModel& model, const QString& text, const QModelIndex& parent = {}) {
+QModelIndex rowStartingWith(const QAbstractItemModel& model, const QString& text,
+                            const QModelIndex& parent = {}) {
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         if (index.data().toString().startsWith(text))
@@ -41,7 +42,9 @@ QModelIndex rowStartingWith(const QAbstractItemModel& model, const QString& text
     return {};
 }
 
-qint64 iconKey(const QModelIndex& index) { return index.data(Qt::DecorationRole).value<QIcon>().cacheKey(); }
+qint64 iconKey(const QModelIndex& index) {
+    return index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+}
 
 } // namespace
 
@@ -91,7 +94,8 @@ void TestSiteCheckWindow::cleanup() {
 
 void TestSiteCheckWindow::start_fillsTheTreeWithTextsIconsAndHints() {
     Tfrm_Site_CheckErrors window(*m_cache, nullptr);
-    QAbstractItemModelTester tester(window.vstErrors->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(window.vstErrors->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModel& model = *window.vstErrors->model();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Check"));
@@ -111,12 +115,14 @@ void TestSiteCheckWindow::start_fillsTheTreeWithTextsIconsAndHints() {
     QCOMPARE(model.rowCount(osp), 4);
     const QModelIndex portCount = model.index(0, 0, osp);
     QCOMPARE(portCount.data().toString(), QStringLiteral("Port count mismatch  (Errors = 1)"));
-    QCOMPARE(portCount.data(Qt::ToolTipRole).toString(),
-             QStringLiteral("Compares the actual number of ports to the number of ports in the cable"));
+    QCOMPARE(
+        portCount.data(Qt::ToolTipRole).toString(),
+        QStringLiteral("Compares the actual number of ports to the number of ports in the cable"));
     const QModelIndex fault = model.index(0, 0, portCount);
     QCOMPARE(fault.data().toString(), QStringLiteral("CHB-RDL OFSU 02/24"));
     QCOMPARE(fault.siblingAtColumn(1).data().toString(), QStringLiteral("Cable=24    Actual=23"));
-    const QString remedy = QStringLiteral("Make sure the actual number of ports are equal to the number of ports of the cable");
+    const QString remedy = QStringLiteral(
+        "Make sure the actual number of ports are equal to the number of ports of the cable");
     QCOMPARE(fault.data(Qt::ToolTipRole).toString(), remedy);
     QCOMPARE(fault.siblingAtColumn(1).data(Qt::ToolTipRole).toString(), remedy);
     QVERIFY(osp.siblingAtColumn(1).data(Qt::ToolTipRole).toString().isEmpty());
@@ -124,13 +130,14 @@ void TestSiteCheckWindow::start_fillsTheTreeWithTextsIconsAndHints() {
     // Icons by weight on section and check rows, none on faults and in the Info column.
     const QModelIndex ifc = model.index(1, 0);
     const QModelIndex patch = model.index(4, 0);
-    const QModelIndex acrossRows = rowStartingWith(model, QStringLiteral("Patches across rows"), patch);
+    const QModelIndex acrossRows =
+        rowStartingWith(model, QStringLiteral("Patches across rows"), patch);
     const QModelIndex fine = rowStartingWith(model, QStringLiteral("Duplicates"), osp);
     QVERIFY(acrossRows.isValid() && fine.isValid());
-    QCOMPARE(iconKey(osp), iconKey(portCount));    // error
-    QCOMPARE(iconKey(ifc), iconKey(fine));         // nothing found
+    QCOMPARE(iconKey(osp), iconKey(portCount)); // error
+    QCOMPARE(iconKey(ifc), iconKey(fine));      // nothing found
     QVERIFY(iconKey(osp) != iconKey(ifc));
-    QVERIFY(iconKey(acrossRows) != iconKey(osp));  // warning
+    QVERIFY(iconKey(acrossRows) != iconKey(osp)); // warning
     QVERIFY(iconKey(acrossRows) != iconKey(ifc));
     QVERIFY(!osp.data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(fault.data(Qt::DecorationRole).value<QIcon>().isNull());
@@ -147,7 +154,8 @@ void TestSiteCheckWindow::copy_putsTheCopyTextOnTheClipboard() {
     QVERIFY(window.btn_CopyText->isEnabled());
     window.btn_CopyText->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), q(SiteCheckCopyText(RunSiteCheck(*m_cache))));
-    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Patches across rows  (Warnings = 2)\r\n")));
+    QVERIFY(QGuiApplication::clipboard()->text().contains(
+        QStringLiteral("Patches across rows  (Warnings = 2)\r\n")));
 }
 
 void TestSiteCheckWindow::abort_stopsTheSectionsNotBegun() {
@@ -180,7 +188,8 @@ void TestSiteCheckWindow::close_closesWhenIdle() {
         window.btn_Ok->click();
         window.btn_Cancel->click();
     });
-    QCOMPARE(Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_cache, nullptr, {}), int(QDialog::Rejected));
+    QCOMPARE(Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_cache, nullptr, {}),
+             int(QDialog::Rejected));
 }
 
 void TestSiteCheckWindow::layout_storedAndRestored() {

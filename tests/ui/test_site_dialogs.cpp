@@ -3,13 +3,13 @@
 #include "data/services.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
+#include "tests/ui/ui_test_helpers.h"
 #include "ui/main/site_dialog.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/grid_view.h"
-#include "tests/ui/ui_test_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -25,7 +25,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 
@@ -170,8 +169,8 @@ void TestSiteDialogs::selection_sortsStacByteWiseAndFlipsOnHeaderClick() {
 
     // Byte order: upper case before lower case, B10 before B9.
     const QStringList ascending = visibleStacs(*model);
-    QCOMPARE(ascending.mid(0, 3), (QStringList{QStringLiteral("B10"), QStringLiteral("B9"),
-                                               QStringLiteral("C1")}));
+    QCOMPARE(ascending.mid(0, 3),
+             (QStringList{QStringLiteral("B10"), QStringLiteral("B9"), QStringLiteral("C1")}));
     QCOMPARE(ascending.last(), QStringLiteral("a12x"));
     QCOMPARE(grid->gridHeader()->sortImageOf(1), 0);
 
@@ -198,12 +197,15 @@ void TestSiteDialogs::selection_filter_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("stacs");
     QTest::newRow("ID 12 and sites containing 12")
-        << QStringLiteral("12") << QStringList{QStringLiteral("C1"), QStringLiteral("ZED"), QStringLiteral("a12x")};
+        << QStringLiteral("12")
+        << QStringList{QStringLiteral("C1"), QStringLiteral("ZED"), QStringLiteral("a12x")};
     QTest::newRow("lower case typed matches any case")
         << QStringLiteral("b1") << QStringList{QStringLiteral("B10")};
-    QTest::newRow("ID and STAC run together") << QStringLiteral("3A12") << QStringList{QStringLiteral("a12x")};
+    QTest::newRow("ID and STAC run together")
+        << QStringLiteral("3A12") << QStringList{QStringLiteral("a12x")};
     QTest::newRow("name text") << QStringLiteral("twelf") << QStringList{QStringLiteral("ZED")};
-    QTest::newRow("fields run together without blanks") << QStringLiteral("b9 bay") << QStringList{};
+    QTest::newRow("fields run together without blanks")
+        << QStringLiteral("b9 bay") << QStringList{};
     QTest::newRow("no match") << QStringLiteral("qqq") << QStringList{};
 }
 
@@ -256,7 +258,8 @@ void TestSiteDialogs::selection_executeReturnsChosenSiteOrCancel() {
     QCOMPARE(TSite_Select_VST::Execute(*m_sites, config, chosen), mrOk);
     QCOMPARE(chosen, m_site12);
 
-    whenModal<TSite_Select_VST>([](TSite_Select_VST& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    whenModal<TSite_Select_VST>(
+        [](TSite_Select_VST& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     QCOMPARE(TSite_Select_VST::Execute(*m_sites, config, chosen), mrCancel);
     QCOMPARE(chosen, m_site12);
 
@@ -306,8 +309,10 @@ void TestSiteDialogs::selection_siteNameTakesTheRemainingWidth() {
             return !grid->horizontalScrollBar()->isVisible() &&
                    header->sectionSize(2) == grid->viewport()->width() - others;
         };
-        QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("%1 + %2 + %3 in %4").arg(header->sectionSize(0))
-                                            .arg(header->sectionSize(1)).arg(header->sectionSize(2))
+        QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("%1 + %2 + %3 in %4")
+                                            .arg(header->sectionSize(0))
+                                            .arg(header->sectionSize(1))
+                                            .arg(header->sectionSize(2))
                                             .arg(grid->viewport()->width())));
         // A click on a name scrolls nothing away.
         const QModelIndex name = grid->gridModel()->index(0, 2);
@@ -328,10 +333,12 @@ void TestSiteDialogs::dialog_modesShowCaptionButtonAndEditability_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("editable");
     using Mode = Tfrm_Site_AddEditDelete::Mode;
-    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Site") << QStringLiteral("Add") << true;
-    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Site (4)") << QStringLiteral("Update") << true;
-    QTest::newRow("delete") << int(Mode::Delete) << QStringLiteral("Delete Site (4)") << QStringLiteral("Delete")
-                            << false;
+    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Site") << QStringLiteral("Add")
+                         << true;
+    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Site (4)")
+                          << QStringLiteral("Update") << true;
+    QTest::newRow("delete") << int(Mode::Delete) << QStringLiteral("Delete Site (4)")
+                            << QStringLiteral("Delete") << false;
 }
 
 void TestSiteDialogs::dialog_modesShowCaptionButtonAndEditability() {
@@ -447,10 +454,12 @@ void TestSiteDialogs::dialog_refusedWritesKeepTheDialogOpen_data() {
     QTest::addColumn<bool>("loggedOut");
     QTest::addColumn<QString>("message");
     using Mode = Tfrm_Site_AddEditDelete::Mode;
-    QTest::newRow("add without a session") << int(Mode::Add) << true << QStringLiteral("Error adding record");
-    QTest::newRow("edit of a site that is gone") << int(Mode::Edit) << false << QStringLiteral("Error updating record");
-    QTest::newRow("delete of a site that is gone") << int(Mode::Delete) << false
-                                                   << QStringLiteral("Error deleting record");
+    QTest::newRow("add without a session")
+        << int(Mode::Add) << true << QStringLiteral("Error adding record");
+    QTest::newRow("edit of a site that is gone")
+        << int(Mode::Edit) << false << QStringLiteral("Error updating record");
+    QTest::newRow("delete of a site that is gone")
+        << int(Mode::Delete) << false << QStringLiteral("Error deleting record");
 }
 
 void TestSiteDialogs::dialog_refusedWritesKeepTheDialogOpen() {
@@ -484,7 +493,8 @@ void TestSiteDialogs::dialog_cancelStoresNothing() {
     result = Tfrm_Site_AddEditDelete::NewSite(*m_client, m_user);
     QCOMPARE(result, mrCancel);
     std::vector<TOrmSite> matching;
-    QVERIFY(m_client->RetrieveIList(matching, "SiteSTAC = ?", {SqlValue(std::string("CANCELLED"))}));
+    QVERIFY(
+        m_client->RetrieveIList(matching, "SiteSTAC = ?", {SqlValue(std::string("CANCELLED"))}));
     QVERIFY(matching.empty());
 }
 
@@ -527,7 +537,8 @@ void TestSiteDialogs::manager_listsByStacAndReloadsAfterAdd() {
         dialog.reject();
     });
     manager.act_EditExecute();
-    whenModal<Tfrm_Site_AddEditDelete>([](Tfrm_Site_AddEditDelete& dialog) { dialog.btn_OKClick(); });
+    whenModal<Tfrm_Site_AddEditDelete>(
+        [](Tfrm_Site_AddEditDelete& dialog) { dialog.btn_OKClick(); });
     manager.act_DeleteExecute();
     QCOMPARE(model->visibleRowCount(), 0);
     QCOMPARE(statusText(manager), QStringLiteral("Sites = %1").arg(all.size()));

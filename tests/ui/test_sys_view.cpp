@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QtTest>
-
 #include <memory>
 
 class TestSYSView : public QObject {
@@ -71,7 +70,9 @@ void TestSYSView::init() {
     m_view->LoadData();
 }
 
-void TestSYSView::cleanup() { m_view.reset(); }
+void TestSYSView::cleanup() {
+    m_view.reset();
+}
 
 void TestSYSView::reload() {
     m_view->RememberSelection();
@@ -85,8 +86,10 @@ void TestSYSView::selectPortIds(const std::vector<TID>& ids) {
 }
 
 void TestSYSView::modelsPassTheTester() {
-    QAbstractItemModelTester nodes(&m_view->nodesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QAbstractItemModelTester ports(&m_view->portsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester nodes(&m_view->nodesModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester ports(&m_view->portsModel(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_view->vstSYSNodes->selectRow(1);
     reload();
     m_view->vstSYSNodes->HeaderClick(SYSNodeColumn::System, Qt::LeftButton, Qt::NoModifier);
@@ -129,7 +132,8 @@ void TestSYSView::portMenu_opensWithoutSelection() {
     QCOMPARE(m_view->vstSYSPortsGetPopupMenu({}), m_view->pum_Ports);
     const PortMenuState& state = m_view->LastPortMenuState();
     QVERIFY(!state.anySelected);
-    QVERIFY(!state.patchAdd && !state.patchMove && !state.patchSwap && !state.patchDelete && !state.changeTraffic);
+    QVERIFY(!state.patchAdd && !state.patchMove && !state.patchSwap && !state.patchDelete &&
+            !state.changeTraffic);
     // The add entries keep their state: usable without a selected system, whose dialogs
     // then say "Record not assigned".
     QVERIFY(!m_view->action("act_Ports_Delete")->isEnabled());
@@ -176,7 +180,8 @@ void TestSYSView::portMenu_moveAndSwapNeedNoPatch() {
     QVERIFY(!state.patchAdd && !state.patchMove && !state.patchSwap);
     QVERIFY(state.patchDelete);
     QVERIFY(state.anySelected);
-    QCOMPARE(m_view->action("act_Ports_Batch_SB")->text(), toQString(ShelfCaption(*m_cache->PortByID(unpatched[0]))));
+    QCOMPARE(m_view->action("act_Ports_Batch_SB")->text(),
+             toQString(ShelfCaption(*m_cache->PortByID(unpatched[0]))));
 }
 
 void TestSYSView::systemMenu_editAndDeleteNeedOneSystem() {

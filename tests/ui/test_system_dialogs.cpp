@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
-
 #include <memory>
 
 class TestSystemDialogs : public QObject {
@@ -58,7 +57,8 @@ void TestSystemDialogs::initTestCase() {
 
 std::int64_t TestSystemDialogs::count(const std::string& sql) const {
     const std::optional<TOrmTable> table = m_connection->Client()->ExecuteList(sql);
-    return table && table->RowCount() > 0 ? table->GetAsInt64(1, 0) : -1; // row 0 holds the field names
+    return table && table->RowCount() > 0 ? table->GetAsInt64(1, 0)
+                                          : -1; // row 0 holds the field names
 }
 
 TOrmNode TestSystemDialogs::newSystem(const std::string& name) {
@@ -84,7 +84,8 @@ void TestSystemDialogs::system_nameThenTypeMustHaveAValueInEveryMode() {
     add.edt_NodeName->setText(u"TA00BHF+008S7SC"_qs);
     add.btn_OkClick();
     QCOMPARE(add.focusWidget(), add.cb_NodeType);
-    QCOMPARE(messages.Texts, (QStringList{u"System name must have a value"_qs, u"System type must have a value"_qs}));
+    QCOMPARE(messages.Texts, (QStringList{u"System name must have a value"_qs,
+                                          u"System type must have a value"_qs}));
     QCOMPARE(add.result(), 0);
 
     // A system without a type cannot be deleted through the dialog either.
@@ -144,7 +145,9 @@ void TestSystemDialogs::system_editAndDelete() {
     edit.edt_NodeName->setText(u"EDITED"_qs);
     edit.btn_OkClick();
     QCOMPARE(edit.result(), mrOk);
-    QCOMPARE(count("SELECT count(*) FROM Node WHERE NodeName = 'EDITED' AND ID = " + std::to_string(system.ID)), 1);
+    QCOMPARE(count("SELECT count(*) FROM Node WHERE NodeName = 'EDITED' AND ID = " +
+                   std::to_string(system.ID)),
+             1);
 
     TOrmNode edited = system;
     edited.NodeName = "EDITED";
@@ -175,9 +178,10 @@ void TestSystemDialogs::systemPorts_numberedRunOncePerDirection() {
     QCOMPARE(dialog.result(), mrOk);
     const std::string ofSystem = " FROM Port WHERE NodeID = " + std::to_string(system.ID);
     QCOMPARE(count("SELECT count(*)" + ofSystem), 8);
-    QCOMPARE(count("SELECT count(*)" + ofSystem + " AND PortDir = " + std::to_string(pdTXO) +
-                   " AND PortNo BETWEEN 5 AND 8 AND PortPos = PortNo AND Rack = '5A6' AND RSST = 'MUX'"),
-             4);
+    QCOMPARE(
+        count("SELECT count(*)" + ofSystem + " AND PortDir = " + std::to_string(pdTXO) +
+              " AND PortNo BETWEEN 5 AND 8 AND PortPos = PortNo AND Rack = '5A6' AND RSST = 'MUX'"),
+        4);
     QCOMPARE(count("SELECT count(*)" + ofSystem + " AND PortDir = " + std::to_string(pdRXI)), 4);
 }
 
@@ -197,9 +201,10 @@ void TestSystemDialogs::systemPorts_entriesAreRememberedAfterCancel() {
     // A custom port ignores the numbered fields: one record per direction.
     again.cxse_NumPorts->setValue(50);
     again.btn_OkClick();
-    QCOMPARE(count("SELECT count(*) FROM Port WHERE CustPort = 'CUSTOM' AND PortNo = 0 AND NodeID = " +
-                   std::to_string(system.ID)),
-             1);
+    QCOMPARE(
+        count("SELECT count(*) FROM Port WHERE CustPort = 'CUSTOM' AND PortNo = 0 AND NodeID = " +
+              std::to_string(system.ID)),
+        1);
     TSYSPortsAdd::LastSystemPorts() = {};
 }
 
@@ -231,8 +236,11 @@ void TestSystemDialogs::splitter_defaultsRackFollowingAndLabels() {
     QCOMPARE(dialog.result(), mrOk);
     const std::string ofSystem = " FROM Port WHERE NodeID = " + std::to_string(system.ID);
     QCOMPARE(count("SELECT count(*)" + ofSystem), 36);
-    QCOMPARE(count("SELECT count(*)" + ofSystem + " AND CustPort = 'R1S0P12 IN' AND PortNo = 12"), 1);
-    QCOMPARE(count("SELECT count(*)" + ofSystem + " AND CustPort LIKE 'R1S0P24 OUT _' AND PortNo = 24"), 2);
+    QCOMPARE(count("SELECT count(*)" + ofSystem + " AND CustPort = 'R1S0P12 IN' AND PortNo = 12"),
+             1);
+    QCOMPARE(
+        count("SELECT count(*)" + ofSystem + " AND CustPort LIKE 'R1S0P24 OUT _' AND PortNo = 24"),
+        2);
     QCOMPARE(count("SELECT count(*)" + ofSystem + " AND ShelfType = " + std::to_string(stSystem) +
                    " AND PortType = " + std::to_string(ptSYS) + " AND SubShelf = -1"),
              36);

@@ -23,11 +23,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
-
 
 QStringList previewLines(const TTrafficAddSeries& dialog) {
     QStringList lines;
@@ -99,7 +97,9 @@ void TestTrafficView::init() {
     m_view->LoadData();
 }
 
-void TestTrafficView::cleanup() { m_view.reset(); }
+void TestTrafficView::cleanup() {
+    m_view.reset();
+}
 
 void TestTrafficView::reload() {
     m_view->RememberSelection();
@@ -122,7 +122,8 @@ const TOrmTraffic* TestTrafficView::carriedTraffic() const {
 }
 
 void TestTrafficView::modelPassesTheTester() {
-    QAbstractItemModelTester tester(&m_view->trafficModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(&m_view->trafficModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_view->pnl_Filter->edt_Filter->setText(QStringLiteral("spare"));
     m_view->pnl_Filter->edt_Filter->clear();
     m_view->vstTraffic->HeaderClick(1, Qt::LeftButton, Qt::NoModifier);
@@ -132,7 +133,8 @@ void TestTrafficView::modelPassesTheTester() {
 
 void TestTrafficView::load_listsEveryTrafficWithStatusAndFirstRowSelected() {
     QCOMPARE(m_view->trafficModel().totalRowCount(), int(m_cache->TrafficList().size()));
-    QCOMPARE(statusText(*m_view), QStringLiteral("Traffic Records = %1").arg(m_cache->TrafficList().size()));
+    QCOMPARE(statusText(*m_view),
+             QStringLiteral("Traffic Records = %1").arg(m_cache->TrafficList().size()));
     QCOMPARE(m_view->vstTraffic->firstSelectedId(), m_cache->TrafficList().front().ID);
     // "Traffic Name" stands first, "ID" second to last.
     QCOMPARE(m_view->vstTraffic->header()->visualIndex(1), 0);
@@ -145,9 +147,17 @@ void TestTrafficView::rowColour_greenWhenPortsCarryItRedOtherwise() {
     const int carriedRow = m_view->trafficModel().rowOfId(carried->ID);
     const int spareRow = m_view->trafficModel().rowOfId(trafficNamed("SPARE TRAFFIC")->ID);
     for (int column : {0, 4, 8}) {
-        QCOMPARE(m_view->trafficModel().index(carriedRow, column).data(Qt::BackgroundRole).value<QBrush>().color(),
+        QCOMPARE(m_view->trafficModel()
+                     .index(carriedRow, column)
+                     .data(Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  ThemeGreen);
-        QCOMPARE(m_view->trafficModel().index(spareRow, column).data(Qt::BackgroundRole).value<QBrush>().color(),
+        QCOMPARE(m_view->trafficModel()
+                     .index(spareRow, column)
+                     .data(Qt::BackgroundRole)
+                     .value<QBrush>()
+                     .color(),
                  ThemeRed);
     }
 }
@@ -201,7 +211,8 @@ void TestTrafficView::doubleClick_opensTheEditDialog() {
         caption = dialog.windowTitle();
         dialog.reject();
     });
-    emit m_view->vstTraffic->doubleClicked(m_view->trafficModel().index(m_view->trafficModel().rowOfId(id), 1));
+    emit m_view->vstTraffic->doubleClicked(
+        m_view->trafficModel().index(m_view->trafficModel().rowOfId(id), 1));
     QCOMPARE(caption, QStringLiteral("Edit Traffic (%1)").arg(id));
 }
 
@@ -211,9 +222,10 @@ void TestTrafficView::dialog_modes_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("editable");
     using Mode = Tfrm_Traffic_AddEditDelete::Mode;
-    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Traffic") << QStringLiteral("Add") << true;
-    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Traffic (%1)") << QStringLiteral("Update")
-                          << true;
+    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Traffic") << QStringLiteral("Add")
+                         << true;
+    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Traffic (%1)")
+                          << QStringLiteral("Update") << true;
     QTest::newRow("delete") << int(Mode::Delete) << QStringLiteral("Delete Traffic (%1)")
                             << QStringLiteral("Delete") << false;
 }
@@ -224,8 +236,8 @@ void TestTrafficView::dialog_modes() {
     QFETCH(QString, button);
     QFETCH(bool, editable);
     const TOrmTraffic& traffic = *carriedTraffic();
-    Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache, Tfrm_Traffic_AddEditDelete::Mode(mode),
-                                      traffic);
+    Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache,
+                                      Tfrm_Traffic_AddEditDelete::Mode(mode), traffic);
     QCOMPARE(dialog.windowTitle(), caption.contains(u'%') ? caption.arg(traffic.ID) : caption);
     QCOMPARE(child<QPushButton>(dialog, "btn_OK")->text(), button);
     QCOMPARE(dialog.edt_TrafficName->isEnabled(), editable);
@@ -282,7 +294,8 @@ void TestTrafficView::dialog_addEditDeleteOnTheServer() {
     m_cache->Reload();
     QCOMPARE(m_cache->TrafficByID(id)->TrafficName, std::string("RENAMED CIRCUIT"));
     {
-        Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache, Mode::Delete, *m_cache->TrafficByID(id));
+        Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache, Mode::Delete,
+                                          *m_cache->TrafficByID(id));
         dialog.btn_OKClick();
         QCOMPARE(dialog.result(), mrOk);
     }
@@ -295,8 +308,8 @@ void TestTrafficView::dialog_addEditDeleteOnTheServer() {
 void TestTrafficView::dialog_deleteRefusedWhilePortsCarryIt() {
     const TOrmTraffic& carried = *carriedTraffic();
     const TID id = carried.ID;
-    Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache, Tfrm_Traffic_AddEditDelete::Mode::Delete,
-                                      carried);
+    Tfrm_Traffic_AddEditDelete dialog(*m_connection->Client(), *m_cache,
+                                      Tfrm_Traffic_AddEditDelete::Mode::Delete, carried);
     MessageCollector messages;
     dialog.btn_OKClick();
     QCOMPARE(messages.Texts, QStringList{toQString(std::string(kTrafficInUse))});
@@ -310,16 +323,20 @@ void TestTrafficView::series_preview_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("entries");
     QTest::addColumn<QStringList>("preview");
-    QTest::newRow("runs of blanks") << QStringLiteral("  kbtx-kbtx   oeg  7 ") << 3
-                                    << QStringList{QStringLiteral("KBTX-KBTX OEG 0007"), QStringLiteral("KBTX-KBTX OEG 0008"),
-                                                   QStringLiteral("KBTX-KBTX OEG 0009")};
-    QTest::newRow("past four digits") << QStringLiteral("A B 9998") << 3
-                                      << QStringList{QStringLiteral("A B 9998"), QStringLiteral("A B 9999"),
-                                                     QStringLiteral("A B 10000")};
+    QTest::newRow("runs of blanks")
+        << QStringLiteral("  kbtx-kbtx   oeg  7 ") << 3
+        << QStringList{QStringLiteral("KBTX-KBTX OEG 0007"), QStringLiteral("KBTX-KBTX OEG 0008"),
+                       QStringLiteral("KBTX-KBTX OEG 0009")};
+    QTest::newRow("past four digits")
+        << QStringLiteral("A B 9998") << 3
+        << QStringList{QStringLiteral("A B 9998"), QStringLiteral("A B 9999"),
+                       QStringLiteral("A B 10000")};
     QTest::newRow("two parts") << QStringLiteral("A 0001") << 1
-                               << QStringList{QStringLiteral("Invlid number of parts in traffic name")};
-    QTest::newRow("letter in number") << QStringLiteral("A B 00X1") << 1
-                                      << QStringList{QStringLiteral("Number part of traffic name is not a number")};
+                               << QStringList{
+                                      QStringLiteral("Invlid number of parts in traffic name")};
+    QTest::newRow("letter in number")
+        << QStringLiteral("A B 00X1") << 1
+        << QStringList{QStringLiteral("Number part of traffic name is not a number")};
 }
 
 void TestTrafficView::series_preview() {
@@ -368,7 +385,8 @@ void TestTrafficView::series_clashingNamesSendNothing() {
     dialog.se_NumEntries->setValue(3);
     MessageCollector messages;
     dialog.btn_OkClick();
-    QCOMPARE(messages.Texts, QStringList{QStringLiteral("This traffic name already exists:\nCLASH SERIES 0001")});
+    QCOMPARE(messages.Texts,
+             QStringList{QStringLiteral("This traffic name already exists:\nCLASH SERIES 0001")});
     QCOMPARE(dialog.result(), 0);
     m_cache->Reload();
     QCOMPARE(m_cache->TrafficList().size(), before + 1);

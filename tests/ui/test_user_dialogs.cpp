@@ -4,12 +4,12 @@
 #include "model/cell_width.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
+#include "tests/ui/ui_test_helpers.h"
 #include "ui/main/user_dialog.h"
 #include "ui/main/user_manager.h"
 #include "ui/views/grid_header.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/grid_view.h"
-#include "tests/ui/ui_test_helpers.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -25,7 +25,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 
@@ -79,9 +78,8 @@ std::optional<TOrmUsers> TestUserDialogs::userNamed(const std::string& name) {
     return users.front();
 }
 
-std::unique_ptr<TRestClient> TestUserDialogs::loggedIn(const std::string& name,
-                                                       const std::string& password,
-                                                       TOrmUsers& user) {
+std::unique_ptr<TRestClient>
+TestUserDialogs::loggedIn(const std::string& name, const std::string& password, TOrmUsers& user) {
     auto client = std::make_unique<TRestClient>(ServerAddress{m_server->host(), m_server->port()});
     if (!client->Login(name, md5Hex(password), user))
         return nullptr;
@@ -115,20 +113,21 @@ void TestUserDialogs::manager_listsUsersByIdWithMultiColumnSort() {
     QCOMPARE(model->SortList().Count(), 1);
     QCOMPARE(grid->gridHeader()->sortImageOf(0), 0);
 
-    const QStringList titles{QStringLiteral("ID"),         QStringLiteral("User Name"),
-                             QStringLiteral("Full Name"),  QStringLiteral("Role"),
-                             QStringLiteral("App Revision"), QStringLiteral("Login Count"),
-                             QStringLiteral("Notes"),      QStringLiteral("Created On"),
-                             QStringLiteral("Created By"), QStringLiteral("Edited On"),
-                             QStringLiteral("Edited By")};
+    const QStringList titles{
+        QStringLiteral("ID"),        QStringLiteral("User Name"),    QStringLiteral("Full Name"),
+        QStringLiteral("Role"),      QStringLiteral("App Revision"), QStringLiteral("Login Count"),
+        QStringLiteral("Notes"),     QStringLiteral("Created On"),   QStringLiteral("Created By"),
+        QStringLiteral("Edited On"), QStringLiteral("Edited By")};
     QCOMPARE(model->columnCount(), int(titles.size()));
     for (int column = 0; column < titles.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
-    const std::vector<std::pair<int, int>> widths{{1, 90}, {2, 250}, {6, 250}, {7, 120}, {8, 80}, {9, 120}, {10, 80}};
+    const std::vector<std::pair<int, int>> widths{{1, 90}, {2, 250}, {6, 250}, {7, 120},
+                                                  {8, 80}, {9, 120}, {10, 80}};
     // The table's widths at the grid's font; the dates' columns at least as wide as a date.
     for (const auto& [column, width] : widths)
         QCOMPARE(grid->header()->sectionSize(column),
-                 fittedColumnWidth(scaledColumnWidth(width, grid->widthScale()), grid->fitWidth(column)));
+                 fittedColumnWidth(scaledColumnWidth(width, grid->widthScale()),
+                                   grid->fitWidth(column)));
 
     // Role, then ID descending within a role: two keys at once.
     grid->HeaderClick(3, Qt::LeftButton, Qt::NoModifier);
@@ -193,10 +192,12 @@ void TestUserDialogs::dialog_modes_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("editable");
-    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Users") << QStringLiteral("Add") << true;
-    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Users (%1)") << QStringLiteral("Update") << true;
-    QTest::newRow("delete") << int(Mode::Delete) << QStringLiteral("Delete Users (%1)") << QStringLiteral("Delete")
-                            << false;
+    QTest::newRow("add") << int(Mode::Add) << QStringLiteral("New Users") << QStringLiteral("Add")
+                         << true;
+    QTest::newRow("edit") << int(Mode::Edit) << QStringLiteral("Edit Users (%1)")
+                          << QStringLiteral("Update") << true;
+    QTest::newRow("delete") << int(Mode::Delete) << QStringLiteral("Delete Users (%1)")
+                            << QStringLiteral("Delete") << false;
 }
 
 void TestUserDialogs::dialog_modes() {
@@ -219,8 +220,10 @@ void TestUserDialogs::dialog_modes() {
     QVERIFY(!role->isEditable());
 
     const bool filled = Mode(mode) != Mode::Add;
-    QCOMPARE(child<QLineEdit>(dialog, "edt_UserName")->text(), filled ? QStringLiteral("reader") : QString());
-    QCOMPARE(child<QLineEdit>(dialog, "edt_FullName")->text(), filled ? QStringLiteral("Rita Reader") : QString());
+    QCOMPARE(child<QLineEdit>(dialog, "edt_UserName")->text(),
+             filled ? QStringLiteral("reader") : QString());
+    QCOMPARE(child<QLineEdit>(dialog, "edt_FullName")->text(),
+             filled ? QStringLiteral("Rita Reader") : QString());
     // A new account starts without a role, as every other field starts empty.
     QCOMPARE(role->currentText(), filled ? QStringLiteral("Reader") : QString());
     for (const char* name : {"edt_UserName", "edt_FullName", "cb_Role", "mmo_Notes"})
@@ -354,9 +357,12 @@ void TestUserDialogs::dialog_refusedForNonAdmins_data() {
     QTest::addColumn<QString>("message");
     for (const char* who : {"reader", "plain"}) {
         const QString name = QString::fromLatin1(who);
-        QTest::addRow("%s adds", who) << name << int(Mode::Add) << QStringLiteral("Error adding record");
-        QTest::addRow("%s edits", who) << name << int(Mode::Edit) << QStringLiteral("Error updating record");
-        QTest::addRow("%s deletes", who) << name << int(Mode::Delete) << QStringLiteral("Error deleting record");
+        QTest::addRow("%s adds", who)
+            << name << int(Mode::Add) << QStringLiteral("Error adding record");
+        QTest::addRow("%s edits", who)
+            << name << int(Mode::Edit) << QStringLiteral("Error updating record");
+        QTest::addRow("%s deletes", who)
+            << name << int(Mode::Delete) << QStringLiteral("Error deleting record");
     }
 }
 
@@ -435,7 +441,8 @@ void TestUserDialogs::dialog_passwordBoxesThatDisagreeKeepTheDialogOpen_data() {
         const char* name = mode == Mode::Add ? "add" : "edit";
         QTest::addRow("%s, typed once", name) << int(mode) << QStringLiteral("abc") << QString();
         QTest::addRow("%s, only repeated", name) << int(mode) << QString() << QStringLiteral("abc");
-        QTest::addRow("%s, differing", name) << int(mode) << QStringLiteral("abc") << QStringLiteral("abd");
+        QTest::addRow("%s, differing", name)
+            << int(mode) << QStringLiteral("abc") << QStringLiteral("abd");
     }
 }
 
@@ -455,7 +462,8 @@ void TestUserDialogs::dialog_passwordBoxesThatDisagreeKeepTheDialogOpen() {
     MessageCollector messages;
     dialog.btn_OKClick();
     QCOMPARE(messages.Texts,
-             QStringList{toQString(checkNewPassword(toUtf8String(typed), toUtf8String(repeated), false).refusal)});
+             QStringList{toQString(
+                 checkNewPassword(toUtf8String(typed), toUtf8String(repeated), false).refusal)});
     QCOMPARE(dialog.result(), 0);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.focusWidget(), password);

@@ -9,8 +9,7 @@
 // Small helpers shared by the window tests.
 
 /// The child of `window` with that object name and type, or null.
-template <class W>
-W* child(QWidget& window, const char* name) {
+template <class W> W* child(QWidget& window, const char* name) {
     return window.findChild<W*>(QString::fromLatin1(name));
 }
 
@@ -21,8 +20,7 @@ inline QString statusText(QWidget& window) {
 }
 
 /// Runs `step` on the modal dialog of type D once its event loop runs.
-template <class D, class Step>
-void whenModal(Step step) {
+template <class D, class Step> void whenModal(Step step) {
     QTimer::singleShot(0, [step] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
         QVERIFY2(dialog, "no modal dialog of the expected type");

@@ -8,14 +8,12 @@
 #include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_format.h"
-
 #include "writer_test_support.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <tuple>
@@ -71,7 +69,9 @@ using Position = std::pair<std::uint32_t, std::uint32_t>;
 
 std::string sidesOf(std::uint8_t borders) {
     std::string sides;
-    for (const auto& [bit, letter] : {std::pair{kBorderLeft, 'L'}, {kBorderTop, 'T'}, {kBorderRight, 'R'},
+    for (const auto& [bit, letter] : {std::pair{kBorderLeft, 'L'},
+                                      {kBorderTop, 'T'},
+                                      {kBorderRight, 'R'},
                                       {kBorderBottom, 'B'}})
         if ((borders & bit) != 0)
             sides += letter;
@@ -86,7 +86,8 @@ std::string hexColour(std::uint32_t rgb) {
 
 // Compares one sheet as read with the sheet we wrote: values, merges, sizes, fills, bold and
 // borders. `viaOffice`: read after the office suite saved it again.
-void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohmann::json& read, bool viaOffice) {
+void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohmann::json& read,
+                 bool viaOffice) {
     SCOPED_TRACE("sheet " + sheet.Name());
     if (format.allSheets) { // a one-sheet file has no sheet name; readers make one up
         EXPECT_EQ(read["name"].get<std::string>(), sheet.Name());
@@ -109,7 +110,8 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
             if (cell.kind == CellKind::Number) {
                 ASSERT_TRUE(found->second.is_number()) << found->second.dump();
                 // The office suite keeps 15 significant digits when it saves again.
-                const double tolerance = !viaOffice ? 0 : 1e-14 * std::max(1.0, std::fabs(cell.number));
+                const double tolerance =
+                    !viaOffice ? 0 : 1e-14 * std::max(1.0, std::fabs(cell.number));
                 EXPECT_NEAR(found->second.get<double>(), cell.number, tolerance);
             } else {
                 ASSERT_TRUE(found->second.is_string()) << found->second.dump();
@@ -119,13 +121,14 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
     }
     EXPECT_EQ(cells.size(), valued) << read["cells"].dump();
 
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>> merges, readMerges;
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>> merges,
+        readMerges;
     if (format.merges)
         for (const CellRange& m : sheet.Merges())
             merges.emplace(m.firstRow, m.firstColumn, m.lastRow, m.lastColumn);
     for (const auto& m : read["merges"])
-        readMerges.emplace(m[0].get<std::uint32_t>(), m[1].get<std::uint32_t>(), m[2].get<std::uint32_t>(),
-                           m[3].get<std::uint32_t>());
+        readMerges.emplace(m[0].get<std::uint32_t>(), m[1].get<std::uint32_t>(),
+                           m[2].get<std::uint32_t>(), m[3].get<std::uint32_t>());
     EXPECT_EQ(readMerges, merges);
 
     // Column widths count characters of the default font's digit, which the office suite
@@ -140,7 +143,8 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
         const double width = read["widths"][key].get<double>();
         if (viaOffice && scale == 1)
             scale = width / sheet.ColumnWidth(c);
-        EXPECT_NEAR(width / scale, sheet.ColumnWidth(c), viaOffice ? 0.02 * sheet.ColumnWidth(c) : 1.0)
+        EXPECT_NEAR(width / scale, sheet.ColumnWidth(c),
+                    viaOffice ? 0.02 * sheet.ColumnWidth(c) : 1.0)
             << "column " << c;
     }
     for (std::uint32_t r = 0; r < sheet.SizedRowCount(); ++r) {
@@ -181,7 +185,8 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
     for (const auto& b : read["borders"])
         readBorders[position(b)] = b[2].get<std::string>();
     for (auto* map : {&fills, &readFills, &borders, &readBorders})
-        std::erase_if(*map, [&](const auto& item) { return covered(item.first.first, item.first.second); });
+        std::erase_if(
+            *map, [&](const auto& item) { return covered(item.first.first, item.first.second); });
     for (auto* set : {&bold, &readBold})
         std::erase_if(*set, [&](const Position& item) { return covered(item.first, item.second); });
     EXPECT_EQ(readFills, fills);
@@ -189,7 +194,8 @@ void expectSheet(const FormatCase& format, const Worksheet& sheet, const nlohman
     EXPECT_EQ(readBorders, borders);
 }
 
-void expectWorkbook(const FormatCase& format, const Workbook& book, const nlohmann::json& read, bool viaOffice) {
+void expectWorkbook(const FormatCase& format, const Workbook& book, const nlohmann::json& read,
+                    bool viaOffice) {
     const std::size_t sheets = format.allSheets ? book.SheetCount() : 1;
     ASSERT_EQ(read["sheets"].size(), sheets) << read.dump();
     for (std::size_t i = 0; i < sheets; ++i)
@@ -215,7 +221,8 @@ TEST_P(WriterReadBack, ReaderFindsValuesMergesSizesAndLooks) {
     expectWorkbook(format, book, read, false);
     if (format.format == WorkbookFormat::Ods) {
         EXPECT_TRUE(read["sheets"][0]["mimetypeStoredFirst"].get<bool>());
-        EXPECT_EQ(read["sheets"][0]["mimetype"].get<std::string>(), "application/vnd.oasis.opendocument.spreadsheet");
+        EXPECT_EQ(read["sheets"][0]["mimetype"].get<std::string>(),
+                  "application/vnd.oasis.opendocument.spreadsheet");
     }
 }
 
@@ -264,17 +271,20 @@ TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
     TempFolder folder;
     std::string files;
     for (const FormatCase& format : kCases) {
-        const fs::path file = folder.path() / (std::string(FormatEntry(format.format).name) + "-" + format.fileName);
+        const fs::path file =
+            folder.path() / (std::string(FormatEntry(format.format).name) + "-" + format.fileName);
         std::string error;
         ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
         files += " " + Quoted(file.string());
     }
     const fs::path converted = folder.path() / "converted";
     int status = 0;
-    const std::string output = RunCommand(
-        std::string(TESSARY_SOFFICE) + " -env:UserInstallation=file://" + (folder.path() / "profile").string() +
-            " --headless --norestore --convert-to ods --outdir " + Quoted(converted.string()) + files + " 2>&1",
-        status);
+    const std::string output =
+        RunCommand(std::string(TESSARY_SOFFICE) + " -env:UserInstallation=file://" +
+                       (folder.path() / "profile").string() +
+                       " --headless --norestore --convert-to ods --outdir " +
+                       Quoted(converted.string()) + files + " 2>&1",
+                   status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 
@@ -322,7 +332,8 @@ TEST_F(DemoWorkbookReadBack, EveryFormatHoldsTheSheetsAsGenerated) {
         const fs::path file = folder.path() / format.fileName;
         const std::size_t cableSheet = FirstCableSheet(*book);
         std::string error;
-        ASSERT_TRUE(WriteWorkbookFile(*book, format.format, file.string(), cableSheet, error)) << error;
+        ASSERT_TRUE(WriteWorkbookFile(*book, format.format, file.string(), cableSheet, error))
+            << error;
         const nlohmann::json read = ReadBack(format.reader, file, error);
         ASSERT_FALSE(read.is_null()) << error;
         if (format.allSheets) {

@@ -6,12 +6,10 @@
 
 #include "workbook/workbook.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
-
 #include <unistd.h>
 
 namespace writer_test {
@@ -48,7 +46,9 @@ inline void BuildSample(Workbook& book) {
         route.SetStyle({1, c, 1, c}, header);
     }
     const double numbers[][2] = {{12, -3.5}, {0, 0.1}, {1e9, 123456789.125}, {-536870912, 1.0 / 3}};
-    const char* texts[][2] = {{"P1", "F1"}, {"Zürich Süd", "ÄÖÜ"}, {"Кабель 7", "x<y & \"z\""},
+    const char* texts[][2] = {{"P1", "F1"},
+                              {"Zürich Süd", "ÄÖÜ"},
+                              {"Кабель 7", "x<y & \"z\""},
                               {"line one\nline two", ""}};
     CellStyle wrap;
     wrap.wrap = true;
@@ -87,8 +87,8 @@ class TempFolder {
 public:
     TempFolder() {
         static int counter = 0;
-        m_path = fs::temp_directory_path() /
-                 ("tessary-writers-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        m_path = fs::temp_directory_path() / ("tessary-writers-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(++counter));
         fs::create_directories(m_path);
     }
     ~TempFolder() {
@@ -134,9 +134,10 @@ inline std::string Quoted(const std::string& text) {
 /// `error` holding the reader's complaint.
 inline nlohmann::json ReadBack(const std::string& kind, const fs::path& file, std::string& error) {
     int status = 0;
-    const std::string command = std::string(TESSARY_READER_PYTHON) + " " +
-                                Quoted(std::string(TESSARY_TEST_SOURCE_DIR) + "/workbook/read_workbook.py") + " " +
-                                kind + " " + Quoted(file.string()) + " 2>&1";
+    const std::string command =
+        std::string(TESSARY_READER_PYTHON) + " " +
+        Quoted(std::string(TESSARY_TEST_SOURCE_DIR) + "/workbook/read_workbook.py") + " " + kind +
+        " " + Quoted(file.string()) + " 2>&1";
     const std::string output = RunCommand(command, status);
     if (status != 0) {
         error = output;

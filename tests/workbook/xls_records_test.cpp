@@ -5,12 +5,10 @@
 #include "workbook/xls_biff2_writer.h"
 #include "workbook/xls_biff5_writer.h"
 #include "workbook/xls_biff8_writer.h"
-
 #include "writer_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -44,7 +42,8 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
-const Record* findRecord(const std::vector<Record>& records, std::uint16_t id, std::size_t nth = 0) {
+const Record* findRecord(const std::vector<Record>& records, std::uint16_t id,
+                         std::size_t nth = 0) {
     for (const Record& record : records)
         if (record.id == id && nth-- == 0)
             return &record;
@@ -73,8 +72,9 @@ TEST(XlsBiff8Records, SmallWorkbookByteForByte) {
     EXPECT_EQ(records.front().body.substr(0, 4), bytes({0x00, 0x06, 0x05, 0x00}));
     const Record* sheetEntry = findRecord(records, 0x0085);
     ASSERT_NE(sheetEntry, nullptr);
-    const auto offset = static_cast<std::uint32_t>(static_cast<std::uint8_t>(sheetEntry->body[0]) |
-                                                   static_cast<std::uint8_t>(sheetEntry->body[1]) << 8);
+    const auto offset =
+        static_cast<std::uint32_t>(static_cast<std::uint8_t>(sheetEntry->body[0]) |
+                                   static_cast<std::uint8_t>(sheetEntry->body[1]) << 8);
     EXPECT_EQ(stream.substr(offset, 8), bytes({0x09, 0x08, 0x10, 0x00, 0x00, 0x06, 0x10, 0x00}));
     EXPECT_EQ(sheetEntry->body.substr(4), bytes({0, 0, 1, 0, 'S'}));
 
@@ -91,18 +91,22 @@ TEST(XlsBiff8Records, SmallWorkbookByteForByte) {
     }
     // BOF, default row height, default column width, dimensions, two rows, the cells, window,
     // merges, EOF.
-    EXPECT_EQ(sheetIds, (std::vector<std::uint16_t>{0x0809, 0x0225, 0x0055, 0x0200, 0x0208, 0x0208, 0x00FD,
-                                                    0x027E, 0x027E, 0x0203, 0x023E, 0x00E5, 0x000A}));
+    EXPECT_EQ(sheetIds,
+              (std::vector<std::uint16_t>{0x0809, 0x0225, 0x0055, 0x0200, 0x0208, 0x0208, 0x00FD,
+                                          0x027E, 0x027E, 0x0203, 0x023E, 0x00E5, 0x000A}));
 
     EXPECT_EQ(findRecord(records, 0x0200)->body, bytes({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(findRecord(records, 0x00FD)->body, bytes({0, 0, 0, 0, 15, 0, 0, 0, 0, 0}));
     // 1.5 keeps its upper 32 bits; 100000 is an integer times four plus the integer flag.
-    EXPECT_EQ(findRecord(records, 0x027E, 0)->body, bytes({0, 0, 1, 0, 15, 0, 0x00, 0x00, 0xF8, 0x3F}));
-    EXPECT_EQ(findRecord(records, 0x027E, 1)->body, bytes({1, 0, 0, 0, 15, 0, 0x82, 0x1A, 0x06, 0x00}));
+    EXPECT_EQ(findRecord(records, 0x027E, 0)->body,
+              bytes({0, 0, 1, 0, 15, 0, 0x00, 0x00, 0xF8, 0x3F}));
+    EXPECT_EQ(findRecord(records, 0x027E, 1)->body,
+              bytes({1, 0, 0, 0, 15, 0, 0x82, 0x1A, 0x06, 0x00}));
     EXPECT_EQ(findRecord(records, 0x0203)->body,
               bytes({1, 0, 1, 0, 15, 0, 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F}));
     EXPECT_EQ(findRecord(records, 0x00E5)->body, bytes({1, 0, 2, 0, 2, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(findRecord(records, 0x0208)->body, bytes({0, 0, 0, 0, 2, 0, 0xFF, 0, 0, 0, 0, 0, 0x40, 0x01, 15, 0}));
+    EXPECT_EQ(findRecord(records, 0x0208)->body,
+              bytes({0, 0, 0, 0, 2, 0, 0xFF, 0, 0, 0, 0, 0, 0x40, 0x01, 15, 0}));
 }
 
 TEST(XlsBiff8Records, StylesBecomeFontsPaletteAndCellFormats) {
@@ -137,8 +141,8 @@ TEST(XlsBiff8Records, StylesBecomeFontsPaletteAndCellFormats) {
     // black, a solid pattern in colour 10.
     const Record* xf = findRecord(records, 0x00E0, 16);
     ASSERT_NE(xf, nullptr);
-    EXPECT_EQ(xf->body, bytes({1, 0, 0, 0, 1, 0, 0x0A, 0, 0, 0xFC, 0x01, 0x10, 0x08, 0x00, 0x00, 0x04, 0x00,
-                               0x04, 0x8A, 0x20}));
+    EXPECT_EQ(xf->body, bytes({1,    0,    0,    0,    1,    0,    0x0A, 0,    0,    0xFC,
+                               0x01, 0x10, 0x08, 0x00, 0x00, 0x04, 0x00, 0x04, 0x8A, 0x20}));
     EXPECT_EQ(findRecord(records, 0x00FD)->body.substr(4, 2), bytes({16, 0}));
 }
 
@@ -161,10 +165,12 @@ TEST(XlsOlderRecords, SameStyleInBiff5AndBiff2) {
     ASSERT_TRUE(BuildXlsBiff5(book, stream, error)) << error;
     std::vector<Record> records = splitRecords(stream);
     EXPECT_EQ(records.front().body, bytes({0x00, 0x05, 0x05, 0x00, 0xBB, 0x0D, 0xCC, 0x07}));
-    EXPECT_EQ(findRecord(records, 0x00E0, 16)->body,
-              bytes({1, 0, 0, 0, 1, 0, 0x0A, 0xFC, 0x8A, 0x20, 0x41, 0x10, 0x08, 0x00, 0x08, 0x00}));
+    EXPECT_EQ(
+        findRecord(records, 0x00E0, 16)->body,
+        bytes({1, 0, 0, 0, 1, 0, 0x0A, 0xFC, 0x8A, 0x20, 0x41, 0x10, 0x08, 0x00, 0x08, 0x00}));
     // Windows-1252 text: é and € have bytes of their own, Ж does not.
-    EXPECT_EQ(findRecord(records, 0x0204)->body, bytes({0, 0, 0, 0, 16, 0, 4, 0, 'x', 0xE9, 0x80, '?'}));
+    EXPECT_EQ(findRecord(records, 0x0204)->body,
+              bytes({0, 0, 0, 0, 16, 0, 4, 0, 'x', 0xE9, 0x80, '?'}));
     EXPECT_EQ(findRecord(records, 0x00FC), nullptr);
 
     ASSERT_TRUE(BuildXlsBiff2(book, 0, stream, error)) << error;
@@ -173,7 +179,8 @@ TEST(XlsOlderRecords, SameStyleInBiff5AndBiff2) {
     EXPECT_EQ(records.front().body, bytes({0x02, 0x00, 0x10, 0x00}));
     // XF 1, locked; font 1; centred, left and bottom lines, shaded.
     EXPECT_EQ(findRecord(records, 0x0043, 1)->body, bytes({1, 0, 0x40, 0xCA}));
-    EXPECT_EQ(findRecord(records, 0x0004)->body, bytes({0, 0, 0, 0, 0x41, 0x40, 0xCA, 4, 'x', 0xE9, 0x80, '?'}));
+    EXPECT_EQ(findRecord(records, 0x0004)->body,
+              bytes({0, 0, 0, 0, 0x41, 0x40, 0xCA, 4, 'x', 0xE9, 0x80, '?'}));
 }
 
 TEST(XlsOlderRecords, Biff2CellsPastSixtyTwoFormatsGetAnIndexRecord) {
@@ -233,7 +240,8 @@ TEST(XlsBiff8Records, LargeWorkbookReadsBack) {
                                "print(s.nrows, s.cell_value(59999, 7), s.cell_value(59999, 8), "
                                "len(s.cell_value(0, 9)), s.cell_value(0, 9)[:6] == 'Кабель')\n";
     const std::string output =
-        RunCommand(std::string(TESSARY_READER_PYTHON) + " -c " + Quoted(script) + " " + Quoted(file.string()) + " 2>&1",
+        RunCommand(std::string(TESSARY_READER_PYTHON) + " -c " + Quoted(script) + " " +
+                       Quoted(file.string()) + " 2>&1",
                    status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output, "60000 479999.5 text 59999 " + std::to_string(9007) + " True\n");

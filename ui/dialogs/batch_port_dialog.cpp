@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <limits>
 
@@ -42,31 +41,34 @@ struct EditInfo {
 EditInfo infoOf(BatchPortEdit edit) {
     switch (edit) {
     case BatchPortEdit::Rack:
-        return {"Batch_Port_Rack", "Edit Rack", "Rack", Control::UpperLine, "edt_Rack", "Error updating racks"};
+        return {"Batch_Port_Rack",  "Edit Rack", "Rack",
+                Control::UpperLine, "edt_Rack",  "Error updating racks"};
     case BatchPortEdit::SB:
-        return {"Batch_Port_SB", nullptr, nullptr, Control::Spin, "se_SB", "Error updating shelves"};
+        return {"Batch_Port_SB", nullptr, nullptr,
+                Control::Spin,   "se_SB", "Error updating shelves"};
     case BatchPortEdit::CDFVR:
         return {"Batch_Port_CDFVR", nullptr, nullptr, Control::Spin, "se_CDFVR", nullptr};
     case BatchPortEdit::Traffic:
-        return {"Batch_Port_Traffic", "Edit Termination", "Traffic", Control::FixedCombo, "cb_Traffic",
-                "Error updating traffic"};
+        return {"Batch_Port_Traffic", "Edit Termination", "Traffic",
+                Control::FixedCombo,  "cb_Traffic",       "Error updating traffic"};
     case BatchPortEdit::Termination:
-        return {"Batch_Port_Termination", "Edit Termination", "Termination", Control::DropDown, "cb_Termination",
-                "Error updating terminations"};
+        return {"Batch_Port_Termination", "Edit Termination", "Termination",
+                Control::DropDown,        "cb_Termination",   "Error updating terminations"};
     case BatchPortEdit::Direction:
-        return {"Batch_Port_Direction", "Edit Direction", "Direction", Control::DropDown, "cb_Direction",
-                "Error updating Directions"};
+        return {"Batch_Port_Direction", "Edit Direction", "Direction",
+                Control::DropDown,      "cb_Direction",   "Error updating Directions"};
     case BatchPortEdit::RemoteStac:
-        return {"Batch_Port_RemoteStac", "Edit RemoteStac", "Remote STAC", Control::RemoteStac, "edt_RemoteStac",
-                "Error updating Remote STAC"};
+        return {"Batch_Port_RemoteStac", "Edit RemoteStac", "Remote STAC",
+                Control::RemoteStac,     "edt_RemoteStac",  "Error updating Remote STAC"};
     case BatchPortEdit::Notes:
-        return {"Batch_Port_Notes", "Edit Rack", "Notes", Control::Memo, "mmo_Notes", "Error updating custom ports"};
+        return {"Batch_Port_Notes", "Edit Rack", "Notes",
+                Control::Memo,      "mmo_Notes", "Error updating custom ports"};
     case BatchPortEdit::CustomPort:
-        return {"Batch_Port_CustomPort", "Edit Rack", "Custom Port", Control::UpperLine, "edt_CustomPort",
-                "Error updating custom ports"};
+        return {"Batch_Port_CustomPort", "Edit Rack",      "Custom Port",
+                Control::UpperLine,      "edt_CustomPort", "Error updating custom ports"};
     case BatchPortEdit::SubShelf:
-        return {"Batch_Port_SubShelf", "Edit Shelf", "Sub-Shelf", Control::Spin, "se_SubShelf",
-                "Error updating shelves"};
+        return {"Batch_Port_SubShelf", "Edit Shelf",  "Sub-Shelf",
+                Control::Spin,         "se_SubShelf", "Error updating shelves"};
     }
     return {};
 }
@@ -81,14 +83,16 @@ QString caption(BatchPortEdit edit, const TOrmPort& first) {
 
 } // namespace
 
-TBatchPortDialog::TBatchPortDialog(BatchPortEdit edit, TRestClient& client, const TSiteData& siteData,
+TBatchPortDialog::TBatchPortDialog(BatchPortEdit edit, TRestClient& client,
+                                   const TSiteData& siteData,
                                    const std::vector<const TOrmPort*>& ports, QWidget* parent)
     : QDialog(parent), m_edit(edit), m_client(client), m_siteData(siteData), m_ports(ports) {
     const EditInfo info = infoOf(edit);
     setObjectName(QString::fromLatin1(info.dialogName));
     const TOrmPort empty;
     const TOrmPort& first = !m_ports.empty() && m_ports[0] ? *m_ports[0] : empty;
-    setWindowTitle(info.caption ? QString::fromUtf8(info.caption) : QStringLiteral("Edit ") + caption(edit, first));
+    setWindowTitle(info.caption ? QString::fromUtf8(info.caption)
+                                : QStringLiteral("Edit ") + caption(edit, first));
     buildControl();
     showFirstValue();
     valueControl()->setFocus();
@@ -172,15 +176,27 @@ void TBatchPortDialog::showFirstValue() {
     const TOrmPort& first = *m_ports[0];
     const auto clampInt = [](std::int64_t v) {
         return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max()));
+                                                         std::numeric_limits<int>::max()));
     };
     switch (m_edit) {
-    case BatchPortEdit::Rack: edt_Value->setText(toQString(first.Rack)); break;
-    case BatchPortEdit::SB: se_Value->setValue(clampInt(first.SB)); break;
-    case BatchPortEdit::CDFVR: se_Value->setValue(clampInt(first.CDFVR)); break;
-    case BatchPortEdit::SubShelf: se_Value->setValue(clampInt(first.SubShelf)); break;
-    case BatchPortEdit::CustomPort: edt_Value->setText(toQString(first.CustPort)); break;
-    case BatchPortEdit::Notes: mmo_Notes->setPlainText(toQString(first.Notes)); break;
+    case BatchPortEdit::Rack:
+        edt_Value->setText(toQString(first.Rack));
+        break;
+    case BatchPortEdit::SB:
+        se_Value->setValue(clampInt(first.SB));
+        break;
+    case BatchPortEdit::CDFVR:
+        se_Value->setValue(clampInt(first.CDFVR));
+        break;
+    case BatchPortEdit::SubShelf:
+        se_Value->setValue(clampInt(first.SubShelf));
+        break;
+    case BatchPortEdit::CustomPort:
+        edt_Value->setText(toQString(first.CustPort));
+        break;
+    case BatchPortEdit::Notes:
+        mmo_Notes->setPlainText(toQString(first.Notes));
+        break;
     case BatchPortEdit::RemoteStac:
         edt_Value->setText(toQString(first.RSST));
         fsex_Distance->setValue(first.Distance);
@@ -202,7 +218,8 @@ void TBatchPortDialog::showFirstValue() {
         names.sort();
         cb_Value->addItems(names);
         const TOrmTraffic* current = m_siteData.TrafficByID(first.TrafficID);
-        cb_Value->setCurrentIndex(current ? cb_Value->findText(toQString(current->TrafficName)) : -1);
+        cb_Value->setCurrentIndex(current ? cb_Value->findText(toQString(current->TrafficName))
+                                          : -1);
         break;
     }
     }
@@ -221,19 +238,29 @@ QWidget* TBatchPortDialog::valueControl() const {
 TEditPlan TBatchPortDialog::plan() const {
     const std::string& user = m_siteData.User().UName;
     switch (m_edit) {
-    case BatchPortEdit::Rack: return PortRackPlan(m_ports, toUtf8String(edt_Value->text()), user);
-    case BatchPortEdit::SB: return PortShelfPlan(m_ports, se_Value->value(), user);
-    case BatchPortEdit::CDFVR: return PortDrawerPlan(m_ports, se_Value->value(), user);
-    case BatchPortEdit::SubShelf: return PortSubShelfPlan(m_ports, se_Value->value(), user);
-    case BatchPortEdit::CustomPort: return PortCustomPortPlan(m_ports, toUtf8String(edt_Value->text()), user);
-    case BatchPortEdit::Notes: return PortNotesPlan(m_ports, toUtf8String(mmo_Notes->toPlainText()), user);
+    case BatchPortEdit::Rack:
+        return PortRackPlan(m_ports, toUtf8String(edt_Value->text()), user);
+    case BatchPortEdit::SB:
+        return PortShelfPlan(m_ports, se_Value->value(), user);
+    case BatchPortEdit::CDFVR:
+        return PortDrawerPlan(m_ports, se_Value->value(), user);
+    case BatchPortEdit::SubShelf:
+        return PortSubShelfPlan(m_ports, se_Value->value(), user);
+    case BatchPortEdit::CustomPort:
+        return PortCustomPortPlan(m_ports, toUtf8String(edt_Value->text()), user);
+    case BatchPortEdit::Notes:
+        return PortNotesPlan(m_ports, toUtf8String(mmo_Notes->toPlainText()), user);
     case BatchPortEdit::RemoteStac:
-        return PortRemoteStacPlan(m_ports, toUtf8String(edt_Value->text()), fsex_Distance->value(), user);
-    case BatchPortEdit::Termination: return PortTerminationPlan(m_ports, toUtf8String(cb_Value->currentText()), user);
-    case BatchPortEdit::Direction: return PortDirectionPlan(m_ports, toUtf8String(cb_Value->currentText()), user);
+        return PortRemoteStacPlan(m_ports, toUtf8String(edt_Value->text()), fsex_Distance->value(),
+                                  user);
+    case BatchPortEdit::Termination:
+        return PortTerminationPlan(m_ports, toUtf8String(cb_Value->currentText()), user);
+    case BatchPortEdit::Direction:
+        return PortDirectionPlan(m_ports, toUtf8String(cb_Value->currentText()), user);
     case BatchPortEdit::Traffic: {
         const TOrmTraffic* chosen = nullptr;
-        if (cb_Value->currentIndex() >= 0 && cb_Value->currentText() == cb_Value->itemText(cb_Value->currentIndex())) {
+        if (cb_Value->currentIndex() >= 0 &&
+            cb_Value->currentText() == cb_Value->itemText(cb_Value->currentIndex())) {
             const std::string name = toUtf8String(cb_Value->currentText());
             for (const TOrmTraffic& traffic : m_siteData.TrafficList())
                 if (traffic.TrafficName == name)
@@ -248,7 +275,8 @@ TEditPlan TBatchPortDialog::plan() const {
 QString TBatchPortDialog::errorMessage() const {
     if (m_edit == BatchPortEdit::CDFVR) {
         const TOrmPort empty;
-        return QStringLiteral("Error updating ") + caption(m_edit, !m_ports.empty() && m_ports[0] ? *m_ports[0] : empty);
+        return QStringLiteral("Error updating ") +
+               caption(m_edit, !m_ports.empty() && m_ports[0] ? *m_ports[0] : empty);
     }
     return QString::fromUtf8(infoOf(m_edit).error);
 }

@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QComboBox;
@@ -18,7 +17,18 @@ class TRestClient;
 class TSiteData;
 
 /// Which property a batch port dialog changes.
-enum class BatchPortEdit { Rack, SB, CDFVR, Traffic, Termination, Direction, RemoteStac, Notes, CustomPort, SubShelf };
+enum class BatchPortEdit {
+    Rack,
+    SB,
+    CDFVR,
+    Traffic,
+    Termination,
+    Direction,
+    RemoteStac,
+    Notes,
+    CustomPort,
+    SubShelf
+};
 
 /// The batch port dialogs: one value control that opens with the first port's value; OK
 /// checks it, writes it to every port in one batch and closes, or shows why not and stays.
@@ -36,9 +46,9 @@ public:
                          const std::vector<const TOrmPort*>& ports, QWidget* parent = nullptr);
 
     QLabel* lbl_Value = nullptr;
-    QLineEdit* edt_Value = nullptr;      // edt_Rack, edt_RemoteStac, edt_CustomPort
-    QSpinBox* se_Value = nullptr;        // se_SB, se_CDFVR, se_SubShelf
-    QComboBox* cb_Value = nullptr;       // cb_Traffic, cb_Termination, cb_Direction
+    QLineEdit* edt_Value = nullptr; // edt_Rack, edt_RemoteStac, edt_CustomPort
+    QSpinBox* se_Value = nullptr;   // se_SB, se_CDFVR, se_SubShelf
+    QComboBox* cb_Value = nullptr;  // cb_Traffic, cb_Termination, cb_Direction
     QDoubleSpinBox* fsex_Distance = nullptr;
     QPlainTextEdit* mmo_Notes = nullptr;
     QPushButton* btn_Ok = nullptr;
@@ -64,8 +74,10 @@ private:
 #define TESSARY_BATCH_PORT_OPENER(Name, Edit)                                                      \
     struct Name {                                                                                  \
         static int EditPorts(TRestClient& client, const TSiteData& siteData,                       \
-                             const std::vector<const TOrmPort*>& ports, QWidget* parent = nullptr) { \
-            return TBatchPortDialog::EditPorts(BatchPortEdit::Edit, client, siteData, ports, parent); \
+                             const std::vector<const TOrmPort*>& ports,                            \
+                             QWidget* parent = nullptr) {                                          \
+            return TBatchPortDialog::EditPorts(BatchPortEdit::Edit, client, siteData, ports,       \
+                                               parent);                                            \
         }                                                                                          \
     };
 TESSARY_BATCH_PORT_OPENER(TBatch_Port_Rack, Rack)

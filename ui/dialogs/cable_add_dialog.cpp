@@ -22,9 +22,10 @@ TCableAddDialog::TCableAddDialog(TSiteData& siteData, const QString& objectName,
     m_top = new QVBoxLayout(this);
 }
 
-TCableInfoFields TCableAddDialog::addCableInfo(const TInfoNames& names, const QStringList& typeEntries,
-                                               bool typeEditable) {
-    m_top->addWidget(fieldGroup(this, "grp_CableInfo", QStringLiteral("  Cable Info  "), m_infoGrid));
+TCableInfoFields TCableAddDialog::addCableInfo(const TInfoNames& names,
+                                               const QStringList& typeEntries, bool typeEditable) {
+    m_top->addWidget(
+        fieldGroup(this, "grp_CableInfo", QStringLiteral("  Cable Info  "), m_infoGrid));
     m_fields.stacA = stacCombo(this, names.stacA, csCaseInSensitive);
     m_fields.stacB = stacCombo(this, names.stacB, csCaseInSensitive);
     m_fields.number = integerSpin(this, names.number, 0);
@@ -32,16 +33,18 @@ TCableInfoFields TCableAddDialog::addCableInfo(const TInfoNames& names, const QS
     m_fields.route = listCombo(this, "cb_Route", routeTexts(), false);
     m_fields.type = listCombo(this, names.type, typeEntries, typeEditable);
     m_infoRows = addFieldRows(this, m_infoGrid,
-                           {{"STAC A", m_fields.stacA},
-                            {"STAC B", m_fields.stacB},
-                            {names.numberCaption, m_fields.number},
-                            {"Fibres", m_fields.fibres},
-                            {"Route", m_fields.route},
-                            {names.typeCaption, m_fields.type}});
+                              {{"STAC A", m_fields.stacA},
+                               {"STAC B", m_fields.stacB},
+                               {names.numberCaption, m_fields.number},
+                               {"Fibres", m_fields.fibres},
+                               {"Route", m_fields.route},
+                               {names.typeCaption, m_fields.type}});
     return m_fields;
 }
 
-void TCableAddDialog::addBelowCableInfo(QWidget* widget) { m_infoGrid->addWidget(widget, m_infoRows++, 1); }
+void TCableAddDialog::addBelowCableInfo(QWidget* widget) {
+    m_infoGrid->addWidget(widget, m_infoRows++, 1);
+}
 
 void TCableAddDialog::addNotesAndButtons(const QString& title) {
     QGroupBox* notes = nullptr;
@@ -68,7 +71,9 @@ void TCableAddDialog::btn_OkClick() {
         outcome = SendPlan(*client, plan);
     }
     if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Error adding cable: nothing was stored (%1)").arg(toQString(outcome.error)), this);
+        ShowMessage(QStringLiteral("Error adding cable: nothing was stored (%1)")
+                        .arg(toQString(outcome.error)),
+                    this);
         return;
     }
     m_addedId = outcome.ids.empty() ? 0 : outcome.ids.front();

@@ -43,7 +43,8 @@ protected:
 
     /// Adds the "Cable Info" group with its fields (the type offering `typeEntries`) to the
     /// top of the dialog and returns the fields.
-    TCableInfoFields addCableInfo(const TInfoNames& names, const QStringList& typeEntries, bool typeEditable);
+    TCableInfoFields addCableInfo(const TInfoNames& names, const QStringList& typeEntries,
+                                  bool typeEditable);
     /// Puts `widget` in the field column of the "Cable Info" group, below its fields.
     void addBelowCableInfo(QWidget* widget);
     /// Adds the notes and the buttons below the rest and shows `title`.

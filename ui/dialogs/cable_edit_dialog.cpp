@@ -25,7 +25,8 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
                                    QWidget* parent)
     : TModalDialog(parent), m_siteData(siteData), m_cable(cable), m_mode(mode) {
     const bool osp = kind == Kind::OSP;
-    setObjectName(osp ? QStringLiteral("OSPCableEditDelete") : QStringLiteral("IFCCableEditDelete"));
+    setObjectName(osp ? QStringLiteral("OSPCableEditDelete")
+                      : QStringLiteral("IFCCableEditDelete"));
     auto* top = new QVBoxLayout(this);
 
     QGridLayout* info = nullptr;
@@ -95,8 +96,8 @@ void TCableEditDelete::btn_OkClick() {
         done(mrOk);
         return;
     }
-    const TCableInput input =
-        cableInputOf({cb_STACA, cb_STACB, se_CableNo, cb_NumFibres, cb_Route, cb_CableType, mo_Notes});
+    const TCableInput input = cableInputOf(
+        {cb_STACA, cb_STACB, se_CableNo, cb_NumFibres, cb_Route, cb_CableType, mo_Notes});
     const TEditPlan plan = PlanCableUpdate(m_cable, input, editContextOf(m_siteData));
     if (plan.isRefused()) {
         ShowMessage(plan.refusal(), this);
@@ -113,7 +114,8 @@ void TCableEditDelete::btn_OkClick() {
     done(mrOk);
 }
 
-int TCableEditDelete::open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable, QWidget* parent) {
+int TCableEditDelete::open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable,
+                           QWidget* parent) {
     if (!cable) {
         ShowMessage(QStringLiteral("Record not assigned"), parent);
         return mrAbort;

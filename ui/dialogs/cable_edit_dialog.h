@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/records.h"
-
 #include "ui/dialogs/dialog_frame.h"
 
 class QComboBox;
@@ -21,14 +20,17 @@ class TCableEditDelete : public TModalDialog {
 public:
     enum class Kind { OSP, IFC };
     enum class Mode { Edit, Delete };
-    TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode& cable, QWidget* parent = nullptr);
+    TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode& cable,
+                     QWidget* parent = nullptr);
 
     /// Openers: 1 when the cable was written, 2 when not, 3 (after "Record not assigned")
     /// without a cable.
     static int EditOSPCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent = nullptr);
-    static int DeleteOSPCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent = nullptr);
+    static int DeleteOSPCable(TSiteData& siteData, const TOrmNode* cable,
+                              QWidget* parent = nullptr);
     static int EditIFCCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent = nullptr);
-    static int DeleteIFCCable(TSiteData& siteData, const TOrmNode* cable, QWidget* parent = nullptr);
+    static int DeleteIFCCable(TSiteData& siteData, const TOrmNode* cable,
+                              QWidget* parent = nullptr);
 
     void btn_OkClick();
 
@@ -45,7 +47,8 @@ public:
     QPushButton* btn_Cancel = nullptr;
 
 private:
-    static int open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable, QWidget* parent);
+    static int open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable,
+                    QWidget* parent);
 
     TSiteData& m_siteData;
     const TOrmNode m_cable; // the cache's copy as it was opened

@@ -29,7 +29,8 @@ int addFieldRows(QWidget* parent, QGridLayout* grid,
                  std::initializer_list<std::pair<const char*, QWidget*>> rows) {
     int row = 0;
     for (const auto& [caption, field] : rows) {
-        grid->addWidget(fieldLabel(parent, "", QString::fromLatin1(caption), field), row, 0, Qt::AlignRight);
+        grid->addWidget(fieldLabel(parent, "", QString::fromLatin1(caption), field), row, 0,
+                        Qt::AlignRight);
         grid->addWidget(field, row++, 1);
     }
     return row;

@@ -3,7 +3,6 @@
 #include "edits/cable_edits.h"
 
 #include <QString>
-
 #include <initializer_list>
 #include <utility>
 

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-void TModalDialog::reject() { done(mrCancel); }
+void TModalDialog::reject() {
+    done(mrCancel);
+}
 
-QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption, QGridLayout*& grid) {
+QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
+                      QGridLayout*& grid) {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(QString::fromLatin1(name));
     grid = new QGridLayout(group);
@@ -21,7 +24,8 @@ QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
     return group;
 }
 
-TDialogButtons addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* okName, const char* cancelName) {
+TDialogButtons addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* okName,
+                                const char* cancelName) {
     TDialogButtons buttons;
     buttons.ok = new QPushButton(QStringLiteral("Ok"), dialog);
     buttons.ok->setObjectName(QString::fromLatin1(okName));
@@ -37,7 +41,9 @@ TDialogButtons addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const char
     return buttons;
 }
 
-TEditContext editContextOf(const TSiteData& siteData) { return {siteData.SiteID(), siteData.User().UName}; }
+TEditContext editContextOf(const TSiteData& siteData) {
+    return {siteData.SiteID(), siteData.User().UName};
+}
 
 QStringList qtTexts(const std::vector<std::string>& texts) {
     QStringList list;
@@ -47,11 +53,14 @@ QStringList qtTexts(const std::vector<std::string>& texts) {
 }
 
 QStringList fibreCountTexts() {
-    return {QStringLiteral("4"),  QStringLiteral("6"),  QStringLiteral("12"),  QStringLiteral("24"), QStringLiteral("48"),
-            QStringLiteral("72"), QStringLiteral("96"), QStringLiteral("120"), QStringLiteral("144")};
+    return {QStringLiteral("4"),  QStringLiteral("6"),   QStringLiteral("12"),
+            QStringLiteral("24"), QStringLiteral("48"),  QStringLiteral("72"),
+            QStringLiteral("96"), QStringLiteral("120"), QStringLiteral("144")};
 }
 
-QStringList routeTexts() { return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A-B")}; }
+QStringList routeTexts() {
+    return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A-B")};
+}
 
 TKIVComboBox* stacCombo(QWidget* parent, const char* name, TCaseSense sense) {
     auto* combo = new TKIVComboBox(parent);

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "edits/cable_edits.h"
-
-#include <QString>
-
-#include <string>
-#include <vector>
-
 #include "widgets/kiv_combo_box.h"
 
 #include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -27,7 +24,8 @@ public:
 };
 
 /// A group box named `name` with `caption` and a two-column grid for label and field.
-QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption, QGridLayout*& grid);
+QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
+                      QGridLayout*& grid);
 
 /// The OK and Cancel buttons of a record dialog, below the rest of `layout`; Cancel rejects.
 struct TDialogButtons {

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TIFCLabelsSelect::TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes, QWidget* parent)
+TIFCLabelsSelect::TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
+                                   QWidget* parent)
     : QDialog(parent), m_client(client) {
     setObjectName(QStringLiteral("IFCLabelsSelect"));
     for (const TOrmNode* node : nodes)
@@ -26,7 +27,8 @@ void TIFCLabelsSelect::buildControls() {
     cb_IFC_Labels = labelCheckBox(this, "cb_IFC_Labels", QStringLiteral("IFC Labels"));
     cb_Shelf_Numbers = labelCheckBox(this, "cb_Shelf_Numbers", QStringLiteral("Shelf Numbers"));
     cb_Route_Labels = labelCheckBox(this, "cb_Route_Labels", QStringLiteral("Route Labels"));
-    cb_FacePlate_Numbers = labelCheckBox(this, "cb_FacePlate_Numbers", QStringLiteral("Faceplate Numbers"));
+    cb_FacePlate_Numbers =
+        labelCheckBox(this, "cb_FacePlate_Numbers", QStringLiteral("Faceplate Numbers"));
     cxbtn_OK = new QPushButton(QStringLiteral("Ok"), this);
     cxbtn_OK->setObjectName(QStringLiteral("cxbtn_OK"));
     cxbtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -53,14 +55,17 @@ void TIFCLabelsSelect::cxbtn_OKClick() {
         BusyCursor busy;
         const ifc_labels::Lists lists = ifc_labels::BuildLabelLists(m_client, m_nodeIds, choice);
         if (lists.queryFailed)
-            ShowMessage(QStringLiteral("Error reading the label data - some labels are missing"), this);
+            ShowMessage(QStringLiteral("Error reading the label data - some labels are missing"),
+                        this);
         document = ifc_labels::BuildPages(lists, choice, LabelTextMeasure());
     }
     ShowLabelPreview(document, this);
     done(mrOk);
 }
 
-void TIFCLabelsSelect::cxbtn_CancelClick() { done(mrCancel); }
+void TIFCLabelsSelect::cxbtn_CancelClick() {
+    done(mrCancel);
+}
 
 int TIFCLabelsSelect::ShowIFCLabels(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
                                     QWidget* parent) {

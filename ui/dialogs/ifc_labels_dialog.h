@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QCheckBox;
@@ -16,7 +15,8 @@ class TRestClient;
 class TIFCLabelsSelect : public QDialog {
     Q_OBJECT
 public:
-    TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes, QWidget* parent = nullptr);
+    TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
+                     QWidget* parent = nullptr);
 
     /// The opener: 1 when the labels were shown, 2 when cancelled.
     static int ShowIFCLabels(TRestClient& client, const std::vector<const TOrmNode*>& nodes,

@@ -11,7 +11,8 @@ class QWidget;
 // The pieces the label dialogs share: ticked check boxes and the Ok and Cancel row.
 
 /// A check box with its object name and caption, ticked as given.
-QCheckBox* labelCheckBox(QWidget* parent, const char* name, const QString& caption, bool ticked = true);
+QCheckBox* labelCheckBox(QWidget* parent, const char* name, const QString& caption,
+                         bool ticked = true);
 
 /// Fixes the dialog's size and centres it on its screen.
 void fixDialogSize(QDialog& dialog, int width, int height);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-
 #include <limits>
 
 namespace {
@@ -70,10 +69,14 @@ TLayoutSideControls::TLayoutSideControls(QWidget* parent, const TLayoutSideNames
     se_SB = integerSpin(parent, names.sb, 1);
     se_CDFVR = integerSpin(parent, names.cdfvr, 1);
     se_StartPos = integerSpin(parent, names.startPos, 1);
-    cb_Positions = listCombo(parent, names.positions,
-                             {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("48"), QStringLiteral("144")}, true);
-    cb_Interval = listCombo(parent, names.interval, {QStringLiteral("1"), QStringLiteral("2")}, true);
-    cb_UpDown = listCombo(parent, names.upDown, {QStringLiteral("UP"), QStringLiteral("DOWN")}, false);
+    cb_Positions = listCombo(
+        parent, names.positions,
+        {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("48"), QStringLiteral("144")},
+        true);
+    cb_Interval =
+        listCombo(parent, names.interval, {QStringLiteral("1"), QStringLiteral("2")}, true);
+    cb_UpDown =
+        listCombo(parent, names.upDown, {QStringLiteral("UP"), QStringLiteral("DOWN")}, false);
     cb_UpDown->setCurrentIndex(0);
 
     lbl_Rack = fieldLabel(parent, "", QStringLiteral("Rack"), te_Rack);
@@ -115,9 +118,9 @@ TLayoutInput TLayoutSideControls::input() const {
 }
 
 int TLayoutSideControls::addPlacement(QGridLayout* grid, int row) const {
-    const std::pair<QLabel*, QWidget*> rows[] = {{lbl_Rack, te_Rack},   {lbl_Term, cb_Term},
-                                                 {lbl_ShelfType, cb_ShelfType}, {lbl_SB, se_SB},
-                                                 {lbl_CDFVR, se_CDFVR}, {lbl_StartPos, se_StartPos}};
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {lbl_Rack, te_Rack}, {lbl_Term, cb_Term},   {lbl_ShelfType, cb_ShelfType},
+        {lbl_SB, se_SB},     {lbl_CDFVR, se_CDFVR}, {lbl_StartPos, se_StartPos}};
     for (const auto& [label, field] : rows) {
         grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(field, row++, 1);

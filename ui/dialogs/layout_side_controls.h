@@ -4,7 +4,6 @@
 #include "edits/shelf_layout_rules.h"
 
 #include <QString>
-
 #include <optional>
 
 class QComboBox;
@@ -36,8 +35,8 @@ struct TLayoutSideNames {
 /// layout values, start position, positions, interval and count direction, with their
 /// labels. Owned by `parent`; the dialog lays them out.
 struct TLayoutSideControls {
-    TLayoutSideControls(QWidget* parent, const TLayoutSideNames& names, std::initializer_list<const char*> shelfTypes,
-                        const char* firstShelfType);
+    TLayoutSideControls(QWidget* parent, const TLayoutSideNames& names,
+                        std::initializer_list<const char*> shelfTypes, const char* firstShelfType);
 
     /// Shows the rule's labels and overwrites the layout values with its defaults.
     void applyRule(const TShelfLayoutRule& rule);

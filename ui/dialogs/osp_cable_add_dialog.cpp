@@ -15,9 +15,9 @@
 
 namespace {
 
-const TLayoutSideNames kFibreNames{"te_Rack",      "cb_Termination", "cb_ShelfType",  "se_SB",
-                                   "se_CDFVR",     "se_StartPos",    "cb_Positions",  "cb_Interval",
-                                   "cb_UpDown",    "lbl_SB",         "lbl_CDFVR",     "lbl_Positions",
+const TLayoutSideNames kFibreNames{"te_Rack",     "cb_Termination", "cb_ShelfType", "se_SB",
+                                   "se_CDFVR",    "se_StartPos",    "cb_Positions", "cb_Interval",
+                                   "cb_UpDown",   "lbl_SB",         "lbl_CDFVR",    "lbl_Positions",
                                    "lbl_CountDir"};
 
 } // namespace
@@ -25,7 +25,8 @@ const TLayoutSideNames kFibreNames{"te_Rack",      "cb_Termination", "cb_ShelfTy
 TOSPCableAdd::TOSPCableAdd(TSiteData& siteData, QWidget* parent)
     : TCableAddDialog(siteData, QStringLiteral("OSPCableAdd"), parent) {
     const TCableInfoFields fields =
-        addCableInfo({"cb_STACA", "cb_STACB", "se_CableNo", "Cable No", "cb_NumFibres", "cb_CableType", "Cable Type"},
+        addCableInfo({"cb_STACA", "cb_STACB", "se_CableNo", "Cable No", "cb_NumFibres",
+                      "cb_CableType", "Cable Type"},
                      {QStringLiteral("OFSO"), QStringLiteral("OFSU")}, false);
     cb_STACA = fields.stacA;
     cb_STACB = fields.stacB;
@@ -38,10 +39,11 @@ TOSPCableAdd::TOSPCableAdd(TSiteData& siteData, QWidget* parent)
     addBelowCableInfo(btn_AddSite);
 
     QGridLayout* placement = nullptr;
-    m_top->addWidget(fieldGroup(this, "grp_FibresInfo", QStringLiteral("  Fibres Info  "), placement));
-    fibres = std::make_unique<TLayoutSideControls>(this, kFibreNames,
-                                                   std::initializer_list<const char*>{"3M", "FACT", "MFPS", "Block", "ODF"},
-                                                   "3M");
+    m_top->addWidget(
+        fieldGroup(this, "grp_FibresInfo", QStringLiteral("  Fibres Info  "), placement));
+    fibres = std::make_unique<TLayoutSideControls>(
+        this, kFibreNames, std::initializer_list<const char*>{"3M", "FACT", "MFPS", "Block", "ODF"},
+        "3M");
     fibres->addPlacement(placement, 0);
     QGridLayout* counting = nullptr;
     grp_Drawer = fieldGroup(this, "grp_Drawer", QString(), counting);
@@ -50,7 +52,8 @@ TOSPCableAdd::TOSPCableAdd(TSiteData& siteData, QWidget* parent)
 
     addNotesAndButtons(QStringLiteral("New Optic Cable"));
     connect(btn_AddSite, &QPushButton::clicked, this, &TOSPCableAdd::btn_AddSiteClick);
-    connect(fibres->cb_ShelfType, &QComboBox::currentIndexChanged, this, &TOSPCableAdd::ShelfTypeChange);
+    connect(fibres->cb_ShelfType, &QComboBox::currentIndexChanged, this,
+            &TOSPCableAdd::ShelfTypeChange);
 
     loadStacs();
     ShelfTypeChange();

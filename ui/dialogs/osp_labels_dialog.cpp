@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrm_PrintOSPLabelsSelect::Tfrm_PrintOSPLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
+Tfrm_PrintOSPLabelsSelect::Tfrm_PrintOSPLabelsSelect(TRestClient& client,
+                                                     const std::vector<const TOrmNode*>& nodes,
                                                      QWidget* parent)
     : QDialog(parent), m_client(client) {
     setObjectName(QStringLiteral("frm_PrintOSPLabelsSelect"));
@@ -28,12 +29,16 @@ void Tfrm_PrintOSPLabelsSelect::buildControls() {
     cxLabel1 = new QLabel(QStringLiteral("Door Labels"), this);
     cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
     cxcb_PrintShelfNos = labelCheckBox(this, "cxcb_PrintShelfNos", QStringLiteral("Shelf Numbers"));
-    cxcb_PrintDoorLabels = labelCheckBox(this, "cxcb_PrintDoorLabels", QStringLiteral("Cable Labels"));
+    cxcb_PrintDoorLabels =
+        labelCheckBox(this, "cxcb_PrintDoorLabels", QStringLiteral("Cable Labels"));
     cxLabel2 = new QLabel(QStringLiteral("Drawer Labels"), this);
     cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
-    cxcb_PrintDrawerNos = labelCheckBox(this, "cxcb_PrintDrawerNos", QStringLiteral("Drawer Numbers"));
-    cxcb_PrintDrawerLabels = labelCheckBox(this, "cxcb_PrintDrawerLabels", QStringLiteral("Cable Labels"));
-    cxcb_PrintEndSTACLabels = labelCheckBox(this, "cxcb_PrintEndSTACLabels", QStringLiteral("End STAC Labels"));
+    cxcb_PrintDrawerNos =
+        labelCheckBox(this, "cxcb_PrintDrawerNos", QStringLiteral("Drawer Numbers"));
+    cxcb_PrintDrawerLabels =
+        labelCheckBox(this, "cxcb_PrintDrawerLabels", QStringLiteral("Cable Labels"));
+    cxcb_PrintEndSTACLabels =
+        labelCheckBox(this, "cxcb_PrintEndSTACLabels", QStringLiteral("End STAC Labels"));
     cxbtn_OK = new QPushButton(QStringLiteral("Ok"), this);
     cxbtn_OK->setObjectName(QStringLiteral("cxbtn_OK"));
     cxbtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -52,7 +57,8 @@ void Tfrm_PrintOSPLabelsSelect::buildControls() {
     addOkCancelRow(*layout, cxbtn_OK, cxbtn_Cancel);
 
     connect(cxbtn_OK, &QPushButton::clicked, this, &Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick);
-    connect(cxbtn_Cancel, &QPushButton::clicked, this, &Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick);
+    connect(cxbtn_Cancel, &QPushButton::clicked, this,
+            &Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick);
 }
 
 void Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick() {
@@ -67,16 +73,20 @@ void Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick() {
         BusyCursor busy;
         const osp_labels::Lists lists = osp_labels::BuildLabelLists(m_client, m_nodeIds, choice);
         if (lists.queryFailed)
-            ShowMessage(QStringLiteral("Error reading the label data - some labels are missing"), this);
+            ShowMessage(QStringLiteral("Error reading the label data - some labels are missing"),
+                        this);
         document = osp_labels::BuildPages(lists, choice, LabelTextMeasure());
     }
     ShowLabelPreview(document, this);
     done(mrOk);
 }
 
-void Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick() { done(mrCancel); }
+void Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick() {
+    done(mrCancel);
+}
 
-int Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
+int Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(TRestClient& client,
+                                             const std::vector<const TOrmNode*>& nodes,
                                              QWidget* parent) {
     Tfrm_PrintOSPLabelsSelect dialog(client, nodes, parent);
     dialog.setWindowTitle(QStringLiteral("Select OSP Cable Labels"));

@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QCheckBox;

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPatch_Add::TPatch_Add(TRestClient& client, TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                       TConfig* config, QWidget* parent)
+TPatch_Add::TPatch_Add(TRestClient& client, TSiteData& siteData,
+                       const std::vector<const TOrmPort*>& ports, TConfig* config, QWidget* parent)
     : QDialog(parent), m_client(client), m_siteData(siteData) {
     setObjectName(QStringLiteral("Patch_Add"));
     setWindowTitle(QStringLiteral("Add Patches"));
@@ -149,7 +149,8 @@ void TPatch_Add::kivcb_TrafficChange() {
 
 void TPatch_Add::btn_Add_TrafficClick() {
     TID added = 0;
-    if (Tfrm_Traffic_AddEditDelete::NewTraffic(m_client, m_siteData, this, &added) != mrOk || added < 1)
+    if (Tfrm_Traffic_AddEditDelete::NewTraffic(m_client, m_siteData, this, &added) != mrOk ||
+        added < 1)
         return;
     std::vector<TOrmTraffic> rows;
     if (m_client.RetrieveIList(rows, "ID = ?", {added}) && !rows.empty())
@@ -172,7 +173,8 @@ void TPatch_Add::drawPreview() {
     lbl_FromPortB->setText(toQString(PatchPreviewText(SourceB, false)));
     (swap ? lbl_ToPortB : lbl_ToPortA)->setText(toQString(PatchPreviewText(TargetA, true)));
     (swap ? lbl_ToPortA : lbl_ToPortB)->setText(toQString(PatchPreviewText(TargetB, true)));
-    lbl_SelectTraffic->setText(ChosenTraffic ? toQString(ChosenTraffic->TrafficName) : QStringLiteral("Select Traffic"));
+    lbl_SelectTraffic->setText(ChosenTraffic ? toQString(ChosenTraffic->TrafficName)
+                                             : QStringLiteral("Select Traffic"));
 }
 
 void TPatch_Add::btn_OkClick() {
@@ -189,8 +191,9 @@ void TPatch_Add::btn_OkClick() {
         accept();
 }
 
-int TPatch_Add::AddPatches(TRestClient& client, TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                           TConfig* config, QWidget* parent) {
+int TPatch_Add::AddPatches(TRestClient& client, TSiteData& siteData,
+                           const std::vector<const TOrmPort*>& ports, TConfig* config,
+                           QWidget* parent) {
     TPatch_Add dialog(client, siteData, ports, config, parent);
     return dialog.exec();
 }

@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <deque>
 #include <vector>
 
@@ -26,8 +25,9 @@ public:
 
     /// The modal result: mrOk when the patches were written, refused as stale or a traffic
     /// was added (the site then needs a reload), mrCancel otherwise.
-    static int AddPatches(TRestClient& client, TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                          TConfig* config = nullptr, QWidget* parent = nullptr);
+    static int AddPatches(TRestClient& client, TSiteData& siteData,
+                          const std::vector<const TOrmPort*>& ports, TConfig* config = nullptr,
+                          QWidget* parent = nullptr);
 
     TPatchPortGrid* vstPatchAdd = nullptr;
     TKIVComboBox* kivcb_Traffic = nullptr;

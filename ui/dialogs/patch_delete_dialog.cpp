@@ -21,9 +21,11 @@ std::string trafficName(const TOrmPort& port) {
 
 } // namespace
 
-TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client, const std::vector<const TOrmPort*>& ports,
-                                   std::string userName, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_client(client), m_ports(ports), m_userName(std::move(userName)) {
+TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client,
+                                   const std::vector<const TOrmPort*>& ports, std::string userName,
+                                   QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_client(client), m_ports(ports),
+      m_userName(std::move(userName)) {
     const bool patches = kind == Kind::PatchDelete;
     setObjectName(patches ? QStringLiteral("PatchDelete") : QStringLiteral("Batch_Port_Delete"));
     setWindowTitle(objectName());
@@ -47,7 +49,8 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client, const std::ve
             continue;
         // A patch is named by its far end; a port by itself.
         const std::string shown = patches ? PatchedToText(*port) : FullLabel(*port);
-        ListView1->addTopLevelItem(new QTreeWidgetItem({toQString(shown), toQString(trafficName(*port))}));
+        ListView1->addTopLevelItem(
+            new QTreeWidgetItem({toQString(shown), toQString(trafficName(*port))}));
     }
 
     btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
@@ -68,13 +71,17 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client, const std::ve
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TPortListConfirm::~TPortListConfirm() { ListView1->clear(); }
+TPortListConfirm::~TPortListConfirm() {
+    ListView1->clear();
+}
 
 void TPortListConfirm::btn_OkClick() {
     const bool patches = m_kind == Kind::PatchDelete;
-    const TEditPlan plan = patches ? PatchDeletePlan(m_ports, m_userName) : PortDeletePlan(m_ports, m_userName);
+    const TEditPlan plan =
+        patches ? PatchDeletePlan(m_ports, m_userName) : PortDeletePlan(m_ports, m_userName);
     if (SendPlanOrShow(m_client, plan,
-                       patches ? QStringLiteral("Error deleting patches") : QStringLiteral("Error deleting ports"),
+                       patches ? QStringLiteral("Error deleting patches")
+                               : QStringLiteral("Error deleting ports"),
                        QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged), this))
         accept();
 }

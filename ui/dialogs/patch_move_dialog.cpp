@@ -26,8 +26,9 @@ QLabel* largeLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                         TConfig* config, QWidget* parent)
+TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData,
+                         const std::vector<const TOrmPort*>& ports, TConfig* config,
+                         QWidget* parent)
     : QDialog(parent), m_client(client) {
     setObjectName(QStringLiteral("Patch_Move"));
     setWindowTitle(QStringLiteral("Add Patches"));
@@ -73,7 +74,8 @@ TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData, const s
     layout->addLayout(footer);
     resize(1200, 700);
 
-    connect(vstPatchMove, &TPatchPortGrid::selectionChanged, this, &TPatch_Move::vstPatchMoveChange);
+    connect(vstPatchMove, &TPatchPortGrid::selectionChanged, this,
+            &TPatch_Move::vstPatchMoveChange);
     connect(cb_Swap, &QCheckBox::toggled, this, &TPatch_Move::vstPatchMoveChange);
     connect(btn_Ok, &QPushButton::clicked, this, &TPatch_Move::btn_OkClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -81,7 +83,8 @@ TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData, const s
 }
 
 void TPatch_Move::vstPatchMoveChange() {
-    const TPatchTargets picked = PickMoveTargets(vstPatchMove->selectedRows(), cb_Swap->isChecked());
+    const TPatchTargets picked =
+        PickMoveTargets(vstPatchMove->selectedRows(), cb_Swap->isChecked());
     TargetA = picked.a;
     TargetB = picked.b;
     drawPreview();
@@ -96,12 +99,14 @@ void TPatch_Move::drawPreview() {
 
 void TPatch_Move::btn_OkClick() {
     if (SendPlanOrShow(m_client, PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}),
-                       QStringLiteral("Error moving patches"), QString::fromUtf8(kPatchesChanged), this))
+                       QStringLiteral("Error moving patches"), QString::fromUtf8(kPatchesChanged),
+                       this))
         accept();
 }
 
-int TPatch_Move::MovePatches(TRestClient& client, const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                             TConfig* config, QWidget* parent) {
+int TPatch_Move::MovePatches(TRestClient& client, const TSiteData& siteData,
+                             const std::vector<const TOrmPort*>& ports, TConfig* config,
+                             QWidget* parent) {
     TPatch_Move dialog(client, siteData, ports, config, parent);
     return dialog.exec();
 }

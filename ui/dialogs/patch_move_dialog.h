@@ -3,7 +3,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QCheckBox;
@@ -19,13 +18,15 @@ class TSiteData;
 class TPatch_Move : public QDialog {
     Q_OBJECT
 public:
-    TPatch_Move(TRestClient& client, const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                TConfig* config, QWidget* parent = nullptr);
+    TPatch_Move(TRestClient& client, const TSiteData& siteData,
+                const std::vector<const TOrmPort*>& ports, TConfig* config,
+                QWidget* parent = nullptr);
 
     /// The modal result: mrOk when the patches were moved (or refused as stale, the site
     /// then needing a reload), mrCancel otherwise.
-    static int MovePatches(TRestClient& client, const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
-                           TConfig* config = nullptr, QWidget* parent = nullptr);
+    static int MovePatches(TRestClient& client, const TSiteData& siteData,
+                           const std::vector<const TOrmPort*>& ports, TConfig* config = nullptr,
+                           QWidget* parent = nullptr);
 
     QLabel* lbl_FromPortA = nullptr;
     QLabel* lbl_FromPortB = nullptr;

@@ -16,26 +16,32 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
 #include <unordered_set>
 
 namespace {
 
 QColor nodeColour(const TOrmNode& node) {
     switch (node.Node) {
-    case enOSP: return ThemeGreen;
-    case enIFC: return ThemeBlue;
-    case enSYS: return ThemeRed;
+    case enOSP:
+        return ThemeGreen;
+    case enIFC:
+        return ThemeBlue;
+    case enSYS:
+        return ThemeRed;
     }
     return {};
 }
 
 QColor portColour(const TOrmPort& port) {
     switch (port.PortType) {
-    case ptOSP: return ThemeGreen;
-    case ptIFC_OSP: return ThemeBlue;
-    case ptIFC_EQU: return ThemeGrey;
-    case ptSYS: return ThemeRed;
+    case ptOSP:
+        return ThemeGreen;
+    case ptIFC_OSP:
+        return ThemeBlue;
+    case ptIFC_EQU:
+        return ThemeGrey;
+    case ptSYS:
+        return ThemeRed;
     }
     return {};
 }
@@ -43,7 +49,8 @@ QColor portColour(const TOrmPort& port) {
 GridColumns<TOrmNode> nodeRowColumns() {
     GridColumns<TOrmNode> c;
     c.add(0, QStringLiteral("Node")).width(350).cell([](const TOrmNode& n) {
-        return formatText("%s : %s (%s)", std::string(n.NodeText()).c_str(), n.NodeName.c_str(), n.NodeType().c_str());
+        return formatText("%s : %s (%s)", std::string(n.NodeText()).c_str(), n.NodeName.c_str(),
+                          n.NodeType().c_str());
     });
     c.setRowBand(nodeColour);
     return c;
@@ -54,11 +61,16 @@ GridColumns<TOrmPort> portRowColumns(const TSiteData& siteData) {
     c.add(0, QStringLiteral("Node")).width(350).cell([](const TOrmPort& p) {
         std::string text(PatchSidePrefix(p.PortType));
         if (p.OwnerNode)
-            text += formatText("%s (%s)", p.OwnerNode->NodeName.c_str(), p.OwnerNode->NodeType().c_str());
+            text += formatText("%s (%s)", p.OwnerNode->NodeName.c_str(),
+                               p.OwnerNode->NodeType().c_str());
         return text;
     });
-    c.add(1, QStringLiteral("Port No")).width(60).cell([](const TOrmPort& p) { return formatInteger(p.PortNo); });
-    c.add(2, QStringLiteral("Position")).width(180).cell([](const TOrmPort& p) { return PortLabel(p); });
+    c.add(1, QStringLiteral("Port No")).width(60).cell([](const TOrmPort& p) {
+        return formatInteger(p.PortNo);
+    });
+    c.add(2, QStringLiteral("Position")).width(180).cell([](const TOrmPort& p) {
+        return PortLabel(p);
+    });
     c.add(3, QStringLiteral("Traffic")).width(200).cell([&siteData](const TOrmPort& p) {
         return p.TrafficID > 0 ? siteData.TrafficNameOf(p.TrafficID) : std::string();
     });
@@ -133,7 +145,8 @@ TPatchPortGrid::~TPatchPortGrid() {
 }
 
 void TPatchPortGrid::fill() {
-    const std::vector<const TOrmPort*> shown = FilterPatchPorts(m_siteData.PortList(), m_portFilter);
+    const std::vector<const TOrmPort*> shown =
+        FilterPatchPorts(m_siteData.PortList(), m_portFilter);
     {
         TreeGridModel::Rebuild rows(*m_model);
         TreeGridModel::Row owner;

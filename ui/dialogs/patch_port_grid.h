@@ -4,7 +4,6 @@
 #include "ui/views/tree_grid_model.h"
 
 #include <QWidget>
-
 #include <vector>
 
 class GridView;
@@ -20,7 +19,8 @@ class TSiteData;
 class TPatchPortGrid : public QWidget {
     Q_OBJECT
 public:
-    TPatchPortGrid(const TSiteData& siteData, const QString& gridName, TConfig* config, QWidget* parent = nullptr);
+    TPatchPortGrid(const TSiteData& siteData, const QString& gridName, TConfig* config,
+                   QWidget* parent = nullptr);
     ~TPatchPortGrid() override;
 
     /// Clears the grid and fills it with the ports the filter shows, in the cache's order.

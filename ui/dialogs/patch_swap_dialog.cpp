@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& ports, std::string userName,
-                       QWidget* parent)
+TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& ports,
+                       std::string userName, QWidget* parent)
     : QDialog(parent), m_client(client), m_ports(ports), m_userName(std::move(userName)) {
     setObjectName(QStringLiteral("PatchSwap"));
     setWindowTitle(QStringLiteral("PatchSwap"));
@@ -48,8 +48,9 @@ TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& 
 }
 
 void TPatchSwap::btn_OkClick() {
-    if (SendPlanOrShow(m_client, PatchSwapPlan(m_ports, m_userName), QStringLiteral("Error swapping patches"),
-                       QString::fromUtf8(kPatchesChanged), this))
+    if (SendPlanOrShow(m_client, PatchSwapPlan(m_ports, m_userName),
+                       QStringLiteral("Error swapping patches"), QString::fromUtf8(kPatchesChanged),
+                       this))
         accept();
 }
 

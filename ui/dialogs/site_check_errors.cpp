@@ -19,7 +19,8 @@
 namespace {
 
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(fallback));
 }
 
 // The icons of the three weights (nothing found, a warning, a fault), made once.
@@ -101,7 +102,8 @@ void Tfrm_Site_CheckErrors::buildControls() {
     vstErrors->setIconSize(QSize(16, 16));
     vstErrors->header()->setSectionsMovable(true);
     vstErrors->header()->setSectionResizeMode(QHeaderView::Interactive);
-    connect(vstErrors, &QAbstractItemView::doubleClicked, this, &Tfrm_Site_CheckErrors::vstErrorsDoubleClick);
+    connect(vstErrors, &QAbstractItemView::doubleClicked, this,
+            &Tfrm_Site_CheckErrors::vstErrorsDoubleClick);
     layout->addWidget(vstErrors, 1);
 
     auto* pnl_Buttons = new QWidget(this);
@@ -116,8 +118,10 @@ void Tfrm_Site_CheckErrors::buildControls() {
         button->setAutoDefault(false);
         return button;
     };
-    btn_Ok = makeButton("btn_Ok", QStringLiteral("Start"), themeIcon("media-playback-start", QStyle::SP_MediaPlay));
-    btn_Cancel = makeButton("btn_Cancel", kClose, themeIcon("window-close", QStyle::SP_DialogCloseButton));
+    btn_Ok = makeButton("btn_Ok", QStringLiteral("Start"),
+                        themeIcon("media-playback-start", QStyle::SP_MediaPlay));
+    btn_Cancel =
+        makeButton("btn_Cancel", kClose, themeIcon("window-close", QStyle::SP_DialogCloseButton));
     btn_CopyText = makeButton("btn_CopyText", QStringLiteral("&Copy"),
                               themeIcon("edit-copy", QStyle::SP_FileDialogContentsView));
     btn_CopyText->setToolTip(QStringLiteral("Copy the result as text"));

@@ -4,7 +4,6 @@
 #include "ui/views/tree_grid_model.h"
 
 #include <QDialog>
-
 #include <functional>
 
 class GridView;
@@ -26,14 +25,14 @@ public:
     using ShowFaultRecord = std::function<bool(const TFaultItem& fault)>;
 
     /// `config` may be null (no configuration loaded: no layout stored or restored).
-    Tfrm_Site_CheckErrors(const TSiteData& siteData, TConfig* config, ShowFaultRecord showRecord = {},
-                          QWidget* parent = nullptr);
+    Tfrm_Site_CheckErrors(const TSiteData& siteData, TConfig* config,
+                          ShowFaultRecord showRecord = {}, QWidget* parent = nullptr);
     ~Tfrm_Site_CheckErrors() override;
 
     /// Creates the window, shows it modally as "Verify Site Data" and frees it; the modal
     /// result.
-    static int ShowSiteErrorCheck(const TSiteData& siteData, TConfig* config, ShowFaultRecord showRecord,
-                                  QWidget* parent = nullptr);
+    static int ShowSiteErrorCheck(const TSiteData& siteData, TConfig* config,
+                                  ShowFaultRecord showRecord, QWidget* parent = nullptr);
 
     const SiteCheckResult& Sections() const { return m_sections; }
     bool Running() const { return m_running; }

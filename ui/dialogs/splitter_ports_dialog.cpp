@@ -22,7 +22,8 @@
 
 namespace {
 
-const QString kSequentialHint = QStringLiteral("Will create number ports sequentially starting from Port");
+const QString kSequentialHint =
+    QStringLiteral("Will create number ports sequentially starting from Port");
 
 struct SideFields {
     QLineEdit* rack;
@@ -37,45 +38,56 @@ SideFields sideGroup(QWidget* parent, QVBoxLayout* top, const char* group, const
     QGridLayout* grid = nullptr;
     QGroupBox* box = fieldGroup(parent, group, caption, grid);
     top->addWidget(box);
-    auto name = [suffix](const char* stem) -> QString { return QString::fromLatin1(stem) + QString::fromLatin1(suffix); };
+    auto name = [suffix](const char* stem) -> QString {
+        return QString::fromLatin1(stem) + QString::fromLatin1(suffix);
+    };
     SideFields side{};
     side.rack = new QLineEdit(box);
     side.rack->setObjectName(name("cxte_Rack_"));
     side.rack->setValidator(new UpperCaseValidator(side.rack));
     side.rack->setPlaceholderText(QStringLiteral("5A6"));
     side.shelf = integerSpin(box, name("cxse_Shelf_").toLatin1().constData(), first.shelf);
-    side.firstPort = integerSpin(box, name("cxse_FirstPort_").toLatin1().constData(), first.firstPort);
+    side.firstPort =
+        integerSpin(box, name("cxse_FirstPort_").toLatin1().constData(), first.firstPort);
     side.firstPort->setToolTip(kSequentialHint);
     side.numPorts = integerSpin(box, name("cxse_NumPorts_").toLatin1().constData(), first.numPorts);
     side.numPorts->setToolTip(kSequentialHint);
     side.term = listCombo(box, name("cxcb_TermType_").toLatin1().constData(), {}, true);
     side.term->setEditText(toQString(first.termination));
     int row = 0;
-    for (const auto& [label, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"Rack", side.rack}, {"Shelf", side.shelf}, {"First Port", side.firstPort},
-             {"Num Ports", side.numPorts}, {"Termination", side.term}}) {
-        grid->addWidget(fieldLabel(box, "", QString::fromLatin1(label), field), row, 0, Qt::AlignRight);
+    for (const auto& [label, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Rack", side.rack},
+                                                                 {"Shelf", side.shelf},
+                                                                 {"First Port", side.firstPort},
+                                                                 {"Num Ports", side.numPorts},
+                                                                 {"Termination", side.term}}) {
+        grid->addWidget(fieldLabel(box, "", QString::fromLatin1(label), field), row, 0,
+                        Qt::AlignRight);
         grid->addWidget(field, row++, 1);
     }
     return side;
 }
 
-TSplitterSideInput sideInput(const QLineEdit* rack, const QSpinBox* shelf, const QSpinBox* firstPort,
-                             const QSpinBox* numPorts, const QComboBox* term) {
+TSplitterSideInput sideInput(const QLineEdit* rack, const QSpinBox* shelf,
+                             const QSpinBox* firstPort, const QSpinBox* numPorts,
+                             const QComboBox* term) {
     return {toUtf8String(rack->text()), shelf->value(), firstPort->value(), numPorts->value(),
             toUtf8String(term->currentText())};
 }
 
 } // namespace
 
-TSYSPortsAdd_Splitter::TSYSPortsAdd_Splitter(TSiteData& siteData, const TOrmNode& system, QWidget* parent)
+TSYSPortsAdd_Splitter::TSYSPortsAdd_Splitter(TSiteData& siteData, const TOrmNode& system,
+                                             QWidget* parent)
     : TModalDialog(parent), m_siteData(siteData), m_system(system) {
     setObjectName(QStringLiteral("SYSPortsAdd_Splitter"));
     setWindowTitle(QStringLiteral("Add Splitter Ports"));
     auto* top = new QVBoxLayout(this);
     const TSplitterInput first;
-    const SideFields in = sideGroup(this, top, "grp_Inputs", QStringLiteral("  Inputs  "), "IN", first.inputs);
-    const SideFields out = sideGroup(this, top, "grp_Outputs", QStringLiteral("  Outputs  "), "OUT", first.outputs);
+    const SideFields in =
+        sideGroup(this, top, "grp_Inputs", QStringLiteral("  Inputs  "), "IN", first.inputs);
+    const SideFields out =
+        sideGroup(this, top, "grp_Outputs", QStringLiteral("  Outputs  "), "OUT", first.outputs);
     cxte_Rack_IN = in.rack;
     cxse_Shelf_IN = in.shelf;
     cxse_FirstPort_IN = in.firstPort;
@@ -92,7 +104,8 @@ TSYSPortsAdd_Splitter::TSYSPortsAdd_Splitter(TSiteData& siteData, const TOrmNode
     cxm_Notes = new QPlainTextEdit(this);
     cxm_Notes->setObjectName(QStringLiteral("cxm_Notes"));
     cxm_Notes->setTabChangesFocus(true);
-    notes->addWidget(fieldLabel(this, "", QStringLiteral("Notes"), cxm_Notes), 0, 0, Qt::AlignRight | Qt::AlignTop);
+    notes->addWidget(fieldLabel(this, "", QStringLiteral("Notes"), cxm_Notes), 0, 0,
+                     Qt::AlignRight | Qt::AlignTop);
     notes->addWidget(cxm_Notes, 0, 1);
     const TDialogButtons buttons = addDialogButtons(this, top, "cxbtn_Ok", "cxbtn_Cancel");
     cxbtn_Ok = buttons.ok;
@@ -107,8 +120,10 @@ TSYSPortsAdd_Splitter::TSYSPortsAdd_Splitter(TSiteData& siteData, const TOrmNode
 
 TSplitterInput TSYSPortsAdd_Splitter::Entries() const {
     TSplitterInput input;
-    input.inputs = sideInput(cxte_Rack_IN, cxse_Shelf_IN, cxse_FirstPort_IN, cxse_NumPorts_IN, cxcb_TermType_IN);
-    input.outputs = sideInput(cxte_Rack_OUT, cxse_Shelf_OUT, cxse_FirstPort_OUT, cxse_NumPorts_OUT, cxcb_TermType_OUT);
+    input.inputs = sideInput(cxte_Rack_IN, cxse_Shelf_IN, cxse_FirstPort_IN, cxse_NumPorts_IN,
+                             cxcb_TermType_IN);
+    input.outputs = sideInput(cxte_Rack_OUT, cxse_Shelf_OUT, cxse_FirstPort_OUT, cxse_NumPorts_OUT,
+                              cxcb_TermType_OUT);
     input.notes = toUtf8String(cxm_Notes->toPlainText());
     return input;
 }
@@ -131,7 +146,8 @@ void TSYSPortsAdd_Splitter::cxbtn_OkClick() {
     done(mrOk);
 }
 
-int TSYSPortsAdd_Splitter::AddSplitterPorts(TSiteData& siteData, const TOrmNode* system, QWidget* parent) {
+int TSYSPortsAdd_Splitter::AddSplitterPorts(TSiteData& siteData, const TOrmNode* system,
+                                            QWidget* parent) {
     if (!system) {
         ShowMessage(QStringLiteral("Record not assigned"), parent);
         return mrAbort;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "edits/system_edits.h"
-
 #include "ui/dialogs/dialog_frame.h"
 
 class QComboBox;
@@ -21,7 +20,8 @@ public:
 
     /// 1 when the ports were stored, 2 after Cancel, 3 (after "Record not assigned")
     /// without a system.
-    static int AddSplitterPorts(TSiteData& siteData, const TOrmNode* system, QWidget* parent = nullptr);
+    static int AddSplitterPorts(TSiteData& siteData, const TOrmNode* system,
+                                QWidget* parent = nullptr);
 
     void cxbtn_OkClick();
     TSplitterInput Entries() const;

@@ -20,7 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSYSNodeAddEditDelete::TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, const TOrmNode& system, QWidget* parent)
+TSYSNodeAddEditDelete::TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, const TOrmNode& system,
+                                             QWidget* parent)
     : TModalDialog(parent), m_siteData(siteData), m_system(system), m_mode(mode) {
     setObjectName(QStringLiteral("SYSNodeAddEditDelete"));
     auto* top = new QVBoxLayout(this);
@@ -33,9 +34,11 @@ TSYSNodeAddEditDelete::TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, con
     cb_NodeType = new TKIVComboBox(grp_System);
     cb_NodeType->setObjectName(QStringLiteral("cb_NodeType"));
     cb_NodeType->setEditable(true);
-    fields->addWidget(fieldLabel(grp_System, "", QStringLiteral("Name"), edt_NodeName), 0, 0, Qt::AlignRight);
+    fields->addWidget(fieldLabel(grp_System, "", QStringLiteral("Name"), edt_NodeName), 0, 0,
+                      Qt::AlignRight);
     fields->addWidget(edt_NodeName, 0, 1);
-    fields->addWidget(fieldLabel(grp_System, "", QStringLiteral("Type"), cb_NodeType), 1, 0, Qt::AlignRight);
+    fields->addWidget(fieldLabel(grp_System, "", QStringLiteral("Type"), cb_NodeType), 1, 0,
+                      Qt::AlignRight);
     fields->addWidget(cb_NodeType, 1, 1);
     QGridLayout* notes = nullptr;
     grp_Notes = fieldGroup(this, "grp_Notes", QStringLiteral("  Notes  "), notes);
@@ -73,11 +76,13 @@ TSYSNodeAddEditDelete::TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, con
 }
 
 void TSYSNodeAddEditDelete::btn_OkClick() {
-    const TSystemInput input{toUtf8String(edt_NodeName->text()), toUtf8String(cb_NodeType->currentText()),
+    const TSystemInput input{toUtf8String(edt_NodeName->text()),
+                             toUtf8String(cb_NodeType->currentText()),
                              toUtf8String(mo_Notes->toPlainText())};
     if (const TSystemCheck check = CheckSystemInput(input); !check.ok()) {
         ShowMessage(check.message, this);
-        QWidget* field = check.field == TSystemField::Name ? static_cast<QWidget*>(edt_NodeName) : cb_NodeType;
+        QWidget* field =
+            check.field == TSystemField::Name ? static_cast<QWidget*>(edt_NodeName) : cb_NodeType;
         if (field->isEnabled())
             field->setFocus();
         return;
@@ -119,7 +124,8 @@ int TSYSNodeAddEditDelete::NewSystem(TSiteData& siteData, QWidget* parent) {
     return dialog.exec();
 }
 
-int TSYSNodeAddEditDelete::EditSystem(TSiteData& siteData, const TOrmNode* system, QWidget* parent) {
+int TSYSNodeAddEditDelete::EditSystem(TSiteData& siteData, const TOrmNode* system,
+                                      QWidget* parent) {
     if (!system) {
         ShowMessage(QStringLiteral("Record not assigned"), parent);
         return mrAbort;
@@ -128,7 +134,8 @@ int TSYSNodeAddEditDelete::EditSystem(TSiteData& siteData, const TOrmNode* syste
     return dialog.exec();
 }
 
-int TSYSNodeAddEditDelete::DeleteSystem(TSiteData& siteData, const TOrmNode* system, QWidget* parent) {
+int TSYSNodeAddEditDelete::DeleteSystem(TSiteData& siteData, const TOrmNode* system,
+                                        QWidget* parent) {
     if (!system) {
         ShowMessage(QStringLiteral("Record not assigned"), parent);
         return mrAbort;

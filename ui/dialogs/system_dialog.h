@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/records.h"
-
 #include "ui/dialogs/dialog_frame.h"
 
 class QGroupBox;
@@ -19,7 +18,8 @@ class TSYSNodeAddEditDelete : public TModalDialog {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit, Delete };
-    TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, const TOrmNode& system = {}, QWidget* parent = nullptr);
+    TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, const TOrmNode& system = {},
+                          QWidget* parent = nullptr);
 
     /// Openers: 1 after OK, 2 after Cancel, 3 (after "Record not assigned") without a system.
     static int NewSystem(TSiteData& siteData, QWidget* parent = nullptr);

@@ -21,7 +21,8 @@
 
 namespace {
 
-const QString kSequentialHint = QStringLiteral("Will create number ports sequentially starting from Port");
+const QString kSequentialHint =
+    QStringLiteral("Will create number ports sequentially starting from Port");
 
 QLineEdit* upperEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -62,19 +63,28 @@ TSYSPortsAdd::TSYSPortsAdd(TSiteData& siteData, const TOrmNode& system, QWidget*
     cxse_NumPorts = integerSpin(this, "cxse_NumPorts", 0);
     cxse_NumPorts->setToolTip(kSequentialHint);
     cxte_CustPort = upperEdit(this, "cxte_CustPort");
-    cxte_CustPort->setToolTip(QStringLiteral("Ignores all fields above - Complete port information must be "
-                                             "entered. Empty this to use above fields."));
+    cxte_CustPort->setToolTip(
+        QStringLiteral("Ignores all fields above - Complete port information must be "
+                       "entered. Empty this to use above fields."));
     cxcb_PortType = listCombo(this, "cxcb_PortType", texts(kSystemPortTypeTexts), true);
     cxcb_TermType = listCombo(this, "cxcb_TermType", texts(kTermTypeTexts), true);
     cxm_Notes = new QPlainTextEdit(this);
     cxm_Notes->setObjectName(QStringLiteral("cxm_Notes"));
     cxm_Notes->setTabChangesFocus(true);
     int row = 0;
-    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"Rack", cxte_Rack}, {"Shelf", cxse_Shelf}, {"Sub-Shelf", cxse_SubShelf}, {"Card", cxse_Card},
-             {"First Port", cxse_FirstPort}, {"Num Ports", cxse_NumPorts}, {"Custom Port", cxte_CustPort},
-             {"Port Type", cxcb_PortType}, {"Termination", cxcb_TermType}, {"Notes", cxm_Notes}}) {
-        grid->addWidget(fieldLabel(this, "", QString::fromLatin1(caption), field), row, 0, Qt::AlignRight);
+    for (const auto& [caption, field] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"Rack", cxte_Rack},
+                                                                 {"Shelf", cxse_Shelf},
+                                                                 {"Sub-Shelf", cxse_SubShelf},
+                                                                 {"Card", cxse_Card},
+                                                                 {"First Port", cxse_FirstPort},
+                                                                 {"Num Ports", cxse_NumPorts},
+                                                                 {"Custom Port", cxte_CustPort},
+                                                                 {"Port Type", cxcb_PortType},
+                                                                 {"Termination", cxcb_TermType},
+                                                                 {"Notes", cxm_Notes}}) {
+        grid->addWidget(fieldLabel(this, "", QString::fromLatin1(caption), field), row, 0,
+                        Qt::AlignRight);
         grid->addWidget(field, row++, 1);
     }
     const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");

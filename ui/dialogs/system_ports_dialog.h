@@ -1,7 +1,6 @@
 #pragma once
 
 #include "edits/system_edits.h"
-
 #include "ui/dialogs/dialog_frame.h"
 
 class QComboBox;
@@ -21,7 +20,8 @@ public:
     ~TSYSPortsAdd() override;
 
     /// 1 after OK, 2 after Cancel, 3 (after "Record not assigned") without a system.
-    static int AddSystemPorts(TSiteData& siteData, const TOrmNode* system, QWidget* parent = nullptr);
+    static int AddSystemPorts(TSiteData& siteData, const TOrmNode* system,
+                              QWidget* parent = nullptr);
     /// What the next opening shows (the entries of the last one).
     static TSystemPortsInput& LastSystemPorts();
 

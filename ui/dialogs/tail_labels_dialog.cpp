@@ -12,7 +12,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-TLabelsPatchTailsSelect::TLabelsPatchTailsSelect(const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
+TLabelsPatchTailsSelect::TLabelsPatchTailsSelect(const TSiteData& siteData,
+                                                 const std::vector<const TOrmPort*>& ports,
                                                  QWidget* parent)
     : QDialog(parent), m_siteData(siteData), m_ports(ports) {
     setObjectName(QStringLiteral("LabelsPatchTailsSelect"));
@@ -22,22 +23,29 @@ TLabelsPatchTailsSelect::TLabelsPatchTailsSelect(const TSiteData& siteData, cons
 
 void TLabelsPatchTailsSelect::buildControls() {
     chbx_Tails = labelCheckBox(this, "chbx_Tails", QStringLiteral("Tails"));
-    chbx_Tails->setAccessibleDescription(QStringLiteral("The main reason this program was written ;-)"));
+    chbx_Tails->setAccessibleDescription(
+        QStringLiteral("The main reason this program was written ;-)"));
     chbx_Legends = labelCheckBox(this, "chbx_Legends", QStringLiteral("Legends"));
     chbx_Legends->setAccessibleDescription(
         QStringLiteral("Prints traffic names for legends of 3M drawers, FOMS, FACT etc."));
-    chbx_LegendsSystem = labelCheckBox(this, "chbx_LegendsSystem", QStringLiteral("Legends - System Position"));
+    chbx_LegendsSystem =
+        labelCheckBox(this, "chbx_LegendsSystem", QStringLiteral("Legends - System Position"));
     chbx_LegendsSystem->setAccessibleDescription(
         QStringLiteral("Prints the system position and type for 3M drawer legends."));
-    chbx_PositionsBothSides = labelCheckBox(this, "chbx_PositionsBothSides", QStringLiteral("Positions on both sides"));
-    chbx_PositionsBothSides->setToolTip(QStringLiteral("If the traffic name is 'PRE-PATCH', \nit will print positions "
-                                                       "on both sides \notherwise one side will be left blank."));
-    chbx_CircuitLabels = labelCheckBox(this, "chbx_CircuitLabels", QStringLiteral("Print Circuit Names"), false);
-    chbx_CircuitLabels->setToolTip(QStringLiteral("Prints Traffic name on Line 1 and Circuit Name on Line 2.\n"
-                                                  "Normal 2 line traffic labels will be printed if Circuit Name is "
-                                                  "blank."));
+    chbx_PositionsBothSides =
+        labelCheckBox(this, "chbx_PositionsBothSides", QStringLiteral("Positions on both sides"));
+    chbx_PositionsBothSides->setToolTip(
+        QStringLiteral("If the traffic name is 'PRE-PATCH', \nit will print positions "
+                       "on both sides \notherwise one side will be left blank."));
+    chbx_CircuitLabels =
+        labelCheckBox(this, "chbx_CircuitLabels", QStringLiteral("Print Circuit Names"), false);
+    chbx_CircuitLabels->setToolTip(
+        QStringLiteral("Prints Traffic name on Line 1 and Circuit Name on Line 2.\n"
+                       "Normal 2 line traffic labels will be printed if Circuit Name is "
+                       "blank."));
     int top = 24;
-    for (QCheckBox* box : {chbx_Tails, chbx_Legends, chbx_LegendsSystem, chbx_PositionsBothSides, chbx_CircuitLabels}) {
+    for (QCheckBox* box : {chbx_Tails, chbx_Legends, chbx_LegendsSystem, chbx_PositionsBothSides,
+                           chbx_CircuitLabels}) {
         box->move(72, top);
         box->adjustSize();
         top += 36;
@@ -72,9 +80,12 @@ void TLabelsPatchTailsSelect::btn_OKClick() {
     done(mrOk);
 }
 
-void TLabelsPatchTailsSelect::btn_CancelClick() { done(mrCancel); }
+void TLabelsPatchTailsSelect::btn_CancelClick() {
+    done(mrCancel);
+}
 
-int TLabelsPatchTailsSelect::ShowPatchTailLabels(const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
+int TLabelsPatchTailsSelect::ShowPatchTailLabels(const TSiteData& siteData,
+                                                 const std::vector<const TOrmPort*>& ports,
                                                  QWidget* parent) {
     TLabelsPatchTailsSelect dialog(siteData, ports, parent);
     dialog.setWindowTitle(QStringLiteral("Print Tails Labels Select"));

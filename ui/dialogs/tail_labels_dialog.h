@@ -4,7 +4,6 @@
 #include "model/records.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class QCheckBox;
@@ -24,7 +23,8 @@ public:
 
     /// The opener: shows the dialog, then, whatever the result, the total label length; 1 when
     /// the labels were shown, 2 when cancelled.
-    static int ShowPatchTailLabels(const TSiteData& siteData, const std::vector<const TOrmPort*>& ports,
+    static int ShowPatchTailLabels(const TSiteData& siteData,
+                                   const std::vector<const TOrmPort*>& ports,
                                    QWidget* parent = nullptr);
 
     /// The summed paper width of every label page made, 0 until OK.

@@ -17,9 +17,9 @@ const TOrmTraffic kNoTraffic{};
 
 } // namespace
 
-Tfrm_Traffic_AddEditDelete::Tfrm_Traffic_AddEditDelete(TRestClient& client, const TSiteData& siteData,
-                                                       Mode mode, const TOrmTraffic& traffic,
-                                                       QWidget* parent)
+Tfrm_Traffic_AddEditDelete::Tfrm_Traffic_AddEditDelete(TRestClient& client,
+                                                       const TSiteData& siteData, Mode mode,
+                                                       const TOrmTraffic& traffic, QWidget* parent)
     : TRecordDialog(client, siteData.User(), mode, parent), m_siteData(siteData),
       m_traffic(mode == Mode::Add ? kNoTraffic : traffic) {
     setObjectName(QStringLiteral("frm_Traffic_AddEditDelete"));
@@ -55,7 +55,8 @@ void Tfrm_Traffic_AddEditDelete::buildControls() {
 }
 
 TEditPlan Tfrm_Traffic_AddEditDelete::makePlan() const {
-    const TTrafficInput input{toUtf8String(edt_TrafficName->text()), toUtf8String(edt_CircuitName->text()),
+    const TTrafficInput input{toUtf8String(edt_TrafficName->text()),
+                              toUtf8String(edt_CircuitName->text()),
                               toUtf8String(mmo_Notes->toPlainText())};
     const std::string& user = m_siteData.User().UName;
     switch (mode()) {
@@ -78,8 +79,8 @@ void Tfrm_Traffic_AddEditDelete::planApplied(const TEditPlan&, TID newId) {
         m_addedId = newId;
 }
 
-int Tfrm_Traffic_AddEditDelete::NewTraffic(TRestClient& client, const TSiteData& siteData, QWidget* parent,
-                                           TID* newId) {
+int Tfrm_Traffic_AddEditDelete::NewTraffic(TRestClient& client, const TSiteData& siteData,
+                                           QWidget* parent, TID* newId) {
     Tfrm_Traffic_AddEditDelete dialog(client, siteData, Mode::Add, kNoTraffic, parent);
     const int result = dialog.exec();
     if (newId)

@@ -17,12 +17,12 @@ public:
     Tfrm_Traffic_AddEditDelete(TRestClient& client, const TSiteData& siteData, Mode mode,
                                const TOrmTraffic& traffic = {}, QWidget* parent = nullptr);
 
-    /// Openers: the modal result, mrOk when the traffic was stored, mrCancel when nothing was. A new
-    /// traffic's ID goes to `newId` when given.
+    /// Openers: the modal result, mrOk when the traffic was stored, mrCancel when nothing was. A
+    /// new traffic's ID goes to `newId` when given.
     static int NewTraffic(TRestClient& client, const TSiteData& siteData, QWidget* parent = nullptr,
                           TID* newId = nullptr);
-    static int EditTraffic(TRestClient& client, const TSiteData& siteData, const TOrmTraffic& traffic,
-                           QWidget* parent = nullptr);
+    static int EditTraffic(TRestClient& client, const TSiteData& siteData,
+                           const TOrmTraffic& traffic, QWidget* parent = nullptr);
     static int DeleteTraffic(TRestClient& client, const TSiteData& siteData,
                              const TOrmTraffic& traffic, QWidget* parent = nullptr);
 

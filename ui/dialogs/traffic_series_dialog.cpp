@@ -17,7 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TTrafficAddSeries::TTrafficAddSeries(TRestClient& client, const TSiteData& siteData, QWidget* parent)
+TTrafficAddSeries::TTrafficAddSeries(TRestClient& client, const TSiteData& siteData,
+                                     QWidget* parent)
     : QDialog(parent), m_client(client), m_siteData(siteData) {
     setObjectName(QStringLiteral("TrafficAddSeries"));
     setWindowTitle(QStringLiteral("Add Traffic Series"));
@@ -26,7 +27,8 @@ TTrafficAddSeries::TTrafficAddSeries(TRestClient& client, const TSiteData& siteD
     edt_FirstTraffic = new QLineEdit(this);
     edt_FirstTraffic->setObjectName(QStringLiteral("edt_FirstTraffic"));
     edt_FirstTraffic->setValidator(new UpperCaseValidator(edt_FirstTraffic));
-    edt_FirstTraffic->setToolTip(QStringLiteral("Ensure the format is correct e.g. KBTX-KBTX OEG 0001"));
+    edt_FirstTraffic->setToolTip(
+        QStringLiteral("Ensure the format is correct e.g. KBTX-KBTX OEG 0001"));
     edt_FirstTraffic->setPlaceholderText(QStringLiteral("KBTX-KBTX OEG 0001"));
     lbl_FirstTraffic->setBuddy(edt_FirstTraffic);
     auto* lbl_NumEntries = new QLabel(QStringLiteral("Number of entries"), this);
@@ -82,8 +84,8 @@ void TTrafficAddSeries::updatePreview() {
 }
 
 void TTrafficAddSeries::btn_OkClick() {
-    const TEditPlan plan = AddTrafficSeriesPlan(m_siteData.Site().ID, m_series, m_siteData.TrafficList(),
-                                                m_siteData.User().UName);
+    const TEditPlan plan = AddTrafficSeriesPlan(m_siteData.Site().ID, m_series,
+                                                m_siteData.TrafficList(), m_siteData.User().UName);
     if (plan.isRefused()) {
         ShowMessage(plan.refusal(), this);
         edt_FirstTraffic->setFocus();

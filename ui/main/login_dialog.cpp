@@ -10,8 +10,8 @@
 #include "widgets/qt_text.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +56,9 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
 
     auto* right = new QVBoxLayout;
     if (m_purpose == Purpose::RenewSession) {
-        lbl_Session = new QLabel(
-            QStringLiteral("The session with the records server has ended.\n"
-                           "Enter your password to go on."),
-            this);
+        lbl_Session = new QLabel(QStringLiteral("The session with the records server has ended.\n"
+                                                "Enter your password to go on."),
+                                 this);
         lbl_Session->setObjectName(QStringLiteral("lbl_Session"));
         right->addWidget(lbl_Session);
     }
@@ -82,7 +81,8 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
 int TUsers_Login::Renew(TConfig& config, ClientConnection& connection, QWidget* parent) {
     if (!connection.Client())
         return mrCancel;
-    TUsers_Login dialog(config, connection, connection.Client()->address(), parent, Purpose::RenewSession);
+    TUsers_Login dialog(config, connection, connection.Client()->address(), parent,
+                        Purpose::RenewSession);
     // The request that found the session ended runs under the busy cursor; the password is
     // typed under the ordinary one.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -138,7 +138,8 @@ void TUsers_Login::btn_OkClick() {
         // No client could be made (a TLS setting that cannot be read): say why and let the
         // user cancel; a retry would fail the same way.
         ShowMessage(QStringLiteral("Cannot connect to the records server: ") +
-                        toQString(m_connection.SetupError()), this);
+                        toQString(m_connection.SetupError()),
+                    this);
         return;
     }
     TOrmUsers user;

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QThread>
-
 #include <algorithm>
 #include <thread>
 
@@ -19,11 +18,14 @@ namespace {
 
 // Long work reads on a thread of its own under a progress window; the cursor and the notice
 // belong to the window's thread.
-bool onWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+bool onWindowThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 } // namespace
 
-void ReadWaitNotice::waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) {
+void ReadWaitNotice::waitBeforeRetry(std::chrono::milliseconds waited,
+                                     std::chrono::milliseconds pause) {
     if (!onWindowThread()) {
         std::this_thread::sleep_for(pause);
         return;

@@ -3,7 +3,6 @@
 #include "data/rest_client.h"
 
 #include <QPointer>
-
 #include <chrono>
 
 class QLabel;
@@ -23,7 +22,8 @@ public:
     ReadWaitNotice(const ReadWaitNotice&) = delete;
     ReadWaitNotice& operator=(const ReadWaitNotice&) = delete;
 
-    void waitBeforeRetry(std::chrono::milliseconds waited, std::chrono::milliseconds pause) override;
+    void waitBeforeRetry(std::chrono::milliseconds waited,
+                         std::chrono::milliseconds pause) override;
     void retriesOver() override;
 
 private:

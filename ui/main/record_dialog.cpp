@@ -18,7 +18,8 @@ TRecordDialog::TRecordDialog(TRestClient& client, const TOrmUsers& currentUser, 
     : QDialog(parent), m_client(client), m_currentUser(currentUser), m_mode(mode) {}
 
 QPlainTextEdit* TRecordDialog::notesField(QLabel*& label) {
-    auto* notes = labelled<QPlainTextEdit>(label, QStringLiteral("Notes"), "lbl_Notes", "mmo_Notes");
+    auto* notes =
+        labelled<QPlainTextEdit>(label, QStringLiteral("Notes"), "lbl_Notes", "mmo_Notes");
     notes->setTabChangesFocus(true);
     return notes;
 }

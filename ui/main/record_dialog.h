@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QString>
-
 #include <initializer_list>
 
 class QGridLayout;
@@ -81,14 +80,12 @@ protected:
 
     QPushButton* btn_OK = nullptr;
     QPushButton* btn_Cancel = nullptr;
-
 };
 
 /// A record dialog over one record of type R: it keeps the record as opened (empty in add
 /// mode), makes its plan with `planFor` (an operation of edits/record_edits.h) from what the
 /// fields hold, or from the record as opened in delete mode, and keeps the record as written.
-template <class R>
-class TRecordDialogOf : public TRecordDialog {
+template <class R> class TRecordDialogOf : public TRecordDialog {
 protected:
     using PlanMaker = TEditPlan (*)(TRecordEdit, const R&, std::string_view);
 
@@ -101,7 +98,8 @@ protected:
     virtual R recordFromControls() const = 0;
 
     TEditPlan makePlan() const override {
-        return m_planFor(mode(), mode() == Mode::Delete ? m_record : recordFromControls(), userName());
+        return m_planFor(mode(), mode() == Mode::Delete ? m_record : recordFromControls(),
+                         userName());
     }
     void planApplied(const TEditPlan& plan, TID newId) override {
         m_record = std::get<R>(plan.writes().front().record);

@@ -3,8 +3,8 @@
 #include "data/config.h"
 #include "data/rest_client.h"
 #include "ui/views/layout.h"
-#include "widgets/message_box.h"
 #include "widgets/find_shortcut.h"
+#include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 #include "widgets/screen_fill.h"
@@ -23,8 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TRecordManager::TRecordManager(TRestClient& client, const TOrmUsers& currentUser,
-                               TConfig& config, const Captions& captions, QWidget* parent)
+TRecordManager::TRecordManager(TRestClient& client, const TOrmUsers& currentUser, TConfig& config,
+                               const Captions& captions, QWidget* parent)
     : QDialog(parent), m_client(client), m_currentUser(currentUser), m_config(config),
       m_countText(captions.CountText) {
     setObjectName(captions.ObjectName);

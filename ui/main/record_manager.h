@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,13 +34,13 @@ public:
     struct Captions {
         QString ObjectName;
         QString Title;
-        QString MenuTitle;  // the record menu, "&Sites"
-        QString MenuName;   // its object name, "mnu_Sites"
-        QString GridName;   // names the grid's stored layout
-        QString AddHint;    // tool and status tips of the actions; empty for none
+        QString MenuTitle; // the record menu, "&Sites"
+        QString MenuName;  // its object name, "mnu_Sites"
+        QString GridName;  // names the grid's stored layout
+        QString AddHint;   // tool and status tips of the actions; empty for none
         QString EditHint;
         QString DeleteHint;
-        QString CountText;  // the status bar after a load, %1 the count
+        QString CountText; // the status bar after a load, %1 the count
     };
 
     /// Each opens its dialog and reloads when the dialog stored something; Edit and Delete
@@ -108,8 +107,7 @@ private:
 
 /// A record manager over rows of R (a record with ID and FilterKey()): it owns the records
 /// read from the server and the grid model over them.
-template <class R>
-class RecordManager : public TRecordManager {
+template <class R> class RecordManager : public TRecordManager {
 protected:
     RecordManager(TRestClient& client, const TOrmUsers& currentUser, TConfig& config,
                   const Captions& captions, GridColumns<R> columns, QWidget* parent)
@@ -164,7 +162,8 @@ private:
             m_model->setFilter({});
             return;
         }
-        m_model->setFilter([this](const R& record) { return filterMatches(record.FilterKey(), filterText()); });
+        m_model->setFilter(
+            [this](const R& record) { return filterMatches(record.FilterKey(), filterText()); });
     }
 
     std::vector<R> m_records;

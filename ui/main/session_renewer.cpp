@@ -17,8 +17,9 @@ SessionRenewer::SessionRenewer(TConfig& config, ClientConnection& connection, QW
         // Long work (the records workbook) reads on a thread of its own while the window's
         // thread runs its progress loop; the login window belongs on the window's thread.
         bool renewed = false;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, &renewed] { renewed = renew(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this, &renewed] { renewed = renew(); },
+            Qt::BlockingQueuedConnection);
         return renewed;
     });
 }
@@ -30,7 +31,8 @@ SessionRenewer::~SessionRenewer() {
 
 bool SessionRenewer::renew() {
     // Over the dialog whose request met the ended session, if one is open.
-    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
+    QWidget* over =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
     if (TUsers_Login::Renew(m_config, m_connection, over) == mrOk)
         return true;
     // Every open window's loop ends with the program's; the refused request fails on its

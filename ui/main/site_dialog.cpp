@@ -9,9 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client,
-                                                 const TOrmUsers& currentUser, Mode mode,
-                                                 const TOrmSite& site, QWidget* parent)
+Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client, const TOrmUsers& currentUser,
+                                                 Mode mode, const TOrmSite& site, QWidget* parent)
     : TRecordDialogOf(client, currentUser, mode, site, siteEditPlan, parent) {
     setObjectName(QStringLiteral("frm_Site_AddEditDelete"));
     buildControls();
@@ -20,7 +19,8 @@ Tfrm_Site_AddEditDelete::Tfrm_Site_AddEditDelete(TRestClient& client,
 }
 
 void Tfrm_Site_AddEditDelete::buildControls() {
-    edt_SiteStac = labelled<QLineEdit>(lbl_STAC, QStringLiteral("STAC"), "lbl_STAC", "edt_SiteStac");
+    edt_SiteStac =
+        labelled<QLineEdit>(lbl_STAC, QStringLiteral("STAC"), "lbl_STAC", "edt_SiteStac");
     // STAC codes are upper case.
     edt_SiteStac->setValidator(new UpperCaseValidator(edt_SiteStac));
     edt_SiteName = labelled<QLineEdit>(lbl_SiteName, QStringLiteral("Site Name"), "lbl_SiteName",
@@ -54,7 +54,9 @@ TOrmSite Tfrm_Site_AddEditDelete::recordFromControls() const {
     return record;
 }
 
-QWidget* Tfrm_Site_AddEditDelete::refusedField(const std::string&) const { return edt_SiteStac; }
+QWidget* Tfrm_Site_AddEditDelete::refusedField(const std::string&) const {
+    return edt_SiteStac;
+}
 
 int Tfrm_Site_AddEditDelete::NewSite(TRestClient& client, const TOrmUsers& currentUser,
                                      QWidget* parent) {

@@ -20,8 +20,8 @@ public:
                        QWidget* parent = nullptr);
     static int EditSite(TRestClient& client, const TOrmUsers& currentUser, const TOrmSite& site,
                         QWidget* parent = nullptr);
-    static int DeleteSite(TRestClient& client, const TOrmUsers& currentUser,
-                          const TOrmSite& site, QWidget* parent = nullptr);
+    static int DeleteSite(TRestClient& client, const TOrmUsers& currentUser, const TOrmSite& site,
+                          QWidget* parent = nullptr);
 
     /// The record as last written (its ID is set after an add).
     const TOrmSite& Site() const { return m_record; }

@@ -9,18 +9,24 @@ GridColumns<TOrmSite> siteManagerColumns() {
     GridColumns<TOrmSite> c;
     c.add(0, QStringLiteral("ID")).integer([](const TOrmSite& s) { return s.ID; });
     c.add(1, QStringLiteral("STAC")).width(90).text([](const TOrmSite& s) { return s.SiteSTAC; });
-    c.add(2, QStringLiteral("Site Name")).width(250).text([](const TOrmSite& s) { return s.SiteName; });
+    c.add(2, QStringLiteral("Site Name")).width(250).text([](const TOrmSite& s) {
+        return s.SiteName;
+    });
     c.add(3, QStringLiteral("Notes")).width(250).text([](const TOrmSite& s) { return s.Notes; });
     c.add(4, QStringLiteral("Created On"))
         .width(120)
         .cell([](const TOrmSite& s) { return formatTimeStamp(s.CreatedOn); })
         .sortInteger([](const TOrmSite& s) { return s.CreatedOn; });
-    c.add(5, QStringLiteral("Created By")).width(80).text([](const TOrmSite& s) { return s.CreatedBy; });
+    c.add(5, QStringLiteral("Created By")).width(80).text([](const TOrmSite& s) {
+        return s.CreatedBy;
+    });
     c.add(6, QStringLiteral("Edited On"))
         .width(120)
         .cell([](const TOrmSite& s) { return formatTimeStamp(s.EditedOn); })
         .sortInteger([](const TOrmSite& s) { return s.EditedOn; });
-    c.add(7, QStringLiteral("Edited By")).width(80).text([](const TOrmSite& s) { return s.EditedBy; });
+    c.add(7, QStringLiteral("Edited By")).width(80).text([](const TOrmSite& s) {
+        return s.EditedBy;
+    });
     return c;
 }
 

@@ -36,9 +36,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
-
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
@@ -51,7 +49,8 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
         m_connection.Client()->SetReadWaitListener(m_readWaitNotice.get());
     {
         BusyCursor busy;
-        m_siteData = std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
+        m_siteData =
+            std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
     createActions();
     createMenus();
@@ -100,36 +99,42 @@ void TSiteRecords::createActions() {
     };
     act_Exit = make(QStringLiteral("act_Exit"), QStringLiteral("E&xit"), {});
     act_Exit->setShortcut(QKeySequence::Quit);
-    act_ChangePassword = make(QStringLiteral("act_ChangePassword"), QStringLiteral("Change &Password\u2026"), {});
+    act_ChangePassword =
+        make(QStringLiteral("act_ChangePassword"), QStringLiteral("Change &Password\u2026"), {});
     act_SiteSelect = make(QStringLiteral("act_SiteSelect"), QStringLiteral("Select Site"),
                           QStringLiteral("Select Site"));
     act_SiteSelect->setShortcut(QKeySequence::Open);
     act_SiteSelect->setIcon(ToolbarIcon("go-home", QStyle::SP_DirHomeIcon));
-    act_SiteManager = make(QStringLiteral("act_SiteManager"), QStringLiteral("Open Site Manager"), {});
-    act_SiteErrorCheck = make(QStringLiteral("act_SiteErrorCheck"), {},
-                              QStringLiteral("Check Site for Errors"));
+    act_SiteManager =
+        make(QStringLiteral("act_SiteManager"), QStringLiteral("Open Site Manager"), {});
+    act_SiteErrorCheck =
+        make(QStringLiteral("act_SiteErrorCheck"), {}, QStringLiteral("Check Site for Errors"));
     act_SiteErrorCheck->setIcon(ToolbarIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
-    act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {},
-                           QStringLiteral("Refresh Site"));
+    act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {}, QStringLiteral("Refresh Site"));
     act_SiteRefresh->setShortcut(QKeySequence::Refresh);
     act_SiteRefresh->setIcon(ToolbarIcon("view-refresh", QStyle::SP_BrowserReload));
-    act_GenerateRecords = make(QStringLiteral("act_GenerateRecords"), {},
-                               QStringLiteral("Generate Site Records"));
-    act_GenerateRecords->setIcon(ToolbarIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
-    act_ExportRecords = make(QStringLiteral("act_ExportRecords"), {},
-                             QStringLiteral("Export Records"));
+    act_GenerateRecords =
+        make(QStringLiteral("act_GenerateRecords"), {}, QStringLiteral("Generate Site Records"));
+    act_GenerateRecords->setIcon(
+        ToolbarIcon("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView));
+    act_ExportRecords =
+        make(QStringLiteral("act_ExportRecords"), {}, QStringLiteral("Export Records"));
     act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
-    act_UserManager = make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+    act_UserManager =
+        make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_ChangePassword, &QAction::triggered, this,
             [this] { TChangePassword::Execute(*m_connection.Client(), m_siteData->User(), this); });
     connect(act_SiteSelect, &QAction::triggered, this, &TSiteRecords::act_SiteSelectExecute);
     connect(act_SiteManager, &QAction::triggered, this, &TSiteRecords::act_SiteManagerExecute);
-    connect(act_SiteErrorCheck, &QAction::triggered, this, &TSiteRecords::act_SiteErrorCheckExecute);
+    connect(act_SiteErrorCheck, &QAction::triggered, this,
+            &TSiteRecords::act_SiteErrorCheckExecute);
     connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
-    connect(act_GenerateRecords, &QAction::triggered, this, &TSiteRecords::act_GenerateRecordsExecute);
-    connect(act_ExportRecords, &QAction::triggered, this, [this] { WorkbookForm().ExportWorkbook(); });
+    connect(act_GenerateRecords, &QAction::triggered, this,
+            &TSiteRecords::act_GenerateRecordsExecute);
+    connect(act_ExportRecords, &QAction::triggered, this,
+            [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
 }
 
@@ -260,7 +265,8 @@ void TSiteRecords::RefreshSite() {
     }
     const TRestClient* client = m_siteData->Client();
     const std::string why = client ? client->LastError() : std::string();
-    statusBar()->showMessage(QStringLiteral("The site's records are not loaded; Refresh tries again"));
+    statusBar()->showMessage(
+        QStringLiteral("The site's records are not loaded; Refresh tries again"));
     ShowMessage(QStringLiteral("SiteData - Error loading the site's records") +
                     (why.empty() ? QString() : QStringLiteral(": ") + toQString(why)),
                 this);
@@ -292,7 +298,9 @@ void TSiteRecords::act_SiteErrorCheckExecute() {
         const TOrmNode* node = m_siteData->NodeByID(fault.NodeID);
         if (!node)
             return false;
-        RecordView* view = node->Node == enOSP ? OSPView() : node->Node == enIFC ? IFCView() : SYSView();
+        RecordView* view = node->Node == enOSP   ? OSPView()
+                           : node->Node == enIFC ? IFCView()
+                                                 : SYSView();
         if (!view->ShowRecord(fault.NodeID, fault.PortID))
             return false;
         PageControl1->setCurrentIndex(tabOf(view));

@@ -2,8 +2,8 @@
 
 #include "data/config.h"
 #include "data/services.h"
-#include "ui/views/layout.h"
 #include "ui/views/grid_view.h"
+#include "ui/views/layout.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/find_shortcut.h"
 #include "widgets/message_box.h"
@@ -26,7 +26,9 @@ enum SiteColumn { colID, colSTAC, colSiteName };
 GridColumns<TOrmSite> siteSelectColumns() {
     GridColumns<TOrmSite> c;
     c.add(colID, QStringLiteral("ID")).centred().integer([](const TOrmSite& s) { return s.ID; });
-    c.add(colSTAC, QStringLiteral("STAC")).width(80).text([](const TOrmSite& s) { return s.SiteSTAC; });
+    c.add(colSTAC, QStringLiteral("STAC")).width(80).text([](const TOrmSite& s) {
+        return s.SiteSTAC;
+    });
     c.add(colSiteName, QStringLiteral("Site Name"))
         .width(469)
         .takesRemainingWidth()
@@ -149,9 +151,8 @@ void TSite_Select_VST::edt_FilterChange() {
     if (m_filter.empty()) {
         m_model->setFilter({});
     } else {
-        m_model->setFilter([this](const TOrmSite& site) {
-            return filterMatches(site.FilterKey(), m_filter);
-        });
+        m_model->setFilter(
+            [this](const TOrmSite& site) { return filterMatches(site.FilterKey(), m_filter); });
     }
     // A site the filter hid cannot be the one the user means to take.
     if (VST->selectedRows().empty() && m_model->visibleRowCount() > 0)

@@ -4,7 +4,6 @@
 #include "ui/views/grid_model.h"
 
 #include <QDialog>
-
 #include <vector>
 
 class GridView;

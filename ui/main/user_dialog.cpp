@@ -27,7 +27,8 @@ void TUsers_AddEditDelete::buildControls() {
                                        "edt_UserName");
     edt_FullName = labelled<QLineEdit>(lbl_CircuitName, QStringLiteral("Full Name"),
                                        "lbl_CircuitName", "edt_FullName");
-    cb_Role = labelled<QComboBox>(lbl_CircuitName1, QStringLiteral("Role"), "lbl_CircuitName1", "cb_Role");
+    cb_Role = labelled<QComboBox>(lbl_CircuitName1, QStringLiteral("Role"), "lbl_CircuitName1",
+                                  "cb_Role");
     cb_Role->addItems({QStringLiteral("Admin"), QStringLiteral("User"), QStringLiteral("Reader")});
     mmo_Notes = notesField(lbl_Notes);
 
@@ -50,8 +51,9 @@ void TUsers_AddEditDelete::buildPasswordControls(QGridLayout* fields, int row) {
     lbl_Password = new QLabel(QStringLiteral("New Password"), this);
     lbl_Password->setObjectName(QStringLiteral("lbl_Password"));
     edt_Password = newPasswordEdit("edt_Password", this);
-    edt_Password->setPlaceholderText(mode() == Mode::Add ? QStringLiteral("empty: none yet, no login")
-                                                         : QStringLiteral("empty: unchanged"));
+    edt_Password->setPlaceholderText(mode() == Mode::Add
+                                         ? QStringLiteral("empty: none yet, no login")
+                                         : QStringLiteral("empty: unchanged"));
     lbl_Password->setBuddy(edt_Password);
     lbl_PasswordAgain = new QLabel(QStringLiteral("Repeat Password"), this);
     lbl_PasswordAgain->setObjectName(QStringLiteral("lbl_PasswordAgain"));
@@ -90,7 +92,8 @@ TEditPlan TUsers_AddEditDelete::makePlan() const {
 }
 
 TPasswordCheck TUsers_AddEditDelete::passwordCheck() const {
-    return checkNewPassword(toUtf8String(edt_Password->text()), toUtf8String(edt_PasswordAgain->text()), false);
+    return checkNewPassword(toUtf8String(edt_Password->text()),
+                            toUtf8String(edt_PasswordAgain->text()), false);
 }
 
 QWidget* TUsers_AddEditDelete::refusedField(const std::string& refusal) const {

@@ -24,10 +24,10 @@ public:
     /// Openers: the modal result, mrOk when the account was stored, mrCancel when nothing was.
     static int NewUser(TRestClient& client, const TOrmUsers& currentUser,
                        QWidget* parent = nullptr);
-    static int EditUser(TRestClient& client, const TOrmUsers& currentUser,
-                        const TOrmUsers& user, QWidget* parent = nullptr);
-    static int DeleteUser(TRestClient& client, const TOrmUsers& currentUser,
-                          const TOrmUsers& user, QWidget* parent = nullptr);
+    static int EditUser(TRestClient& client, const TOrmUsers& currentUser, const TOrmUsers& user,
+                        QWidget* parent = nullptr);
+    static int DeleteUser(TRestClient& client, const TOrmUsers& currentUser, const TOrmUsers& user,
+                          QWidget* parent = nullptr);
 
     /// The record as last written (its ID is set after an add).
     const TOrmUsers& User() const { return m_record; }

@@ -8,22 +8,34 @@ namespace {
 GridColumns<TOrmUsers> userColumns() {
     GridColumns<TOrmUsers> c;
     c.add(0, QStringLiteral("ID")).integer([](const TOrmUsers& u) { return u.ID; });
-    c.add(1, QStringLiteral("User Name")).width(90).text([](const TOrmUsers& u) { return u.UName; });
-    c.add(2, QStringLiteral("Full Name")).width(250).text([](const TOrmUsers& u) { return u.UFullName; });
+    c.add(1, QStringLiteral("User Name")).width(90).text([](const TOrmUsers& u) {
+        return u.UName;
+    });
+    c.add(2, QStringLiteral("Full Name")).width(250).text([](const TOrmUsers& u) {
+        return u.UFullName;
+    });
     c.add(3, QStringLiteral("Role")).text([](const TOrmUsers& u) { return u.URole; });
-    c.add(4, QStringLiteral("App Revision")).integer([](const TOrmUsers& u) { return u.LatestRevision; });
-    c.add(5, QStringLiteral("Login Count")).integer([](const TOrmUsers& u) { return u.LoginCount; });
+    c.add(4, QStringLiteral("App Revision")).integer([](const TOrmUsers& u) {
+        return u.LatestRevision;
+    });
+    c.add(5, QStringLiteral("Login Count")).integer([](const TOrmUsers& u) {
+        return u.LoginCount;
+    });
     c.add(6, QStringLiteral("Notes")).width(250).text([](const TOrmUsers& u) { return u.Notes; });
     c.add(7, QStringLiteral("Created On"))
         .width(120)
         .cell([](const TOrmUsers& u) { return formatTimeStamp(u.CreatedOn); })
         .sortInteger([](const TOrmUsers& u) { return u.CreatedOn; });
-    c.add(8, QStringLiteral("Created By")).width(80).text([](const TOrmUsers& u) { return u.CreatedBy; });
+    c.add(8, QStringLiteral("Created By")).width(80).text([](const TOrmUsers& u) {
+        return u.CreatedBy;
+    });
     c.add(9, QStringLiteral("Edited On"))
         .width(120)
         .cell([](const TOrmUsers& u) { return formatTimeStamp(u.EditedOn); })
         .sortInteger([](const TOrmUsers& u) { return u.EditedOn; });
-    c.add(10, QStringLiteral("Edited By")).width(80).text([](const TOrmUsers& u) { return u.EditedBy; });
+    c.add(10, QStringLiteral("Edited By")).width(80).text([](const TOrmUsers& u) {
+        return u.EditedBy;
+    });
     return c;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-
 #include <map>
 #include <memory>
 
@@ -26,7 +25,9 @@ TextWidthFn LabelTextMeasure() {
     return [reference, metricsBySize](std::string_view text, double fontSize) {
         auto found = metricsBySize->find(fontSize);
         if (found == metricsBySize->end())
-            found = metricsBySize->emplace(fontSize, QFontMetricsF(LabelFont(fontSize), reference.get())).first;
+            found = metricsBySize
+                        ->emplace(fontSize, QFontMetricsF(LabelFont(fontSize), reference.get()))
+                        .first;
         return found->second.horizontalAdvance(toQString(text)) * 25.4 / kLabelDotsPerInch;
     };
 }

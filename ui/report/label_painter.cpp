@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace {
@@ -74,7 +73,8 @@ void PaintLabelPage(QPainter& painter, const TLabelPage& page, double dotsPerMm)
     LabelBoxPainter(painter, dotsPerMm).paint(page);
 }
 
-LabelBoxPainter::LabelBoxPainter(QPainter& painter, double dotsPerMm) : m_painter(painter), m_dotsPerMm(dotsPerMm) {
+LabelBoxPainter::LabelBoxPainter(QPainter& painter, double dotsPerMm)
+    : m_painter(painter), m_dotsPerMm(dotsPerMm) {
     m_painter.setPen(Qt::black);
 }
 
@@ -91,7 +91,8 @@ void LabelBoxPainter::paint(const TLabelPage& page) {
     for (const TLabelBox& box : page.boxes) {
         if (box.text.empty())
             continue;
-        const QRectF frame = QRectF((page.marginLeft + box.left) * m_dotsPerMm, (page.marginTop + box.top) * m_dotsPerMm,
+        const QRectF frame = QRectF((page.marginLeft + box.left) * m_dotsPerMm,
+                                    (page.marginTop + box.top) * m_dotsPerMm,
                                     box.width * m_dotsPerMm, box.height * m_dotsPerMm)
                                  .adjusted(gap, 0, -gap, 0);
         useFont(box.fontSize);
@@ -105,9 +106,11 @@ void LabelBoxPainter::paint(const TLabelPage& page) {
         double x = frame.left();
         if (box.align != LabelAlign::Left) {
             const double width = m_metrics->horizontalAdvance(text);
-            x = box.align == LabelAlign::Right ? frame.right() - width : frame.center().x() - width / 2;
+            x = box.align == LabelAlign::Right ? frame.right() - width
+                                               : frame.center().x() - width / 2;
         }
-        const double baseline = frame.center().y() + (m_metrics->ascent() - m_metrics->descent()) / 2;
+        const double baseline =
+            frame.center().y() + (m_metrics->ascent() - m_metrics->descent()) / 2;
         m_painter.drawText(QPointF(x, baseline), text);
     }
 }
@@ -133,7 +136,8 @@ bool PaintLabelDocument(QPagedPaintDevice& device, const TLabelDocument& documen
         if (!ownPapers) {
             painter.save();
             painter.setPen(QPen(Qt::lightGray, 0));
-            painter.drawRect(QRectF(0, 0, page.paperWidth * dotsPerMm, page.paperHeight * dotsPerMm));
+            painter.drawRect(
+                QRectF(0, 0, page.paperWidth * dotsPerMm, page.paperHeight * dotsPerMm));
             painter.restore();
         }
         boxes.paint(page);

@@ -3,7 +3,6 @@
 #include "labels/label_page.h"
 
 #include <QFontMetricsF>
-
 #include <optional>
 
 class QPageLayout;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QSaveFile>
-
 #include <string>
 #include <vector>
 

@@ -19,14 +19,16 @@ void paintLabels(QPrinter& printer, const TLabelDocument& document) {
     // Printing to a file writes a PDF whose papers Qt rounded to whole points; the preview
     // itself paints through another engine and writes nothing.
     const QPaintEngine* engine = printer.paintEngine();
-    if (printer.outputFormat() == QPrinter::PdfFormat && engine && engine->type() == QPaintEngine::Pdf &&
-        !printer.outputFileName().isEmpty())
+    if (printer.outputFormat() == QPrinter::PdfFormat && engine &&
+        engine->type() == QPaintEngine::Pdf && !printer.outputFileName().isEmpty())
         SetExactLabelSizes(printer.outputFileName(), document);
 }
 
 } // namespace
 
-void SetLabelPreviewHook(LabelPreviewHook hook) { previewHook() = std::move(hook); }
+void SetLabelPreviewHook(LabelPreviewHook hook) {
+    previewHook() = std::move(hook);
+}
 
 void ShowLabelPreview(const TLabelDocument& document, QWidget* parent) {
     if (previewHook()) {

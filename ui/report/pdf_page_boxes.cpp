@@ -41,7 +41,8 @@ public:
     explicit OffsetShift(const std::vector<Edit>& edits) {
         std::ptrdiff_t delta = 0;
         for (const Edit& edit : edits) {
-            delta += static_cast<std::ptrdiff_t>(edit.text.size()) - static_cast<std::ptrdiff_t>(edit.length);
+            delta += static_cast<std::ptrdiff_t>(edit.text.size()) -
+                     static_cast<std::ptrdiff_t>(edit.length);
             m_positions.push_back(edit.at);
             m_deltas.push_back(delta);
         }
@@ -50,8 +51,9 @@ public:
         const auto after = std::lower_bound(m_positions.begin(), m_positions.end(), offset);
         if (after == m_positions.begin())
             return offset;
-        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) +
-                                        m_deltas[static_cast<std::size_t>(after - m_positions.begin()) - 1]);
+        return static_cast<std::size_t>(
+            static_cast<std::ptrdiff_t>(offset) +
+            m_deltas[static_cast<std::size_t>(after - m_positions.begin()) - 1]);
     }
 
 private:
@@ -59,7 +61,8 @@ private:
     std::vector<std::ptrdiff_t> m_deltas;
 };
 
-bool boxEdits(const std::string& pdf, const std::vector<PdfPageSize>& sizes, std::vector<Edit>& edits) {
+bool boxEdits(const std::string& pdf, const std::vector<PdfPageSize>& sizes,
+              std::vector<Edit>& edits) {
     std::size_t from = 0;
     for (const PdfPageSize& size : sizes) {
         const std::size_t box = pdf.find(kBoxStart, from);
@@ -73,8 +76,8 @@ bool boxEdits(const std::string& pdf, const std::vector<PdfPageSize>& sizes, std
         // The drawing hangs from the top edge, so the top stays and the bottom moves.
         const std::size_t numbers = box + std::string_view("/MediaBox [").size();
         edits.push_back({numbers, at - numbers,
-                         "0 " + formatNumber(*roundedHeight - size.heightPt) + " " + formatNumber(size.widthPt) +
-                             " " + formatNumber(*roundedHeight)});
+                         "0 " + formatNumber(*roundedHeight - size.heightPt) + " " +
+                             formatNumber(size.widthPt) + " " + formatNumber(*roundedHeight)});
         from = at;
     }
     return pdf.find(kBoxStart, from) == std::string::npos;

@@ -19,7 +19,8 @@ QPushButton* flatButton(const QString& caption, QWidget* parent) {
 } // namespace
 
 TColChooser::TColChooser(GridView& grid, int column, QWidget* parent)
-    : QDialog(parent ? parent : &grid, Qt::Dialog | Qt::FramelessWindowHint), m_grid(grid), m_column(column) {
+    : QDialog(parent ? parent : &grid, Qt::Dialog | Qt::FramelessWindowHint), m_grid(grid),
+      m_column(column) {
     setWindowTitle(QStringLiteral("ColChooser"));
     resize(267, 311);
 

@@ -32,4 +32,6 @@ FilterBar::FilterBar(QWidget* view) : QWidget(view) {
     AddFindShortcut(view, edt_Filter);
 }
 
-std::string FilterBar::upperText() const { return asciiUpper(toUtf8String(edt_Filter->text())); }
+std::string FilterBar::upperText() const {
+    return asciiUpper(toUtf8String(edt_Filter->text()));
+}

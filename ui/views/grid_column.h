@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QString>
 #include <QVariant>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,8 +33,7 @@ enum class GridSortKind {
     Custom,    // the column's own ascending comparison (-1, 0, 1)
 };
 
-template <class T>
-struct GridColumn {
+template <class T> struct GridColumn {
     int Index = 0;
     QString Title;
     int Width = 0; // pixels at the table font (model/cell_width.h); 0 keeps the header's default
@@ -63,17 +61,35 @@ struct GridColumn {
     std::function<std::string(const T&)> Hint;
     std::function<QIcon(const T&)> Icon;
 
-    GridColumn& width(int pixels) { Width = pixels; return *this; }
+    GridColumn& width(int pixels) {
+        Width = pixels;
+        return *this;
+    }
     /// The column fills what the other visible columns leave of the grid's width, so the grid
     /// never scrolls sideways while the others fit; `width` is then its width in a layout.
-    GridColumn& takesRemainingWidth() { TakesRemainingWidth = true; return *this; }
+    GridColumn& takesRemainingWidth() {
+        TakesRemainingWidth = true;
+        return *this;
+    }
     /// The column is never narrower than this text needs (digits: the font's widest digit).
-    GridColumn& fits(std::string sample) { FitText = std::move(sample); return *this; }
-    GridColumn& centred() { CentreCaption = true; return *this; }
-    GridColumn& alignCells(Qt::Alignment alignment) { CellAlignment = alignment; return *this; }
+    GridColumn& fits(std::string sample) {
+        FitText = std::move(sample);
+        return *this;
+    }
+    GridColumn& centred() {
+        CentreCaption = true;
+        return *this;
+    }
+    GridColumn& alignCells(Qt::Alignment alignment) {
+        CellAlignment = alignment;
+        return *this;
+    }
 
     /// Cell text only; the sort stays as it is.
-    GridColumn& cell(std::function<std::string(const T&)> f) { Text = std::move(f); return *this; }
+    GridColumn& cell(std::function<std::string(const T&)> f) {
+        Text = std::move(f);
+        return *this;
+    }
     /// Cell text, sorted as text.
     GridColumn& text(std::function<std::string(const T&)> f) {
         Text = std::move(f);
@@ -123,23 +139,37 @@ struct GridColumn {
         CustomCompare = std::move(f);
         return *this;
     }
-    GridColumn& noSort() { SortKind = GridSortKind::None; return *this; }
+    GridColumn& noSort() {
+        SortKind = GridSortKind::None;
+        return *this;
+    }
 
-    GridColumn& band(ThemeRole role) { BandRole = role; return *this; }
-    GridColumn& band(std::function<QColor(const T&)> f) { BandColour = std::move(f); return *this; }
+    GridColumn& band(ThemeRole role) {
+        BandRole = role;
+        return *this;
+    }
+    GridColumn& band(std::function<QColor(const T&)> f) {
+        BandColour = std::move(f);
+        return *this;
+    }
 
     /// The cell's tooltip; an empty text shows none.
-    GridColumn& hint(std::function<std::string(const T&)> f) { Hint = std::move(f); return *this; }
+    GridColumn& hint(std::function<std::string(const T&)> f) {
+        Hint = std::move(f);
+        return *this;
+    }
     /// The cell's icon; a null icon shows none.
-    GridColumn& icon(std::function<QIcon(const T&)> f) { Icon = std::move(f); return *this; }
+    GridColumn& icon(std::function<QIcon(const T&)> f) {
+        Icon = std::move(f);
+        return *this;
+    }
 };
 
 /// What a cell of `column` shows for `record` in `role`: the text, tooltip, icon, band
 /// colour and alignment. Shared by the flat and the tree grid models. A cell shows one line
 /// (the grid's delegate cuts the text); a text of several lines is whole in its tooltip
 /// unless the column has a hint of its own.
-template <class T>
-QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
+template <class T> QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
     auto utf8 = [](const std::string& text) {
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     };
@@ -173,8 +203,7 @@ QVariant gridCellData(const GridColumn<T>& column, const T& record, int role) {
 }
 
 /// A grid's column table, in index order.
-template <class T>
-class GridColumns {
+template <class T> class GridColumns {
 public:
     /// Adds the column with this index; indexes are added in order 0, 1, 2, ...
     GridColumn<T>& add(int index, QString title) {

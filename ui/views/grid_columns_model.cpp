@@ -13,7 +13,8 @@ const GridColumnsModel::ColumnHeader& GridColumnsModel::columnHeader(int column)
 }
 
 void GridColumnsModel::setColumnTitle(int column, const QString& title) {
-    if (column < 0 || column >= headerCount() || m_headers[static_cast<std::size_t>(column)].Title == title)
+    if (column < 0 || column >= headerCount() ||
+        m_headers[static_cast<std::size_t>(column)].Title == title)
         return;
     m_headers[static_cast<std::size_t>(column)].Title = title;
     emit headerDataChanged(Qt::Horizontal, column, column);

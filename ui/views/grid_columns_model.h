@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModel>
 #include <QString>
-
 #include <vector>
 
 /// What every model a GridView shows has, flat or tree: the column captions and widths and

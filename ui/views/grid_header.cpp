@@ -102,11 +102,13 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     if (m_wrap)
         painter->drawText(textBox, flags, caption, &used);
     else
-        painter->drawText(textBox, flags, fontMetrics().elidedText(caption, Qt::ElideRight, textBox.width()),
+        painter->drawText(textBox, flags,
+                          fontMetrics().elidedText(caption, Qt::ElideRight, textBox.width()),
                           &used);
     if (image >= 0) {
         const int left = std::min(used.right() + kMargin, rect.right() - kMargin - kImageSize);
-        paintSortImage(painter, QRect(left, rect.top(), kImageSize, rect.height()), image, textColour);
+        paintSortImage(painter, QRect(left, rect.top(), kImageSize, rect.height()), image,
+                       textColour);
     }
     painter->restore();
 }

@@ -29,7 +29,8 @@ public:
 
 signals:
     /// A click on a section (never outside the sections), with its button and modifiers.
-    void sectionClickedWith(int logicalIndex, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void sectionClickedWith(int logicalIndex, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -54,9 +54,10 @@ void GridModelBase::changeVisible(std::vector<int> visible, LayoutChangeHint hin
     to.reserve(from.size());
     for (const QModelIndex& index : from) {
         const int row = index.row();
-        const int newRow = row >= 0 && row < visibleRowCount()
-                               ? newRowOf[static_cast<std::size_t>(m_visible[static_cast<std::size_t>(row)])]
-                               : -1;
+        const int newRow =
+            row >= 0 && row < visibleRowCount()
+                ? newRowOf[static_cast<std::size_t>(m_visible[static_cast<std::size_t>(row)])]
+                : -1;
         to.append(newRow < 0 ? QModelIndex() : createIndex(newRow, index.column()));
     }
     m_visible = std::move(visible);
@@ -76,12 +77,15 @@ int GridModelBase::rowOfId(TID id) const {
 }
 
 QModelIndex GridModelBase::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= visibleRowCount() || column < 0 || column >= columnCount())
+    if (parent.isValid() || row < 0 || row >= visibleRowCount() || column < 0 ||
+        column >= columnCount())
         return {};
     return createIndex(row, column);
 }
 
-QModelIndex GridModelBase::parent(const QModelIndex&) const { return {}; }
+QModelIndex GridModelBase::parent(const QModelIndex&) const {
+    return {};
+}
 
 int GridModelBase::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : visibleRowCount();

@@ -35,7 +35,9 @@ public:
     int rowOfId(TID id) const;
 
     int displayRank(const QModelIndex& index) const override { return index.row(); }
-    TID idOf(const QModelIndex& index) const override { return index.isValid() ? idAt(index.row()) : 0; }
+    TID idOf(const QModelIndex& index) const override {
+        return index.isValid() ? idAt(index.row()) : 0;
+    }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -66,15 +68,14 @@ private:
     void changeVisible(std::vector<int> visible, LayoutChangeHint hint);
 
     bool m_sortOnLoad = false;
-    std::vector<int> m_order;     // all row indices in display order
-    std::vector<char> m_passes;   // per row index: passes the filter
-    std::vector<int> m_visible;   // visible row -> row index
+    std::vector<int> m_order;   // all row indices in display order
+    std::vector<char> m_passes; // per row index: passes the filter
+    std::vector<int> m_visible; // visible row -> row index
 };
 
 /// The grid model over rows of T: non-owning references into the site cache (or whatever
 /// owns the records), a column table and an optional filter.
-template <class T>
-class GridModel : public GridModelBase {
+template <class T> class GridModel : public GridModelBase {
 public:
     using Filter = std::function<bool(const T&)>;
 
@@ -100,10 +101,13 @@ public:
 
     /// The record of a visible row, or null.
     const T* record(int row) const {
-        return row >= 0 && row < visibleRowCount() ? m_rows[static_cast<std::size_t>(rowIndexAt(row))]
-                                                   : nullptr;
+        return row >= 0 && row < visibleRowCount()
+                   ? m_rows[static_cast<std::size_t>(rowIndexAt(row))]
+                   : nullptr;
     }
-    const T* record(const QModelIndex& index) const { return index.isValid() ? record(index.row()) : nullptr; }
+    const T* record(const QModelIndex& index) const {
+        return index.isValid() ? record(index.row()) : nullptr;
+    }
     /// The records of visible rows, in the order of `rows`.
     std::vector<const T*> records(const std::vector<int>& rows) const {
         std::vector<const T*> result;

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-template <class T>
-QVariant GridModel<T>::rowData(int rowIndex, int column, int role) const {
+template <class T> QVariant GridModel<T>::rowData(int rowIndex, int column, int role) const {
     return gridCellData(m_columns[column], at(rowIndex), role);
 }
 
@@ -84,7 +83,8 @@ void GridModel<T>::sortRowIndices(std::vector<int>& order, const TSortList& keys
                 break;
             case GridSortKind::Text:
             case GridSortKind::TimeStamp:
-                result = v.key->Compare(std::string_view(v.texts[ia]), std::string_view(v.texts[ib]));
+                result =
+                    v.key->Compare(std::string_view(v.texts[ia]), std::string_view(v.texts[ib]));
                 break;
             case GridSortKind::Custom: {
                 const int c = v.column->CustomCompare(*m_rows[ia], *m_rows[ib]);

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -36,14 +35,15 @@ public:
             const QString text = value.toString();
             if (text.contains(u'\n') || text.contains(u'\r')) {
                 const QByteArray utf8 = text.toUtf8();
-                return QString::fromStdString(
-                    oneLineText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+                return QString::fromStdString(oneLineText(
+                    std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
             }
         }
         return QStyledItemDelegate::displayText(value, locale);
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const QColor line = m_grid->gridLineColour();
         if (!line.isValid())
@@ -113,7 +113,8 @@ void GridView::attachModel(GridColumnsModel* model) {
     setModel(model);
     m_header->setSectionsClickable(true);
     if (selectionModel())
-        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::onSelectionChanged);
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &GridView::onSelectionChanged);
     if (!model)
         return;
     m_widths.assign(static_cast<std::size_t>(model->columnCount()), 0);
@@ -177,9 +178,13 @@ void GridView::changeEvent(QEvent* event) {
         applyTableWidths();
 }
 
-void GridView::setSortImagesShown(bool shown) { m_header->setSortImagesShown(shown); }
+void GridView::setSortImagesShown(bool shown) {
+    m_header->setSortImagesShown(shown);
+}
 
-bool GridView::sortImagesShown() const { return m_header->sortImagesShown(); }
+bool GridView::sortImagesShown() const {
+    return m_header->sortImagesShown();
+}
 
 void GridView::setSingleColumnSort(int initialColumn) {
     m_singleColumn = true;
@@ -258,7 +263,8 @@ void GridView::selectRow(int row) {
     if (row < 0 || row >= m_model->visibleRowCount())
         return;
     const QModelIndex index = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
@@ -342,7 +348,8 @@ void GridView::onSectionResized(int logicalIndex, int, int newSize) {
     m_widths[static_cast<std::size_t>(logicalIndex)] = newSize;
 }
 
-void GridView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+void GridView::onSelectionChanged(const QItemSelection& selected,
+                                  const QItemSelection& deselected) {
     if (!m_model) {
         emit selectionChangedAt(-1);
         return;
@@ -369,7 +376,8 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && !selectionModel()->isRowSelected(index.row(), index.parent())) {
         selectionModel()->setCurrentIndex(index.siblingAtColumn(0),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                          QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
     }
     event->accept();
 }
@@ -394,17 +402,22 @@ void GridView::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop,
+                     m_emptyText);
 }
 
-QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
     const QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
-    const bool mouse = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+    const bool mouse = event && (event->type() == QEvent::MouseButtonPress ||
+                                 event->type() == QEvent::MouseButtonRelease ||
                                  event->type() == QEvent::MouseMove);
     if (mouse && !index.isValid())
         return QItemSelectionModel::NoUpdate;
-    if (index.isValid() && (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) &&
-        selectionModel()->selectedRows().size() == 1 && selectionModel()->isRowSelected(index.row(), index.parent()))
+    if (index.isValid() &&
+        (flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) &&
+        selectionModel()->selectedRows().size() == 1 &&
+        selectionModel()->isRowSelected(index.row(), index.parent()))
         return QItemSelectionModel::NoUpdate;
     return flags;
 }

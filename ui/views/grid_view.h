@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QTreeView>
-
 #include <functional>
 #include <vector>
 
@@ -119,7 +118,9 @@ public:
     void setPopupMenuProvider(PopupMenuProvider provider) { m_popupProvider = std::move(provider); }
     /// What a header right click opens; by default ShowColumnChooser(*this, column).
     using ColumnChooserHandler = std::function<void(int column)>;
-    void setColumnChooserHandler(ColumnChooserHandler handler) { m_chooserHandler = std::move(handler); }
+    void setColumnChooserHandler(ColumnChooserHandler handler) {
+        m_chooserHandler = std::move(handler);
+    }
 
     /// Painted in the rows area while the grid has no visible rows ("No Records").
     void setEmptyText(const QString& text);
@@ -150,8 +151,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event = nullptr) const override;
+    QItemSelectionModel::SelectionFlags
+    selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
 
 private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -166,7 +167,7 @@ private:
     bool m_singleColumn = false;
     QString m_emptyText;
     QColor m_gridLineColour;
-    std::vector<int> m_widths; // last non-zero width of each column
+    std::vector<int> m_widths;      // last non-zero width of each column
     std::vector<int> m_tableWidths; // the width the table gave each column at the current font
     PopupMenuProvider m_popupProvider;
     ColumnChooserHandler m_chooserHandler;

@@ -9,10 +9,10 @@
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
-#include "ui/views/port_dialog_openers.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
+#include "ui/views/port_dialog_openers.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -24,8 +24,8 @@
 
 TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_config(&config),
-      m_split(this, QStringLiteral("vstIFCNodes"), cableGridColumns(), QStringLiteral("vstIFCPorts"),
-              ifcPortGridColumns(siteData)),
+      m_split(this, QStringLiteral("vstIFCNodes"), cableGridColumns(),
+              QStringLiteral("vstIFCPorts"), ifcPortGridColumns(siteData)),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TIFCForm"));
     vstIFCNodes = m_split.nodes();
@@ -45,28 +45,46 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     m_split.fill(this, portPanel);
 
     createActionTables();
-    vstIFCNodes->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCNodesGetPopupMenu(pos); });
-    vstIFCPorts->setPopupMenuProvider([this](const QPoint& pos) { return vstIFCPortsGetPopupMenu(pos); });
+    vstIFCNodes->setPopupMenuProvider(
+        [this](const QPoint& pos) { return vstIFCNodesGetPopupMenu(pos); });
+    vstIFCPorts->setPopupMenuProvider(
+        [this](const QPoint& pos) { return vstIFCPortsGetPopupMenu(pos); });
     connect(vstIFCNodes, &GridView::selectionChangedAt, this, &TIFCForm::vstIFCNodesChange);
     m_split.applyLayouts(config);
 }
 
 void TIFCForm::createActionTables() {
-    m_cableActions = new PortActionTable(this, "pum_Cable", {
-        {.ObjectName = "act_CableAdd", .Caption = "Add IFC Cable", .Hint = "Add a new cable",
-         .Open = [this] { return TIFCCableAdd::NewCable(m_siteData, this); }},
-        {.ObjectName = "act_CableEdit", .Caption = "Edit IFC Cable", .Hint = "Edit the selected cable",
-         .Rule = ActionRule::OneSelected,
-         .Open = [this] { return TCableEditDelete::EditIFCCable(m_siteData, selectedCable(), this); }},
-        {.ObjectName = "act_CableDelete", .Caption = "Delete IFC Cable", .Hint = "Delete the selected cable",
-         .Rule = ActionRule::OneSelected, .Open = [this] { return act_CableDeleteExecute(); }},
-        {},
-        {.ObjectName = "act_IFCLabelsSelect", .Caption = "Print IFC Cable Labels",
-         .Open = [this] { return act_IFCLabelsSelectExecute(); }, .RefreshOnOk = false},
-        {},
-        {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
-         .Run = [this] { act_RefreshExecute(); }},
-    });
+    m_cableActions = new PortActionTable(
+        this, "pum_Cable",
+        {
+            {.ObjectName = "act_CableAdd",
+             .Caption = "Add IFC Cable",
+             .Hint = "Add a new cable",
+             .Open = [this] { return TIFCCableAdd::NewCable(m_siteData, this); }},
+            {.ObjectName = "act_CableEdit",
+             .Caption = "Edit IFC Cable",
+             .Hint = "Edit the selected cable",
+             .Rule = ActionRule::OneSelected,
+             .Open =
+                 [this] {
+                     return TCableEditDelete::EditIFCCable(m_siteData, selectedCable(), this);
+                 }},
+            {.ObjectName = "act_CableDelete",
+             .Caption = "Delete IFC Cable",
+             .Hint = "Delete the selected cable",
+             .Rule = ActionRule::OneSelected,
+             .Open = [this] { return act_CableDeleteExecute(); }},
+            {},
+            {.ObjectName = "act_IFCLabelsSelect",
+             .Caption = "Print IFC Cable Labels",
+             .Open = [this] { return act_IFCLabelsSelectExecute(); },
+             .RefreshOnOk = false},
+            {},
+            {.ObjectName = "act_Refresh",
+             .Caption = "Refresh Data",
+             .Hint = "Refresh the entire site data",
+             .Run = [this] { act_RefreshExecute(); }},
+        });
     m_ospActions = createSideTable(IfcSide::Osp);
     m_equActions = createSideTable(IfcSide::Equ);
     for (PortActionTable* table : {m_cableActions, m_ospActions, m_equActions})
@@ -79,51 +97,89 @@ void TIFCForm::createActionTables() {
 PortActionTable* TIFCForm::createSideTable(IfcSide side) {
     using R = ActionRule;
     const bool osp = side == IfcSide::Osp;
-    const PortDialogOpeners openers(m_siteData, m_config, this, [this, side] { return SidePorts(side); });
-    return new PortActionTable(this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports", {
-        {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
-         .Caption = "Termination", .Hint = "Chenge the termination type for the selected ports.", .Open = openers.batch(BatchPortEdit::Termination)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Open = openers.batch(BatchPortEdit::Rack)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB", .Caption = "SB",
-         .CaptionRule = ActionCaption::Shelf, .Open = openers.batch(BatchPortEdit::SB)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR", .Caption = "CDFVR",
-         .CaptionRule = ActionCaption::Drawer, .Open = openers.batch(BatchPortEdit::CDFVR)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
-         .Caption = "Direction", .Hint = "Change the direction of the selected ports", .Open = openers.batch(BatchPortEdit::Direction)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
-         .Caption = "Remote STAC", .Hint = "Change the remote STAC and distance of the selected ports", .Open = openers.batch(BatchPortEdit::RemoteStac)},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes", .Caption = "Notes", .Open = openers.batch(BatchPortEdit::Notes)},
-        {},
-        {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd, .Open = openers.patchAdd()},
-        {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move", .Caption = "Patch Move",
-         .Hint = "Move 1 or 2 selected patches", .Rule = R::PatchMove, .Open = openers.patchMove()},
-        {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap", .Caption = "Patch Swap",
-         .Hint = "Swap the 2 selected patches", .Rule = R::PatchSwap, .Open = openers.patchSwap()},
-        {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete, .Open = openers.patchDelete()},
-        {},
-        {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
-         .Caption = "Change Traffic", .Hint = "Change the traffic for the selected ports that have traffic",
-         .Rule = R::ChangeTraffic, .Open = openers.batch(BatchPortEdit::Traffic)},
-        {},
-        {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
-         .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels",
-         .Open = [this, side] { return printTailLabels(side); }, .RefreshOnOk = false},
-        {.ObjectName = "act_Patch_BOTH_PrintLabels", .Caption = "Print Both Sides Tail Labels",
-         .Open = [this] { return printTailLabels(IfcSide::Both); }, .RefreshOnOk = false},
-    });
+    const PortDialogOpeners openers(m_siteData, m_config, this,
+                                    [this, side] { return SidePorts(side); });
+    return new PortActionTable(
+        this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports",
+        {
+            {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
+             .Caption = "Termination",
+             .Hint = "Chenge the termination type for the selected ports.",
+             .Open = openers.batch(BatchPortEdit::Termination)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack",
+             .Caption = "Rack",
+             .Hint = "Chenge the rack location for the selected ports.",
+             .Open = openers.batch(BatchPortEdit::Rack)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB",
+             .Caption = "SB",
+             .CaptionRule = ActionCaption::Shelf,
+             .Open = openers.batch(BatchPortEdit::SB)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR",
+             .Caption = "CDFVR",
+             .CaptionRule = ActionCaption::Drawer,
+             .Open = openers.batch(BatchPortEdit::CDFVR)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
+             .Caption = "Direction",
+             .Hint = "Change the direction of the selected ports",
+             .Open = openers.batch(BatchPortEdit::Direction)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
+             .Caption = "Remote STAC",
+             .Hint = "Change the remote STAC and distance of the selected ports",
+             .Open = openers.batch(BatchPortEdit::RemoteStac)},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes",
+             .Caption = "Notes",
+             .Open = openers.batch(BatchPortEdit::Notes)},
+            {},
+            {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add",
+             .Caption = "Patch Add",
+             .Hint = "Add 1 or 2 patches to the currently selected ports.",
+             .Rule = R::PatchAdd,
+             .Open = openers.patchAdd()},
+            {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move",
+             .Caption = "Patch Move",
+             .Hint = "Move 1 or 2 selected patches",
+             .Rule = R::PatchMove,
+             .Open = openers.patchMove()},
+            {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap",
+             .Caption = "Patch Swap",
+             .Hint = "Swap the 2 selected patches",
+             .Rule = R::PatchSwap,
+             .Open = openers.patchSwap()},
+            {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete",
+             .Caption = "Patch Delete",
+             .Hint = "Delete selected patch/es (one or more)",
+             .Rule = R::PatchDelete,
+             .Open = openers.patchDelete()},
+            {},
+            {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
+             .Caption = "Change Traffic",
+             .Hint = "Change the traffic for the selected ports that have traffic",
+             .Rule = R::ChangeTraffic,
+             .Open = openers.batch(BatchPortEdit::Traffic)},
+            {},
+            {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
+             .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels",
+             .Open = [this, side] { return printTailLabels(side); },
+             .RefreshOnOk = false},
+            {.ObjectName = "act_Patch_BOTH_PrintLabels",
+             .Caption = "Print Both Sides Tail Labels",
+             .Open = [this] { return printTailLabels(IfcSide::Both); },
+             .RefreshOnOk = false},
+        });
 }
 
-QAction* TIFCForm::cableAction(const char* name) const { return m_cableActions->action(name); }
+QAction* TIFCForm::cableAction(const char* name) const {
+    return m_cableActions->action(name);
+}
 
 QAction* TIFCForm::sideAction(IfcSide side, const char* name) const {
     return (side == IfcSide::Equ ? m_equActions : m_ospActions)->action(name);
 }
 
-void TIFCForm::RememberSelection() { m_split.rememberSelection(); }
+void TIFCForm::RememberSelection() {
+    m_split.rememberSelection();
+}
 
 void TIFCForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
@@ -140,7 +196,9 @@ void TIFCForm::LoadData() {
     showPortCaptions();
 }
 
-void TIFCForm::StoreLayouts(TConfig& config) { m_split.storeLayouts(config); }
+void TIFCForm::StoreLayouts(TConfig& config) {
+    m_split.storeLayouts(config);
+}
 
 bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
     if (!m_split.selectNode(nodeId))
@@ -224,21 +282,25 @@ int TIFCForm::act_IFCLabelsSelectExecute() {
     TRestClient* client = m_siteData.Client();
     if (!client)
         return mrCancel;
-    return TIFCLabelsSelect::ShowIFCLabels(*client, m_nodes->records(vstIFCNodes->selectedRows()), this);
+    return TIFCLabelsSelect::ShowIFCLabels(*client, m_nodes->records(vstIFCNodes->selectedRows()),
+                                           this);
 }
 
 int TIFCForm::printTailLabels(IfcSide side) {
     return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(side), this);
 }
 
-const TOrmNode* TIFCForm::selectedCable() const { return m_split.selectedNode(); }
+const TOrmNode* TIFCForm::selectedCable() const {
+    return m_split.selectedNode();
+}
 
 int TIFCForm::act_CableDeleteExecute() {
     const TOrmNode* cable = selectedCable();
     if (!cable)
         return mrCancel;
     if (IfcCableHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
-        ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
+        ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"),
+                    this);
         return mrCancel;
     }
     return TCableEditDelete::DeleteIFCCable(m_siteData, cable, this);

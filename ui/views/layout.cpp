@@ -7,7 +7,6 @@
 #include "widgets/qt_text.h"
 
 #include <QHeaderView>
-
 #include <algorithm>
 
 void StoreLayout(TConfig& config, const GridView& grid) {
@@ -25,7 +24,8 @@ void StoreLayout(TConfig& config, const GridView& grid) {
     tree->ClearColumns();
     tree->Name = name;
     for (int index = 0; index < count; ++index)
-        tree->AddColumn({index, header->visualIndex(index), grid.layoutWidth(index), !header->isSectionHidden(index)});
+        tree->AddColumn({index, header->visualIndex(index), grid.layoutWidth(index),
+                         !header->isSectionHidden(index)});
 }
 
 void ApplyLayout(TConfig& config, GridView& grid) {
@@ -53,7 +53,8 @@ void ApplyLayout(TConfig& config, GridView& grid) {
         header->moveSection(header->visualIndex(col.Index), target);
         // A stored width too narrow for the column's dates (a smaller font, an older file)
         // would clip them: it widens to what they need at this font.
-        const int width = col.Width > 0 ? fittedColumnWidth(col.Width, grid.fitWidth(col.Index)) : 0;
+        const int width =
+            col.Width > 0 ? fittedColumnWidth(col.Width, grid.fitWidth(col.Index)) : 0;
         // A hidden section keeps the width it is given before it is hidden.
         if (col.Visible) {
             header->setSectionHidden(col.Index, false);

@@ -7,8 +7,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName, GridColumns<TOrmNode> nodeColumns,
-                             const QString& portsName, GridColumns<TOrmPort> portColumns) {
+NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName,
+                             GridColumns<TOrmNode> nodeColumns, const QString& portsName,
+                             GridColumns<TOrmPort> portColumns) {
     m_nodeGrid = new GridView(nodesName, owner);
     m_nodes = new GridModel<TOrmNode>(std::move(nodeColumns), m_nodeGrid);
     m_nodeGrid->setGridModel(m_nodes);
@@ -54,7 +55,9 @@ void NodePortSplit::storeLayouts(TConfig& config) {
     StoreLayout(config, *m_portGrid);
 }
 
-void NodePortSplit::rememberSelection() { m_rememberedNodeId = m_nodeGrid->firstSelectedId(); }
+void NodePortSplit::rememberSelection() {
+    m_rememberedNodeId = m_nodeGrid->firstSelectedId();
+}
 
 void NodePortSplit::clear() {
     m_selectedNodeId = 0;

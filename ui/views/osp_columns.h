@@ -9,17 +9,54 @@ class TrafficSystemSource;
 /// wherever the user drags it, and under which its layout is stored.
 namespace CableColumn {
 enum : int {
-    Type, No, Ports, Route, StacA, StacB, CableName, Notes, CreatedOn, CreatedBy, EditedOn,
-    EditedBy, SiteID, ID, Node,
+    Type,
+    No,
+    Ports,
+    Route,
+    StacA,
+    StacB,
+    CableName,
+    Notes,
+    CreatedOn,
+    CreatedBy,
+    EditedOn,
+    EditedBy,
+    SiteID,
+    ID,
+    Node,
 };
 } // namespace CableColumn
 
 /// Column identities of the OSP fibre grid.
 namespace OSPFibreColumn {
 enum : int {
-    FiberNo, TermType, ShelfType, Rack, Shelf, Draw, Position, Direction, RemoteSTAC, Distance,
-    CustomPort, Traffic, PatchedTo, System, Notes, CreatedOn, CreatedBy, EditedOn, EditedBy, ID,
-    NodeID, PatchedToID, TrafficID, SiteID, PortLabel, PatchLabel, ToPortLabel,
+    FiberNo,
+    TermType,
+    ShelfType,
+    Rack,
+    Shelf,
+    Draw,
+    Position,
+    Direction,
+    RemoteSTAC,
+    Distance,
+    CustomPort,
+    Traffic,
+    PatchedTo,
+    System,
+    Notes,
+    CreatedOn,
+    CreatedBy,
+    EditedOn,
+    EditedBy,
+    ID,
+    NodeID,
+    PatchedToID,
+    TrafficID,
+    SiteID,
+    PortLabel,
+    PatchLabel,
+    ToPortLabel,
 };
 } // namespace OSPFibreColumn
 

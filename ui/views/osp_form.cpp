@@ -9,9 +9,9 @@
 #include "ui/dialogs/osp_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/views/grid_view.h"
-#include "ui/views/port_dialog_openers.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
+#include "ui/views/port_dialog_openers.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -21,8 +21,8 @@
 
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_config(&config),
-      m_split(this, QStringLiteral("vstOSPNodes"), cableGridColumns(), QStringLiteral("vstOSPPorts"),
-              ospFibreGridColumns(siteData)),
+      m_split(this, QStringLiteral("vstOSPNodes"), cableGridColumns(),
+              QStringLiteral("vstOSPPorts"), ospFibreGridColumns(siteData)),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TOSPForm"));
     vstOSPNodes = m_split.nodes();
@@ -40,59 +40,102 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
 
 void TOSPForm::createActionTables() {
     using R = ActionRule;
-    const PortDialogOpeners openers(m_siteData, m_config, this, [this] { return selectedFibres(); });
-    m_cableActions = new PortActionTable(this, "pum_Cable", {
-        {.ObjectName = "act_CableAdd", .Caption = "Add Optic Cable", .Hint = "Add a new cable",
-         .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
-        {.ObjectName = "act_CableEdit", .Caption = "Edit Optic Cable", .Hint = "Edit the selected cable",
-         .Rule = R::OneSelected,
-         .Open = [this] { return TCableEditDelete::EditOSPCable(m_siteData, selectedCable(), this); }},
-        {.ObjectName = "act_CableDelete", .Caption = "Delete Optic Cable",
-         .Hint = "Delete the selected cable", .Rule = R::OneSelected,
-         .Open = [this] { return act_CableDeleteExecute(); }},
-        {},
-        {.ObjectName = "act_CableLabels", .Caption = "Print OSP Cable Labels",
-         .Open = [this] { return act_CableLabelsExecute(); }},
-        {},
-        {.ObjectName = "act_Refresh", .Caption = "Refresh Data", .Hint = "Refresh the entire site data",
-         .Run = [this] { act_RefreshExecute(); }},
-    });
-    m_portActions = new PortActionTable(this, "pum_Ports", {
-        {.ObjectName = "act_Ports_Batch_TermType", .Caption = "Termination",
-         .Hint = "Chenge the termination type for the selected ports.", .Open = openers.batch(BatchPortEdit::Termination)},
-        {.ObjectName = "act_Ports_Batch_Rack", .Caption = "Rack",
-         .Hint = "Chenge the rack location for the selected ports.", .Open = openers.batch(BatchPortEdit::Rack)},
-        {.ObjectName = "act_Ports_Batch_SB", .Caption = "SB", .CaptionRule = ActionCaption::Shelf,
-         .Open = openers.batch(BatchPortEdit::SB)},
-        {.ObjectName = "act_Ports_Batch_CDFVR", .Caption = "CDFVR", .CaptionRule = ActionCaption::Drawer,
-         .Open = openers.batch(BatchPortEdit::CDFVR)},
-        {.ObjectName = "act_Ports_Batch_Direction", .Caption = "Direction",
-         .Hint = "Change the direction of the selected ports", .Open = openers.batch(BatchPortEdit::Direction)},
-        {.ObjectName = "act_Ports_Batch_RemoteSTAC", .Caption = "Remote STAC",
-         .Hint = "Change the remote STAC and distance of the selected ports", .Open = openers.batch(BatchPortEdit::RemoteStac)},
-        {.ObjectName = "act_Ports_Batch_Notes", .Caption = "Notes", .Open = openers.batch(BatchPortEdit::Notes)},
-        {},
-        {.ObjectName = "act_Patch_Add", .Caption = "Patch Add",
-         .Hint = "Add 1 or 2 patches to the currently selected ports.", .Rule = R::PatchAdd,
-         .Open = openers.patchAdd()},
-        {.ObjectName = "act_Patch_Move", .Caption = "Patch Move", .Hint = "Move 1 or 2 selected patches",
-         .Rule = R::PatchMove,
-         .Open = openers.patchMove()},
-        {.ObjectName = "act_Patch_Swap", .Caption = "Patch Swap", .Hint = "Swap the 2 selected patches",
-         .Rule = R::PatchSwap,
-         .Open = openers.patchSwap()},
-        {.ObjectName = "act_Patch_Delete", .Caption = "Patch Delete",
-         .Hint = "Delete selected patch/es (one or more)", .Rule = R::PatchDelete,
-         .Open = openers.patchDelete()},
-        {},
-        {.ObjectName = "act_Patch_PrintLabels", .Caption = "Print Patch Tail Labels",
-         .Open = [this] { return act_Patch_PrintLabelsExecute(); }, .RefreshOnOk = false},
-        {},
-        // The menu's pum_Patch_Traffic entry.
-        {.ObjectName = "act_Ports_Batch_Traffic", .Caption = "Change Traffic",
-         .Hint = "Change the traffic for the selected ports that have traffic", .Rule = R::ChangeTraffic,
-         .Open = openers.batch(BatchPortEdit::Traffic)},
-    });
+    const PortDialogOpeners openers(m_siteData, m_config, this,
+                                    [this] { return selectedFibres(); });
+    m_cableActions = new PortActionTable(
+        this, "pum_Cable",
+        {
+            {.ObjectName = "act_CableAdd",
+             .Caption = "Add Optic Cable",
+             .Hint = "Add a new cable",
+             .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
+            {.ObjectName = "act_CableEdit",
+             .Caption = "Edit Optic Cable",
+             .Hint = "Edit the selected cable",
+             .Rule = R::OneSelected,
+             .Open =
+                 [this] {
+                     return TCableEditDelete::EditOSPCable(m_siteData, selectedCable(), this);
+                 }},
+            {.ObjectName = "act_CableDelete",
+             .Caption = "Delete Optic Cable",
+             .Hint = "Delete the selected cable",
+             .Rule = R::OneSelected,
+             .Open = [this] { return act_CableDeleteExecute(); }},
+            {},
+            {.ObjectName = "act_CableLabels",
+             .Caption = "Print OSP Cable Labels",
+             .Open = [this] { return act_CableLabelsExecute(); }},
+            {},
+            {.ObjectName = "act_Refresh",
+             .Caption = "Refresh Data",
+             .Hint = "Refresh the entire site data",
+             .Run = [this] { act_RefreshExecute(); }},
+        });
+    m_portActions = new PortActionTable(
+        this, "pum_Ports",
+        {
+            {.ObjectName = "act_Ports_Batch_TermType",
+             .Caption = "Termination",
+             .Hint = "Chenge the termination type for the selected ports.",
+             .Open = openers.batch(BatchPortEdit::Termination)},
+            {.ObjectName = "act_Ports_Batch_Rack",
+             .Caption = "Rack",
+             .Hint = "Chenge the rack location for the selected ports.",
+             .Open = openers.batch(BatchPortEdit::Rack)},
+            {.ObjectName = "act_Ports_Batch_SB",
+             .Caption = "SB",
+             .CaptionRule = ActionCaption::Shelf,
+             .Open = openers.batch(BatchPortEdit::SB)},
+            {.ObjectName = "act_Ports_Batch_CDFVR",
+             .Caption = "CDFVR",
+             .CaptionRule = ActionCaption::Drawer,
+             .Open = openers.batch(BatchPortEdit::CDFVR)},
+            {.ObjectName = "act_Ports_Batch_Direction",
+             .Caption = "Direction",
+             .Hint = "Change the direction of the selected ports",
+             .Open = openers.batch(BatchPortEdit::Direction)},
+            {.ObjectName = "act_Ports_Batch_RemoteSTAC",
+             .Caption = "Remote STAC",
+             .Hint = "Change the remote STAC and distance of the selected ports",
+             .Open = openers.batch(BatchPortEdit::RemoteStac)},
+            {.ObjectName = "act_Ports_Batch_Notes",
+             .Caption = "Notes",
+             .Open = openers.batch(BatchPortEdit::Notes)},
+            {},
+            {.ObjectName = "act_Patch_Add",
+             .Caption = "Patch Add",
+             .Hint = "Add 1 or 2 patches to the currently selected ports.",
+             .Rule = R::PatchAdd,
+             .Open = openers.patchAdd()},
+            {.ObjectName = "act_Patch_Move",
+             .Caption = "Patch Move",
+             .Hint = "Move 1 or 2 selected patches",
+             .Rule = R::PatchMove,
+             .Open = openers.patchMove()},
+            {.ObjectName = "act_Patch_Swap",
+             .Caption = "Patch Swap",
+             .Hint = "Swap the 2 selected patches",
+             .Rule = R::PatchSwap,
+             .Open = openers.patchSwap()},
+            {.ObjectName = "act_Patch_Delete",
+             .Caption = "Patch Delete",
+             .Hint = "Delete selected patch/es (one or more)",
+             .Rule = R::PatchDelete,
+             .Open = openers.patchDelete()},
+            {},
+            {.ObjectName = "act_Patch_PrintLabels",
+             .Caption = "Print Patch Tail Labels",
+             .Open = [this] { return act_Patch_PrintLabelsExecute(); },
+             .RefreshOnOk = false},
+            {},
+            // The menu's pum_Patch_Traffic entry.
+            {.ObjectName = "act_Ports_Batch_Traffic",
+             .Caption = "Change Traffic",
+             .Hint = "Change the traffic for the selected ports that have traffic",
+             .Rule = R::ChangeTraffic,
+             .Open = openers.batch(BatchPortEdit::Traffic)},
+        });
     for (PortActionTable* table : {m_cableActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);
     pum_Cable = m_cableActions->menu();
@@ -118,9 +161,13 @@ void TOSPForm::createActionTables() {
     act_Ports_Batch_Traffic = m_portActions->action("act_Ports_Batch_Traffic");
 }
 
-const PortMenuState& TOSPForm::LastPortMenuState() const { return m_portActions->lastPortState(); }
+const PortMenuState& TOSPForm::LastPortMenuState() const {
+    return m_portActions->lastPortState();
+}
 
-void TOSPForm::RememberSelection() { m_split.rememberSelection(); }
+void TOSPForm::RememberSelection() {
+    m_split.rememberSelection();
+}
 
 void TOSPForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
@@ -139,7 +186,9 @@ void TOSPForm::LoadData() {
     showShelfCaptions();
 }
 
-void TOSPForm::StoreLayouts(TConfig& config) { m_split.storeLayouts(config); }
+void TOSPForm::StoreLayouts(TConfig& config) {
+    m_split.storeLayouts(config);
+}
 
 bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
     if (!m_split.selectNode(nodeId))
@@ -179,14 +228,17 @@ QMenu* TOSPForm::vstOSPPortsGetPopupMenu(const QPoint&) {
     return pum_Ports;
 }
 
-const TOrmNode* TOSPForm::selectedCable() const { return m_split.selectedNode(); }
+const TOrmNode* TOSPForm::selectedCable() const {
+    return m_split.selectedNode();
+}
 
 int TOSPForm::act_CableDeleteExecute() {
     const TOrmNode* cable = selectedCable();
     if (!cable)
         return mrCancel;
     if (nodeHasPatchedPort(cable->ID, m_ports->visibleRecords())) {
-        ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"), this);
+        ShowMessage(QStringLiteral("Some ports have patches - Please delete the patches first"),
+                    this);
         return mrCancel;
     }
     return TCableEditDelete::DeleteOSPCable(m_siteData, cable, this);
@@ -204,7 +256,8 @@ int TOSPForm::act_CableLabelsExecute() {
     TRestClient* client = m_siteData.Client();
     if (!client)
         return mrCancel;
-    return Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(*client, m_nodes->records(vstOSPNodes->selectedRows()), this);
+    return Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(
+        *client, m_nodes->records(vstOSPNodes->selectedRows()), this);
 }
 
 int TOSPForm::act_Patch_PrintLabelsExecute() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "edits/port_selection_rules.h"
 #include "model/records.h"
 #include "ui/views/grid_model.h"
 #include "ui/views/node_port_split.h"
-#include "edits/port_selection_rules.h"
 #include "ui/views/record_view.h"
 
 #include <vector>

@@ -49,8 +49,8 @@ void addRtfRow(QByteArray& rtf, const QStringList& cells, bool header) {
         rtf += "\\cellx" + QByteArray::number(i * 1800);
     rtf += '\n';
     for (const QString& cell : cells)
-        rtf += QByteArray("\\pard\\intbl ") + (header ? "\\b " : "") + rtfField(cell) + (header ? "\\b0" : "") +
-               "\\cell\n";
+        rtf += QByteArray("\\pard\\intbl ") + (header ? "\\b " : "") + rtfField(cell) +
+               (header ? "\\b0" : "") + "\\cell\n";
     rtf += "\\row\n";
 }
 
@@ -62,7 +62,8 @@ void addLine(GridCopyText& out, const QStringList& cells, bool header) {
     for (const QString& cell : cells) {
         plain << plainField(cell);
         csv << csvField(cell);
-        html += u'<' + cellTag + u'>' + cell.toHtmlEscaped() + QStringLiteral("</") + cellTag + u'>';
+        html +=
+            u'<' + cellTag + u'>' + cell.toHtmlEscaped() + QStringLiteral("</") + cellTag + u'>';
     }
     out.plain += plain.join(QLatin1Char('\t')) + QLatin1Char('\n');
     out.csv += csv.join(QLatin1Char(',')) + QStringLiteral("\r\n");

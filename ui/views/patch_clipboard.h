@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 class GridView;
@@ -11,9 +10,9 @@ class QMimeData;
 /// The selected rows of a grid as the user sees them: the shown columns in their shown
 /// order, a header line of their captions, then one line per selected row in display order.
 struct GridCopyText {
-    QString plain; // tab-separated
-    QString csv;   // comma-separated, fields quoted when they need it
-    QString html;  // a table
+    QString plain;  // tab-separated
+    QString csv;    // comma-separated, fields quoted when they need it
+    QString html;   // a table
     QByteArray rtf; // a table, non-ASCII characters as \u escapes
 };
 GridCopyText SelectedRowsText(const GridView& grid);

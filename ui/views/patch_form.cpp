@@ -27,7 +27,8 @@ TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     vstPatch->setGridModel(m_patches);
     vstPatch->setGridLineColour(tcolor(0xD6D6D6));
     vstPatch->setEmptyText(QStringLiteral("Node Records"));
-    m_patches->setFilter([this](const TPatchRec& r) { return filterMatches(r.FilterKey(), m_filter); });
+    m_patches->setFilter(
+        [this](const TPatchRec& r) { return filterMatches(r.FilterKey(), m_filter); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -46,7 +47,9 @@ TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
 
 // The grid outlives the rows it shows (it goes with the widget, after the members), and a
 // closing window still lays its rows out: empty it while the rows exist.
-TPatchForm::~TPatchForm() { m_patches->clear(); }
+TPatchForm::~TPatchForm() {
+    m_patches->clear();
+}
 
 void TPatchForm::createActions() {
     act_PrintTailLabels = new QAction(QStringLiteral("Print Tail Labels"), this);
@@ -60,7 +63,8 @@ void TPatchForm::createActions() {
     act_CopyToClipboard->setShortcut(QKeySequence::Copy);
     act_CopyToClipboard->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vstPatch->addAction(act_CopyToClipboard);
-    connect(act_CopyToClipboard, &QAction::triggered, this, &TPatchForm::act_CopyToClipboardExecute);
+    connect(act_CopyToClipboard, &QAction::triggered, this,
+            &TPatchForm::act_CopyToClipboardExecute);
 
     pum_Patch = new QMenu(this);
     pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
@@ -100,14 +104,18 @@ void TPatchForm::LoadData() {
         }
 }
 
-void TPatchForm::StoreLayouts(TConfig& config) { StoreLayout(config, *vstPatch); }
+void TPatchForm::StoreLayouts(TConfig& config) {
+    StoreLayout(config, *vstPatch);
+}
 
 void TPatchForm::edt_FilterChange() {
     m_filter = pnl_Filter->upperText();
     m_patches->refilter();
 }
 
-QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) { return pum_Patch; }
+QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) {
+    return pum_Patch;
+}
 
 std::vector<const TOrmPort*> TPatchForm::TailList() const {
     return PatchRecTailList(m_patches->records(vstPatch->selectedRows()), m_siteData);

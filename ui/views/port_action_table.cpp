@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
-
 #include <cstring>
 
-PortActionTable::PortActionTable(QWidget* owner, const char* menuName, std::vector<ActionEntry> entries)
+PortActionTable::PortActionTable(QWidget* owner, const char* menuName,
+                                 std::vector<ActionEntry> entries)
     : QObject(owner) {
     m_menu = new QMenu(owner);
     m_menu->setObjectName(QString::fromUtf8(menuName));
@@ -62,9 +62,9 @@ void PortActionTable::enable(Row& row, bool allowed) {
     row.Action->setEnabled(allowed && (row.Entry.Open || row.Entry.Run));
 }
 
-const PortMenuState& PortActionTable::applyPortRules(
-    const std::vector<const TOrmPort*>& selected,
-    PortMenuState (*rules)(const std::vector<const TOrmPort*>&)) {
+const PortMenuState&
+PortActionTable::applyPortRules(const std::vector<const TOrmPort*>& selected,
+                                PortMenuState (*rules)(const std::vector<const TOrmPort*>&)) {
     m_state = rules(selected);
     for (Row& row : m_rows) {
         if (!row.Action || row.Entry.Title)

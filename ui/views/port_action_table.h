@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <vector>
 
@@ -14,10 +13,10 @@ class QWidget;
 
 /// Which rule decides whether a menu entry is enabled at popup time.
 enum class ActionRule {
-    Keep,          // keeps the state it has (entries no rule names)
-    OneSelected,   // exactly one row selected (cable and system edit/delete)
-    AnySelected,   // at least one port
-    PatchAdd,      // the PortMenuState flags of the selected ports
+    Keep,        // keeps the state it has (entries no rule names)
+    OneSelected, // exactly one row selected (cable and system edit/delete)
+    AnySelected, // at least one port
+    PatchAdd,    // the PortMenuState flags of the selected ports
     PatchMove,
     PatchSwap,
     PatchDelete,
@@ -85,8 +84,9 @@ public:
     /// Applies every rule to the selected ports in display order, with the state `rules`
     /// computes (portMenuState for the OSP and IFC grids, sysPortMenuState for SYS);
     /// returns that state.
-    const PortMenuState& applyPortRules(const std::vector<const TOrmPort*>& selected,
-                                        PortMenuState (*rules)(const std::vector<const TOrmPort*>&) = portMenuState);
+    const PortMenuState&
+    applyPortRules(const std::vector<const TOrmPort*>& selected,
+                   PortMenuState (*rules)(const std::vector<const TOrmPort*>&) = portMenuState);
     /// Applies the count rules (OneSelected, AnySelected) for `selectedCount` rows; the
     /// port rules stay as they are.
     void applyCountRules(std::size_t selectedCount);

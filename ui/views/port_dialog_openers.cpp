@@ -44,6 +44,7 @@ std::function<int()> PortDialogOpeners::patchSwap() const {
 
 std::function<int()> PortDialogOpeners::patchDelete() const {
     return open([&siteData = m_siteData, parent = m_parent](const Ports& ports) {
-        return TPatchDelete::DeletePatches(*siteData.Client(), ports, siteData.User().UName, parent);
+        return TPatchDelete::DeletePatches(*siteData.Client(), ports, siteData.User().UName,
+                                           parent);
     });
 }

@@ -18,7 +18,8 @@ public:
 
     /// `portsOf` gives the ports an entry acts on when it is chosen; `config` keeps the patch
     /// dialogs' grid layouts.
-    PortDialogOpeners(TSiteData& siteData, TConfig* config, QWidget* parent, std::function<Ports()> portsOf);
+    PortDialogOpeners(TSiteData& siteData, TConfig* config, QWidget* parent,
+                      std::function<Ports()> portsOf);
 
     /// An opener that hands the ports to `dialog`.
     std::function<int()> open(std::function<int(const Ports&)> dialog) const;

@@ -6,17 +6,49 @@
 /// Column identities of the system grid.
 namespace SYSNodeColumn {
 enum : int {
-    System, ElementName, ElementNo, StacA, StacB, Notes, CreatedOn, CreatedBy, EditedOn, EditedBy,
-    SiteID, ID, Node,
+    System,
+    ElementName,
+    ElementNo,
+    StacA,
+    StacB,
+    Notes,
+    CreatedOn,
+    CreatedBy,
+    EditedOn,
+    EditedBy,
+    SiteID,
+    ID,
+    Node,
 };
 } // namespace SYSNodeColumn
 
 /// Column identities of the system port grid.
 namespace SYSPortColumn {
 enum : int {
-    System, Rack, Shelf, SubShelf, Card, Port, Direction, TermType, CustomPort, Traffic, PatchedTo,
-    ToPortLabel, Notes, CreatedOn, CreatedBy, EditedOn, EditedBy, ID, NodeID, ToPortID, TrafficID,
-    SiteID, PortLabel, PatchLabel,
+    System,
+    Rack,
+    Shelf,
+    SubShelf,
+    Card,
+    Port,
+    Direction,
+    TermType,
+    CustomPort,
+    Traffic,
+    PatchedTo,
+    ToPortLabel,
+    Notes,
+    CreatedOn,
+    CreatedBy,
+    EditedOn,
+    EditedBy,
+    ID,
+    NodeID,
+    ToPortID,
+    TrafficID,
+    SiteID,
+    PortLabel,
+    PatchLabel,
 };
 } // namespace SYSPortColumn
 

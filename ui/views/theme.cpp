@@ -37,4 +37,6 @@ void PickThemeColours(bool dark) {
     ThemeLine = tcolor(dark ? 0x424242 : 0xCECECE);
 }
 
-void PickThemeColours() { PickThemeColours(isDarkPalette(QGuiApplication::palette())); }
+void PickThemeColours() {
+    PickThemeColours(isDarkPalette(QGuiApplication::palette()));
+}

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QPalette>
-
 #include <cstdint>
 
 /// A colour written as the records write it: bytes blue-green-red, so 0x8FFCD9 is

@@ -16,7 +16,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config, QWidget* parent)
+TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config,
+                           QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_client(client) {
     setObjectName(QStringLiteral("TTrafficForm"));
     pnl_Filter = new FilterBar(this);
@@ -29,7 +30,8 @@ TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& co
     for (int column = 0; column < m_traffic->columnCount(); ++column)
         vstTraffic->header()->moveSection(vstTraffic->header()->visualIndex(column),
                                           kTrafficColumnPositions[column]);
-    m_traffic->setFilter([this](const TOrmTraffic& t) { return filterMatches(t.FilterKey(), m_filter); });
+    m_traffic->setFilter(
+        [this](const TOrmTraffic& t) { return filterMatches(t.FilterKey(), m_filter); });
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -41,7 +43,8 @@ TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& co
     layout->addWidget(StatusBar1);
 
     createActions();
-    vstTraffic->setPopupMenuProvider([this](const QPoint& pos) { return vstTrafficGetPopupMenu(pos); });
+    vstTraffic->setPopupMenuProvider(
+        [this](const QPoint& pos) { return vstTrafficGetPopupMenu(pos); });
     connect(vstTraffic, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             act_EditExecute();
@@ -76,7 +79,9 @@ void TTrafficForm::createActions() {
     pum_Traffic->addAction(act_AddSeries);
 }
 
-void TTrafficForm::RememberSelection() { FRememberedTrafficID = vstTraffic->firstSelectedId(); }
+void TTrafficForm::RememberSelection() {
+    FRememberedTrafficID = vstTraffic->firstSelectedId();
+}
 
 void TTrafficForm::LoadData() {
     // Rows point into the cache's list, which a failed site load empties: without a site
@@ -88,16 +93,19 @@ void TTrafficForm::LoadData() {
             rows.push_back(&traffic);
     }
     m_traffic->setRows(std::move(rows));
-    StatusBar1->showMessage(m_siteData.RecordsLoaded()
-                                ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
-                                : QStringLiteral("Traffic Records not loaded"));
+    StatusBar1->showMessage(
+        m_siteData.RecordsLoaded()
+            ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
+            : QStringLiteral("Traffic Records not loaded"));
     if (FRememberedTrafficID == 0)
         vstTraffic->selectRow(0);
     else
         vstTraffic->selectId(FRememberedTrafficID);
 }
 
-void TTrafficForm::StoreLayouts(TConfig& config) { StoreLayout(config, *vstTraffic); }
+void TTrafficForm::StoreLayouts(TConfig& config) {
+    StoreLayout(config, *vstTraffic);
+}
 
 void TTrafficForm::edt_FilterChange() {
     m_filter = pnl_Filter->upperText();
@@ -133,7 +141,8 @@ void TTrafficForm::act_EditExecute() {
 
 void TTrafficForm::act_DeleteExecute() {
     if (const TOrmTraffic* traffic = selectedTraffic())
-        refreshOnOk(Tfrm_Traffic_AddEditDelete::DeleteTraffic(m_client, m_siteData, *traffic, this));
+        refreshOnOk(
+            Tfrm_Traffic_AddEditDelete::DeleteTraffic(m_client, m_siteData, *traffic, this));
 }
 
 void TTrafficForm::act_AddSeriesExecute() {

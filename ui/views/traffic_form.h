@@ -16,7 +16,8 @@ class TRestClient;
 class TTrafficForm : public RecordView {
     Q_OBJECT
 public:
-    TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config, QWidget* parent = nullptr);
+    TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config,
+                 QWidget* parent = nullptr);
 
     void RememberSelection() override;
     void LoadData() override;

@@ -16,7 +16,9 @@ TreeGridModel::Rebuild::~Rebuild() {
     m_model.endResetModel();
 }
 
-void TreeGridModel::clear() { Rebuild nothing(*this); }
+void TreeGridModel::clear() {
+    Rebuild nothing(*this);
+}
 
 int TreeGridModel::appendItem(int level, const void* record, int parent) {
     Q_ASSERT(level >= 0 && level < static_cast<int>(m_levels.size()));
@@ -85,7 +87,8 @@ QModelIndex TreeGridModel::index(int row, int column, const QModelIndex& parent)
     }
     if (row >= static_cast<int>(siblings->size()))
         return {};
-    return createIndex(row, column, static_cast<quintptr>((*siblings)[static_cast<std::size_t>(row)]));
+    return createIndex(row, column,
+                       static_cast<quintptr>((*siblings)[static_cast<std::size_t>(row)]));
 }
 
 QModelIndex TreeGridModel::parent(const QModelIndex& child) const {
@@ -104,13 +107,16 @@ int TreeGridModel::rowCount(const QModelIndex& parent) const {
     return item ? static_cast<int>(item->Children.size()) : 0;
 }
 
-int TreeGridModel::columnCount(const QModelIndex&) const { return headerCount(); }
+int TreeGridModel::columnCount(const QModelIndex&) const {
+    return headerCount();
+}
 
 QVariant TreeGridModel::data(const QModelIndex& index, int role) const {
     const Item* item = itemOf(index);
     if (!item || index.column() >= headerCount())
         return {};
-    return m_levels[static_cast<std::size_t>(item->Level)]->data(item->Record, index.column(), role);
+    return m_levels[static_cast<std::size_t>(item->Level)]->data(item->Record, index.column(),
+                                                                 role);
 }
 
 Qt::ItemFlags TreeGridModel::flags(const QModelIndex& index) const {

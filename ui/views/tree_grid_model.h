@@ -8,10 +8,7 @@
 #include <vector>
 
 /// A typed handle on one level of a TreeGridModel: which column table its rows use.
-template <class T>
-struct TreeLevel {
-    int Index = -1;
-};
+template <class T> struct TreeLevel { int Index = -1; };
 
 /// Parent and child rows for the one GridView: each level of the tree (cables and their
 /// ports, or sections, checks and faults) is a column table over its own record type, the
@@ -43,8 +40,7 @@ public:
     ~TreeGridModel() override;
 
     /// Adds a level; call before the grid gets the model and before the first rows.
-    template <class T>
-    TreeLevel<T> addLevel(GridColumns<T> columns);
+    template <class T> TreeLevel<T> addLevel(GridColumns<T> columns);
 
     /// A row added during a Rebuild, to hang children under.
     class Row {
@@ -69,8 +65,7 @@ public:
 
         /// Adds `record` (null adds nothing) as a row of `level`, last under `parent` or
         /// last at the top when `parent` is not valid.
-        template <class T>
-        Row add(TreeLevel<T> level, const T* record, Row parent = {}) {
+        template <class T> Row add(TreeLevel<T> level, const T* record, Row parent = {}) {
             return record ? Row(m_model.appendItem(level.Index, record, parent.m_item)) : Row();
         }
 
@@ -82,8 +77,7 @@ public:
     void clear();
 
     /// The record of a row of `level`, or null for a row of another level.
-    template <class T>
-    const T* record(TreeLevel<T> level, const QModelIndex& index) const {
+    template <class T> const T* record(TreeLevel<T> level, const QModelIndex& index) const {
         const Item* item = itemOf(index);
         return item && item->Level == level.Index ? static_cast<const T*>(item->Record) : nullptr;
     }
@@ -109,14 +103,13 @@ private:
         virtual QVariant data(const void* record, int column, int role) const = 0;
         virtual TID id(const void* record) const = 0;
     };
-    template <class T>
-    struct TypedLevel;
+    template <class T> struct TypedLevel;
     struct Item {
         int Level = 0;
         const void* Record = nullptr;
-        int Parent = -1;            // item index, -1 at the top
+        int Parent = -1; // item index, -1 at the top
         int RowInParent = 0;
-        std::vector<int> Children;  // item indexes
+        std::vector<int> Children; // item indexes
     };
 
     int appendItem(int level, const void* record, int parent);
@@ -129,8 +122,7 @@ private:
     std::vector<int> m_rank; // per item: its place in display order
 };
 
-template <class T>
-struct TreeGridModel::TypedLevel : TreeGridModel::LevelColumns {
+template <class T> struct TreeGridModel::TypedLevel : TreeGridModel::LevelColumns {
     explicit TypedLevel(GridColumns<T> c) : columns(std::move(c)) {}
     QVariant data(const void* record, int column, int role) const override {
         if (column >= columns.count())
@@ -146,8 +138,7 @@ struct TreeGridModel::TypedLevel : TreeGridModel::LevelColumns {
     GridColumns<T> columns;
 };
 
-template <class T>
-TreeLevel<T> TreeGridModel::addLevel(GridColumns<T> columns) {
+template <class T> TreeLevel<T> TreeGridModel::addLevel(GridColumns<T> columns) {
     std::vector<ColumnHeader> headers;
     for (const GridColumn<T>& c : columns)
         headers.push_back({c.Title, c.Width, c.CentreCaption, c.TakesRemainingWidth,

@@ -146,7 +146,9 @@ void TWBForm::ClearWorkbook() {
     HasSheets();
 }
 
-bool TWBForm::TabShown() const { return m_workbook && m_workbook->SheetCount() > 0; }
+bool TWBForm::TabShown() const {
+    return m_workbook && m_workbook->SheetCount() > 0;
+}
 
 bool TWBForm::HasSheets() {
     const bool has = m_workbook && m_workbook->SheetCount() > 0;
