@@ -5,6 +5,7 @@
 #include "ui/views/grid_columns_model.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 /// What every flat grid model shares, whatever its record type: the display order of all
@@ -26,6 +27,8 @@ public:
     /// Runs the filter again over all rows (after the state it reads has changed). Rows that
     /// stay visible keep their selection.
     void refilter();
+    /// Sorts again when the grid has sort keys (after row values changed).
+    void resortIfSorted();
 
     int visibleRowCount() const { return static_cast<int>(m_visible.size()); }
     int totalRowCount() const { return static_cast<int>(m_order.size()); }
@@ -59,6 +62,18 @@ protected:
 
     /// Called between begin/endResetModel after the rows were replaced.
     void rebuildAfterLoad();
+
+    // An update of the rows without a reset, in three steps around the typed part swapping
+    // its rows: (1) the rows whose new row index is -1 in `newIndexOf` (gone) or whose record
+    // no longer passes the filter are removed, with row signals, while the typed part holds
+    // the old row indices (a gone row's record as null); (2) the typed part takes its new
+    // rows; (3) the row indices are renumbered, rows newly there or newly passing inserted at
+    // their place in the load order, and the visible rows of `changed` repainted.
+    void removeRowsGoing(const std::vector<int>& newIndexOf, const std::vector<TID>& changed);
+    void finishRowUpdate(const std::vector<int>& newIndexOf, const std::vector<TID>& changed);
+    /// The record ID of each row index as loaded: read when the rows are replaced, when the
+    /// old records may no longer exist.
+    const std::vector<TID>& loadedIds() const { return m_ids; }
     /// The row index shown in a visible row (the caller checks the range).
     int rowIndexAt(int row) const { return m_visible[static_cast<std::size_t>(row)]; }
 
@@ -68,6 +83,7 @@ private:
     void changeVisible(std::vector<int> visible, LayoutChangeHint hint);
 
     bool m_sortOnLoad = false;
+    std::vector<TID> m_ids;     // per row index: its record's ID
     std::vector<int> m_order;   // all row indices in display order
     std::vector<char> m_passes; // per row index: passes the filter
     std::vector<int> m_visible; // visible row -> row index
@@ -92,6 +108,34 @@ public:
         endResetModel();
     }
     void clear() { setRows({}); }
+
+    /// Replaces the rows after the records they show changed, without a reset: rows whose
+    /// record is gone are removed, rows of new records inserted at their place in `rows`'s
+    /// order, the rows of `changed` repainted (or shown or hidden, as the filter now says),
+    /// and the rest stay where they are with their selection, so the current row and the
+    /// scroll position hold. The old rows' records need not exist any more. Records are
+    /// matched by ID; rows without one, or with one twice, are replaced with a reset.
+    void updateRows(std::vector<const T*> rows, const std::vector<TID>& changed) {
+        std::erase(rows, nullptr);
+        std::unordered_map<TID, int> newIndexOfId;
+        newIndexOfId.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!newIndexOfId.emplace(recordId(*rows[i]), static_cast<int>(i)).second ||
+                recordId(*rows[i]) == 0)
+                return setRows(std::move(rows));
+        const std::vector<TID>& oldIds = loadedIds();
+        std::vector<int> newIndexOf(oldIds.size(), -1);
+        std::vector<const T*> kept(oldIds.size(), nullptr);
+        for (std::size_t i = 0; i < oldIds.size(); ++i)
+            if (const auto found = newIndexOfId.find(oldIds[i]); found != newIndexOfId.end()) {
+                newIndexOf[i] = found->second;
+                kept[i] = rows[static_cast<std::size_t>(found->second)];
+            }
+        m_rows = std::move(kept);
+        removeRowsGoing(newIndexOf, changed);
+        m_rows = std::move(rows);
+        finishRowUpdate(newIndexOf, changed);
+    }
 
     /// Rows for which `filter` is false are hidden; a null filter shows every row.
     void setFilter(Filter filter) {
@@ -129,12 +173,13 @@ public:
 
 protected:
     int rowTotal() const override { return static_cast<int>(m_rows.size()); }
-    bool rowPasses(int rowIndex) const override { return !m_filter || m_filter(at(rowIndex)); }
+    bool rowPasses(int rowIndex) const override {
+        const T* row = m_rows[static_cast<std::size_t>(rowIndex)];
+        return row && (!m_filter || m_filter(*row));
+    }
     TID rowId(int rowIndex) const override {
-        if constexpr (requires(const T& r) { r.ID; })
-            return at(rowIndex).ID;
-        else
-            return 0;
+        const T* row = m_rows[static_cast<std::size_t>(rowIndex)];
+        return row ? recordId(*row) : 0;
     }
     QVariant rowData(int rowIndex, int column, int role) const override;
     void sortRowIndices(std::vector<int>& order, const TSortList& keys) const override;
@@ -148,6 +193,12 @@ private:
         return headers;
     }
     const T& at(int rowIndex) const { return *m_rows[static_cast<std::size_t>(rowIndex)]; }
+    static TID recordId(const T& record) {
+        if constexpr (requires(const T& r) { r.ID; })
+            return record.ID;
+        else
+            return 0;
+    }
 
     GridColumns<T> m_columns;
     std::vector<const T*> m_rows;
