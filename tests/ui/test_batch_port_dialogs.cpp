@@ -9,7 +9,7 @@
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/batch_port_dialog.h"
 #include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/sys_form.h"
 #include "widgets/message_box.h"

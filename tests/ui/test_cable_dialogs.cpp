@@ -8,7 +8,7 @@
 #include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/osp_cable_add_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/osp_form.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"

@@ -5,7 +5,7 @@
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/ifc_form.h"
 #include "widgets/message_box.h"

@@ -6,7 +6,7 @@
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/cable_edit_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/osp_form.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"

@@ -8,7 +8,7 @@
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"

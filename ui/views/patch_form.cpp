@@ -2,12 +2,12 @@
 
 #include "data/site_data.h"
 #include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/patch_clipboard.h"
 #include "ui/views/patch_columns.h"
-#include "ui/views/theme.h"
 #include "widgets/busy_cursor.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/patch_rows.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/record_view.h"
 
 #include <vector>

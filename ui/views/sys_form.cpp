@@ -8,7 +8,7 @@
 #include "ui/dialogs/splitter_ports_dialog.h"
 #include "ui/dialogs/system_dialog.h"
 #include "ui/dialogs/system_ports_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/port_dialog_openers.h"
 #include "ui/views/sys_columns.h"

@@ -2,7 +2,7 @@
 
 #include "edits/port_selection_rules.h"
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/node_port_split.h"
 #include "ui/views/record_view.h"
 
