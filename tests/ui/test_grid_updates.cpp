@@ -1,5 +1,5 @@
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
