@@ -21,6 +21,9 @@ struct TPlanOutcome {
     std::vector<TID> ids;
     /// Why it failed: the plan's refusal or the server's error text. Empty when ok.
     std::string error;
+    /// The ID the batch was sent under, the key of its writes in the change journal; empty
+    /// when nothing was sent.
+    std::string batchId;
 
     /// True when the server refused a conditional write because a row no longer held what
     /// the cache had read: nothing was written, and the site must be reloaded.
