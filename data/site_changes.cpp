@@ -1,7 +1,9 @@
-#include "data/record_codec.h"
+#include "data/journal_record.h"
+#include "data/rest_client.h"
 #include "data/site_data.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,7 +27,24 @@ template <class R> struct FoldedRecord {
 
 template <class R> using Folded = std::map<TID, FoldedRecord<R>>;
 
-template <class R> bool foldChange(Folded<R>& folded, const RecordChange& change, const R* cached) {
+template <class R> bool setValues(R& record, const TJournalValues& values) {
+    std::string error;
+    if constexpr (std::is_same_v<R, TOrmNode>) {
+        // The name-driving setters compose a name; an entry that leaves the stored name out
+        // left it as it was.
+        const std::string name = record.NodeName;
+        if (!setJournalValues(record, values, error))
+            return false;
+        if (!findJournalValue(values, "NodeName"))
+            record.NodeName = name;
+        return true;
+    } else {
+        return setJournalValues(record, values, error);
+    }
+}
+
+template <class R>
+bool foldChange(Folded<R>& folded, const TJournalEntry& change, const R* cached) {
     auto [it, inserted] = folded.try_emplace(change.id);
     FoldedRecord<R>& state = it->second;
     if (inserted) {
@@ -34,24 +53,24 @@ template <class R> bool foldChange(Folded<R>& folded, const RecordChange& change
             state.record = *cached;
     }
     switch (change.op) {
-    case RecordChange::Op::Add: {
+    case TJournalOp::Add: {
         R record;
-        if (!wire::readRecord(change.after, record))
+        if (!setValues(record, change.after))
             return false;
         record.ID = change.id;
         state.record = std::move(record);
         state.unknown = false;
         break;
     }
-    case RecordChange::Op::Update:
+    case TJournalOp::Update:
         if (!state.record) {
             state.unknown = true;
             break;
         }
-        if (!wire::readRecord(change.after, *state.record))
+        if (!setValues(*state.record, change.after))
             return false;
         break;
-    case RecordChange::Op::Delete:
+    case TJournalOp::Delete:
         state.record.reset();
         state.unknown = false;
         break;
@@ -158,7 +177,7 @@ const R* cachedIn(const std::vector<R>& list, const Map& byId, TID id) {
 
 } // namespace
 
-std::optional<SiteDelta> TSiteData::ApplyChanges(const std::vector<RecordChange>& changes) {
+std::optional<SiteDelta> TSiteData::ApplyChanges(const std::vector<TJournalEntry>& changes) {
     if (m_siteId <= 0 || !m_recordsLoaded)
         return std::nullopt;
     SiteDelta delta;
@@ -166,7 +185,7 @@ std::optional<SiteDelta> TSiteData::ApplyChanges(const std::vector<RecordChange>
     Folded<TOrmPort> ports;
     Folded<TOrmTraffic> traffic;
     std::optional<TOrmSite> site;
-    for (const RecordChange& change : changes) {
+    for (const TJournalEntry& change : changes) {
         bool read = true;
         if (change.table == "Node")
             read = foldChange(nodes, change, cachedIn(m_nodes, m_nodeById, change.id));
@@ -175,11 +194,11 @@ std::optional<SiteDelta> TSiteData::ApplyChanges(const std::vector<RecordChange>
         else if (change.table == "Traffic")
             read = foldChange(traffic, change, cachedIn(m_traffic, m_trafficById, change.id));
         else if (change.table == "Site" && change.id == m_siteId) {
-            if (change.op == RecordChange::Op::Delete)
+            if (change.op == TJournalOp::Delete)
                 return std::nullopt;
             if (!site)
                 site = m_site;
-            read = wire::readRecord(change.after, *site);
+            read = setValues(*site, change.after);
         }
         if (!read)
             return std::nullopt;
@@ -254,4 +273,68 @@ void TSiteData::countPatches(const std::set<TID>& trafficIds) {
     for (const auto& [id, count] : counts)
         if (const auto it = m_trafficById.find(id); it != m_trafficById.end())
             it->second->PatchCount = count;
+}
+
+namespace {
+
+// Past this many entries a whole load is as quick as applying them one by one.
+constexpr std::size_t kMostEntriesApplied = 200'000;
+constexpr int kEntriesPerPage = 10'000;
+
+} // namespace
+
+std::int64_t TSiteData::journalSeq() const {
+    // Asking past every entry there is gives the database's present seq and no entries.
+    TChangesQuery query;
+    query.since = std::numeric_limits<std::int64_t>::max() - 1;
+    query.siteId = m_siteId;
+    query.limit = 1;
+    const std::optional<TChangesPage> page = m_connection.client->Changes(query);
+    return page ? page->seq : 0;
+}
+
+TSiteData::Refresh TSiteData::RefreshByChange() {
+    Refresh refresh;
+    const auto reload = [&] {
+        refresh.reloaded = true;
+        refresh.ok = Reload();
+        return refresh;
+    };
+    if (m_siteId <= 0 || !m_connection.client)
+        return refresh;
+    if (!m_recordsLoaded || m_seenSeq <= 0)
+        return reload();
+    TChangesQuery query;
+    query.since = m_seenSeq;
+    query.siteId = m_siteId;
+    query.limit = kEntriesPerPage;
+    std::int64_t present = m_seenSeq;
+    for (;;) {
+        std::optional<TChangesPage> page = m_connection.client->Changes(query);
+        if (!page) {
+            // A server without a journal answers the call 404; any other failure leaves
+            // the lists as they are, to be tried again.
+            if (m_connection.client->LastStatus() == 404)
+                return reload();
+            return refresh;
+        }
+        if (page->first > query.since + 1)
+            return reload(); // entries this cache has not seen were pruned
+        present = std::max(present, page->seq);
+        for (TJournalEntry& entry : page->changes) {
+            query.since = std::max(query.since, entry.seq);
+            refresh.entries.push_back(std::move(entry));
+        }
+        if (refresh.entries.size() > kMostEntriesApplied)
+            return reload();
+        if (!page->more)
+            break;
+    }
+    std::optional<SiteDelta> delta = ApplyChanges(refresh.entries);
+    if (!delta)
+        return reload();
+    m_seenSeq = std::max(m_seenSeq, present);
+    refresh.delta = std::move(*delta);
+    refresh.ok = true;
+    return refresh;
 }

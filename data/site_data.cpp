@@ -75,6 +75,8 @@ bool TSiteData::Reload() {
     if (m_siteId <= 0 || !m_connection.client)
         return false;
     clearLists();
+    // Taken first: a write that lands during the load is applied again after it.
+    m_seenSeq = journalSeq();
     const bool loaded = loadTraffic() && loadNodes() && loadPorts();
     // A refused or unanswered list would show as a site without those records: show
     // none of it rather than a part.

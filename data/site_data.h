@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/journal_entry.h"
 #include "data/message_sink.h"
 #include "data/site_delta.h"
 #include "model/naming.h"
@@ -60,7 +61,19 @@ public:
     /// lists already hold applies again without harm. Nothing, and the lists unchanged, when
     /// the entries cannot be applied: a record came in from another site, the site itself
     /// went, or a value has the wrong type; the caller then loads the site afresh.
-    std::optional<SiteDelta> ApplyChanges(const std::vector<RecordChange>& changes);
+    std::optional<SiteDelta> ApplyChanges(const std::vector<TJournalEntry>& changes);
+    /// Brings the lists up to the server's present: the site's journal entries since
+    /// SeenSeq() applied (ApplyChanges), or, when the journal cannot answer for them (the
+    /// entries were pruned, the server keeps no journal, or they cannot be applied), a whole
+    /// Reload. Not ok when the server could not be asked: the lists are then as they were
+    /// (after a failed whole reload: empty, as Reload leaves them).
+    struct Refresh {
+        bool ok = false;
+        bool reloaded = false;
+        SiteDelta delta;                    // what changed, when applied
+        std::vector<TJournalEntry> entries; // the entries applied
+    };
+    Refresh RefreshByChange();
     /// The highest journal seq the lists are known to hold (0: unknown, and changes can
     /// only be applied after a load that sets it).
     std::int64_t SeenSeq() const { return m_seenSeq; }
@@ -112,6 +125,9 @@ private:
     /// The patch counts of those traffic records, from the listed ports.
     void countPatches(const std::set<TID>& trafficIds);
     void clearLists();
+    /// The highest seq the server's journal has handed out, asked before a load; 0 when the
+    /// server keeps no journal or did not answer.
+    std::int64_t journalSeq() const;
 
     TID m_userId = 0;
     TID m_siteId = 0;

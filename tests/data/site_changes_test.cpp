@@ -79,7 +79,8 @@ protected:
         ASSERT_TRUE(mine.Connect({server->host(), server->port()}));
         ASSERT_TRUE(theirs.Connect({server->host(), server->port()}));
         TOrmUsers user;
-        ASSERT_TRUE(mine.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
+        ASSERT_TRUE(
+            mine.Client()->Login(server->adminName(), md5Hex(server->adminPassword()), user));
         userId = user.ID;
         TOrmUsers ann;
         ASSERT_TRUE(theirs.Client()->Login("ann", md5Hex("ann-secret"), ann));
@@ -97,7 +98,7 @@ protected:
 
     /// Applies what the other session wrote and compares with a fresh load.
     void expectCacheAsFresh(const std::string& step) {
-        const TSiteRefresh refresh = cache->RefreshByChange();
+        const TSiteData::Refresh refresh = cache->RefreshByChange();
         ASSERT_TRUE(refresh.ok) << step;
         EXPECT_FALSE(refresh.reloaded) << step << ": the journal should have answered";
         EXPECT_TRUE(portsInLoadOrder(*cache)) << step;
@@ -217,7 +218,8 @@ TEST_F(SiteChangesTest, RandomWritesOfAnotherSessionAppliedEqualAFreshLoad) {
             what = "node rename and a port moved on its shelf";
             std::vector<TOrmNode> nodes;
             ASSERT_TRUE(other.RetrieveIList(nodes, "SiteID = ?", {SqlValue{kMainSite}}));
-            TOrmNode node = nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)];
+            TOrmNode node =
+                nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)];
             node.Notes = "renamed at step " + std::to_string(step);
             ASSERT_TRUE(other.Update(node, "Notes")) << other.LastError();
             const auto ports = storedPorts("SiteID = ?");
@@ -233,7 +235,7 @@ TEST_F(SiteChangesTest, RandomWritesOfAnotherSessionAppliedEqualAFreshLoad) {
 
 TEST_F(SiteChangesTest, NothingChangedAppliesNothing) {
     const std::string before = cacheText(*cache);
-    const TSiteRefresh refresh = cache->RefreshByChange();
+    const TSiteData::Refresh refresh = cache->RefreshByChange();
     ASSERT_TRUE(refresh.ok);
     EXPECT_FALSE(refresh.reloaded);
     EXPECT_TRUE(refresh.delta.empty());
@@ -246,7 +248,7 @@ TEST_F(SiteChangesTest, AnotherSitesWritesAreNotApplied) {
     traffic.SiteID = 2;
     traffic.TrafficName = "ELSEWHERE";
     ASSERT_GT(theirs.Client()->Add(traffic), 0) << theirs.Client()->LastError();
-    const TSiteRefresh refresh = cache->RefreshByChange();
+    const TSiteData::Refresh refresh = cache->RefreshByChange();
     ASSERT_TRUE(refresh.ok);
     EXPECT_TRUE(refresh.delta.empty());
     EXPECT_EQ(cacheText(*cache), before);

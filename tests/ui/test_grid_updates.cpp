@@ -70,7 +70,7 @@ private slots:
         auto next = std::make_unique<std::vector<TOrmPort>>(std::vector<TOrmPort>{
             port(1, 1), port(6, 6), port(3, 3, "9Z"), port(4, 4), port(5, 5)});
         ports.reset();
-        model->updateRows(pointersTo(*next), {3});
+        model->updateRows(pointersTo(*next));
 
         QCOMPARE(resets.count(), 0);
         QCOMPARE(removed.count(), 1);
@@ -95,7 +95,7 @@ private slots:
 
         // Port 1 leaves the filter, port 2 enters it.
         std::vector<TOrmPort> next{port(1, 1, "2B"), port(2, 2), port(3, 3)};
-        model->updateRows(pointersTo(next), {1, 2});
+        model->updateRows(pointersTo(next));
         QCOMPARE(shownIds(*model), (std::vector<TID>{2, 3}));
     }
 
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(shownIds(*model), (std::vector<TID>{2, 3, 1}));
 
         std::vector<TOrmPort> next{port(1, 30), port(2, 40), port(3, 20), port(4, 5)};
-        model->updateRows(pointersTo(next), {2});
+        model->updateRows(pointersTo(next));
         QCOMPARE(shownIds(*model), (std::vector<TID>{4, 3, 1, 2}));
     }
 };

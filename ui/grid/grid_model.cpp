@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
 GridModelBase::GridModelBase(std::vector<ColumnHeader> headers, QObject* parent)
     : GridColumnsModel(std::move(headers), parent) {}
@@ -54,12 +53,9 @@ void GridModelBase::resortIfSorted() {
         Sort();
 }
 
-void GridModelBase::removeRowsGoing(const std::vector<int>& newIndexOf,
-                                    const std::vector<TID>& changed) {
-    const std::unordered_set<TID> changedIds(changed.begin(), changed.end());
+void GridModelBase::removeRowsGoing(const std::vector<int>& newIndexOf) {
     const auto going = [&](int rowIndex) {
-        const auto i = static_cast<std::size_t>(rowIndex);
-        return newIndexOf[i] < 0 || (changedIds.count(m_ids[i]) && !rowPasses(rowIndex));
+        return newIndexOf[static_cast<std::size_t>(rowIndex)] < 0 || !rowPasses(rowIndex);
     };
     // From the bottom up, a run of neighbouring rows at a time, so that each signal names
     // rows as the view still counts them.
@@ -79,8 +75,7 @@ void GridModelBase::removeRowsGoing(const std::vector<int>& newIndexOf,
     }
 }
 
-void GridModelBase::finishRowUpdate(const std::vector<int>& newIndexOf,
-                                    const std::vector<TID>& changed) {
+void GridModelBase::finishRowUpdate(const std::vector<int>& newIndexOf) {
     const std::size_t total = static_cast<std::size_t>(rowTotal());
     // Renumbering changes no visible row: the views see nothing of it.
     std::vector<char> ordered(total, 0);
@@ -144,13 +139,9 @@ void GridModelBase::finishRowUpdate(const std::vector<int>& newIndexOf,
         shown[i] = 1;
     }
 
-    const std::unordered_set<TID> changedIds(changed.begin(), changed.end());
-    for (int row = 0; row < visibleRowCount() && !changedIds.empty(); ++row)
-        if (changedIds.count(
-                m_ids[static_cast<std::size_t>(m_visible[static_cast<std::size_t>(row)])]))
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    if (added || !changedIds.empty())
-        resortIfSorted();
+    if (visibleRowCount() > 0)
+        emit dataChanged(index(0, 0), index(visibleRowCount() - 1, columnCount() - 1));
+    resortIfSorted();
 }
 
 void GridModelBase::changeVisible(std::vector<int> visible, LayoutChangeHint hint) {

@@ -68,9 +68,10 @@ protected:
     // no longer passes the filter are removed, with row signals, while the typed part holds
     // the old row indices (a gone row's record as null); (2) the typed part takes its new
     // rows; (3) the row indices are renumbered, rows newly there or newly passing inserted at
-    // their place in the load order, and the visible rows of `changed` repainted.
-    void removeRowsGoing(const std::vector<int>& newIndexOf, const std::vector<TID>& changed);
-    void finishRowUpdate(const std::vector<int>& newIndexOf, const std::vector<TID>& changed);
+    // their place in the load order, every visible row repainted (a row shows values of the
+    // records it links to, which may be the ones that changed) and the sort made again.
+    void removeRowsGoing(const std::vector<int>& newIndexOf);
+    void finishRowUpdate(const std::vector<int>& newIndexOf);
     /// The record ID of each row index as loaded: read when the rows are replaced, when the
     /// old records may no longer exist.
     const std::vector<TID>& loadedIds() const { return m_ids; }
@@ -111,31 +112,54 @@ public:
 
     /// Replaces the rows after the records they show changed, without a reset: rows whose
     /// record is gone are removed, rows of new records inserted at their place in `rows`'s
-    /// order, the rows of `changed` repainted (or shown or hidden, as the filter now says),
-    /// and the rest stay where they are with their selection, so the current row and the
-    /// scroll position hold. The old rows' records need not exist any more. Records are
-    /// matched by ID; rows without one, or with one twice, are replaced with a reset.
-    void updateRows(std::vector<const T*> rows, const std::vector<TID>& changed) {
+    /// order, rows shown or hidden as the filter now says, and the rest stay where they are
+    /// with their selection, so the current row and the scroll position hold. The old rows'
+    /// records need not exist any more. Rows are matched by their key (setRowKey, else the
+    /// record's ID); rows without one, or with one twice, are replaced with a reset.
+    void updateRows(std::vector<const T*> rows) {
         std::erase(rows, nullptr);
-        std::unordered_map<TID, int> newIndexOfId;
-        newIndexOfId.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (!newIndexOfId.emplace(recordId(*rows[i]), static_cast<int>(i)).second ||
-                recordId(*rows[i]) == 0)
+        if (rows == m_rows)
+            return rowsChanged(); // the same records where they were: values changed only
+        std::unordered_map<TID, int> newIndexOfKey;
+        newIndexOfKey.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TID key = keyOf(*rows[i]);
+            if (key == 0 || !newIndexOfKey.emplace(key, static_cast<int>(i)).second)
                 return setRows(std::move(rows));
-        const std::vector<TID>& oldIds = loadedIds();
-        std::vector<int> newIndexOf(oldIds.size(), -1);
-        std::vector<const T*> kept(oldIds.size(), nullptr);
-        for (std::size_t i = 0; i < oldIds.size(); ++i)
-            if (const auto found = newIndexOfId.find(oldIds[i]); found != newIndexOfId.end()) {
+        }
+        const std::vector<TID>& oldKeys = loadedIds();
+        std::vector<int> newIndexOf(oldKeys.size(), -1);
+        std::vector<const T*> kept(oldKeys.size(), nullptr);
+        for (std::size_t i = 0; i < oldKeys.size(); ++i)
+            if (const auto found = newIndexOfKey.find(oldKeys[i]); found != newIndexOfKey.end()) {
                 newIndexOf[i] = found->second;
                 kept[i] = rows[static_cast<std::size_t>(found->second)];
             }
         m_rows = std::move(kept);
-        removeRowsGoing(newIndexOf, changed);
+        removeRowsGoing(newIndexOf);
         m_rows = std::move(rows);
-        finishRowUpdate(newIndexOf, changed);
+        finishRowUpdate(newIndexOf);
     }
+    /// setRows, or updateRows when `keep` is set.
+    void showRows(std::vector<const T*> rows, bool keep) {
+        if (keep)
+            updateRows(std::move(rows));
+        else
+            setRows(std::move(rows));
+    }
+    /// After values of the rows' records changed in place (the records are where they
+    /// were): rows shown or hidden as the filter now says, with row signals, every visible
+    /// row repainted and the sort made again; the selection stays on its records.
+    void rowsChanged() {
+        std::vector<int> same(m_rows.size());
+        for (std::size_t i = 0; i < same.size(); ++i)
+            same[i] = static_cast<int>(i);
+        removeRowsGoing(same);
+        finishRowUpdate(same);
+    }
+    /// What identifies a row across updateRows, for rows whose records have no ID of their
+    /// own (or another one than the row's).
+    void setRowKey(std::function<TID(const T&)> key) { m_key = std::move(key); }
 
     /// Rows for which `filter` is false are hidden; a null filter shows every row.
     void setFilter(Filter filter) {
@@ -179,7 +203,7 @@ protected:
     }
     TID rowId(int rowIndex) const override {
         const T* row = m_rows[static_cast<std::size_t>(rowIndex)];
-        return row ? recordId(*row) : 0;
+        return row ? keyOf(*row) : 0;
     }
     QVariant rowData(int rowIndex, int column, int role) const override;
     void sortRowIndices(std::vector<int>& order, const TSortList& keys) const override;
@@ -193,7 +217,9 @@ private:
         return headers;
     }
     const T& at(int rowIndex) const { return *m_rows[static_cast<std::size_t>(rowIndex)]; }
-    static TID recordId(const T& record) {
+    TID keyOf(const T& record) const {
+        if (m_key)
+            return m_key(record);
         if constexpr (requires(const T& r) { r.ID; })
             return record.ID;
         else
@@ -203,6 +229,7 @@ private:
     GridColumns<T> m_columns;
     std::vector<const T*> m_rows;
     Filter m_filter;
+    std::function<TID(const T&)> m_key;
 };
 
 #include "ui/grid/grid_model_impl.h"

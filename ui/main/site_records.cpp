@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/rest_client.h"
 #include "data/site_data.h"
+#include "edits/live_update_text.h"
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
@@ -35,9 +36,18 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+
+// How often an open site asks for others' changes: an idle poll costs the server one
+// indexed read of its journal.
+constexpr int kLiveIntervalMs = 5000;
+
+} // namespace
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
@@ -67,6 +77,10 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
     auto* StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
+
+    m_liveTimer = new QTimer(this);
+    connect(m_liveTimer, &QTimer::timeout, this, &TSiteRecords::pollChanges);
+    SetLiveInterval(kLiveIntervalMs);
 
     UpdateActions();
     // Only the exact role "Admin" sees the user manager.
@@ -116,6 +130,9 @@ void TSiteRecords::createActions() {
     act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {}, QStringLiteral("Refresh Site"));
     act_SiteRefresh->setShortcut(QKeySequence::Refresh);
     act_SiteRefresh->setIcon(ToolbarIcon("view-refresh", QStyle::SP_BrowserReload));
+    act_SiteReload = make(QStringLiteral("act_SiteReload"), QStringLiteral("Reload Site"),
+                          QStringLiteral("Reload Site"));
+    act_SiteReload->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     act_GenerateRecords =
         make(QStringLiteral("act_GenerateRecords"), {}, QStringLiteral("Generate Site Records"));
     act_GenerateRecords->setIcon(
@@ -134,6 +151,7 @@ void TSiteRecords::createActions() {
     connect(act_SiteErrorCheck, &QAction::triggered, this,
             &TSiteRecords::act_SiteErrorCheckExecute);
     connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
+    connect(act_SiteReload, &QAction::triggered, this, &TSiteRecords::ReloadSite);
     connect(act_GenerateRecords, &QAction::triggered, this,
             &TSiteRecords::act_GenerateRecordsExecute);
     connect(act_ExportRecords, &QAction::triggered, this,
@@ -148,6 +166,9 @@ void TSiteRecords::createMenus() {
     file->addAction(act_Exit);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);
+    sites->addSeparator();
+    sites->addAction(act_SiteRefresh);
+    sites->addAction(act_SiteReload);
     mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
     mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
     mnu_Admin->addAction(act_UserManager);
@@ -243,6 +264,7 @@ void TSiteRecords::UpdateActions() {
     const SiteWindowState state = windowState();
     const SiteActionStates actions = siteActionStates(state);
     act_SiteRefresh->setEnabled(actions.refresh);
+    act_SiteReload->setEnabled(actions.refresh);
     act_SiteErrorCheck->setEnabled(actions.errorCheck);
     act_GenerateRecords->setEnabled(actions.generateRecords);
     act_ExportRecords->setEnabled(actions.exportRecords);
@@ -251,7 +273,65 @@ void TSiteRecords::UpdateActions() {
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }
 
+void TSiteRecords::SetLiveInterval(int milliseconds) {
+    if (milliseconds <= 0) {
+        m_liveTimer->stop();
+        return;
+    }
+    m_liveTimer->start(milliseconds);
+}
+
+bool TSiteRecords::showRefresh(const TSiteData::Refresh& refresh) {
+    if (refresh.reloaded) {
+        for (RecordView* view : m_views)
+            view->LoadData();
+    } else if (refresh.ok && !refresh.delta.empty()) {
+        for (RecordView* view : m_views)
+            view->ApplyDelta(refresh.delta);
+    }
+    if (refresh.reloaded || !refresh.delta.empty())
+        UpdateActions();
+    return refresh.ok;
+}
+
 void TSiteRecords::RefreshSite() {
+    if (m_siteData->SiteID() <= 0 || !m_siteData->RecordsLoaded())
+        return ReloadSite();
+    bool refreshed = true;
+    {
+        BusyCursor busy;
+        for (RecordView* view : m_views)
+            view->RememberSelection();
+        refreshed = showRefresh(m_siteData->RefreshByChange());
+    }
+    if (refreshed) {
+        statusBar()->clearMessage();
+        return;
+    }
+    const TRestClient* client = m_siteData->Client();
+    const std::string why = client ? client->LastError() : std::string();
+    ShowMessage(QStringLiteral("SiteData - Error loading the site's records") +
+                    (why.empty() ? QString() : QStringLiteral(": ") + toQString(why)),
+                this);
+}
+
+void TSiteRecords::pollChanges() {
+    // A dialog open on a record checks for others' changes before it sends; the cache it
+    // reads must not change under it.
+    if (QApplication::activeModalWidget() || m_siteData->SiteID() <= 0 ||
+        !m_siteData->RecordsLoaded())
+        return;
+    for (RecordView* view : m_views)
+        view->RememberSelection();
+    const TSiteData::Refresh refresh = m_siteData->RefreshByChange();
+    if (!showRefresh(refresh))
+        return;
+    const std::string text = LiveUpdateText(refresh.entries, m_siteData->User().UName);
+    if (!text.empty())
+        statusBar()->showMessage(toQString(text));
+}
+
+void TSiteRecords::ReloadSite() {
     bool loaded = true;
     {
         BusyCursor busy;
@@ -281,7 +361,7 @@ void TSiteRecords::SelectSite(std::int64_t siteId) {
         BusyCursor busy;
         m_siteData->SetSiteID(siteId);
     }
-    RefreshSite();
+    ReloadSite();
 }
 
 void TSiteRecords::act_SiteSelectExecute() {

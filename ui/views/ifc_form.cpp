@@ -184,7 +184,7 @@ void TIFCForm::LoadData() {
     for (const TOrmNode& node : m_siteData.NodeList())
         if (node.Node == enIFC)
             cables.push_back(&node);
-    m_split.load(std::move(cables), IfcPortRows(m_siteData.PortList()));
+    m_split.show(std::move(cables), IfcPortRows(m_siteData.PortList()), KeepingRows());
     showPortCaptions();
 }
 

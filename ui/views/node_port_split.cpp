@@ -79,6 +79,17 @@ void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const T
     m_ports->refilter();
 }
 
+void NodePortSplit::update(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports) {
+    m_nodes->updateRows(std::move(nodes));
+    m_ports->updateRows(std::move(ports));
+    if (m_nodeGrid->firstSelectedId() == m_selectedNodeId && m_selectedNodeId != 0)
+        return;
+    if (m_nodeGrid->firstSelectedId() == 0 && m_nodes->visibleRowCount() > 0)
+        m_nodeGrid->selectRow(0);
+    m_selectedNodeId = m_nodeGrid->firstSelectedId();
+    m_ports->refilter();
+}
+
 void NodePortSplit::showPortsOfRow(int row) {
     const TOrmNode* node = m_nodes->record(row);
     m_selectedNodeId = node ? node->ID : 0;

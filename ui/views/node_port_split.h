@@ -42,6 +42,16 @@ public:
     /// Shows these rows, selects the remembered node (the first one when none was) and shows
     /// its ports.
     void load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
+    /// Shows these rows in place of the ones shown (GridModel::updateRows), the selected
+    /// node and its ports kept; when the selected node went, the first node is selected.
+    void update(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
+    /// load() or update().
+    void show(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports, bool keep) {
+        if (keep)
+            update(std::move(nodes), std::move(ports));
+        else
+            load(std::move(nodes), std::move(ports));
+    }
     /// Shows the ports of the node in that row of the nodes' grid (none for a row of no node).
     void showPortsOfRow(int row);
     /// Selects the node and shows its ports; false when the grid does not show it.

@@ -174,7 +174,7 @@ void TOSPForm::LoadData() {
     for (const TOrmPort& port : m_siteData.PortList())
         if (port.PortType == ptOSP)
             fibres.push_back(&port);
-    m_split.load(std::move(cables), std::move(fibres));
+    m_split.show(std::move(cables), std::move(fibres), KeepingRows());
     showShelfCaptions();
 }
 

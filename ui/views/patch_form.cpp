@@ -24,6 +24,8 @@ TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialog
     pnl_Filter = new FilterBar(this);
     vstPatch = new GridView(QStringLiteral("vstPatch"), this);
     m_patches = new GridModel<TPatchRec>(patchGridColumns(), vstPatch);
+    // A patch is listed from its first port, which stands for its row across changes.
+    m_patches->setRowKey([](const TPatchRec& patch) { return patch.FromID; });
     vstPatch->setGridModel(m_patches);
     vstPatch->setGridLineColour(tcolor(0xD6D6D6));
     vstPatch->setEmptyText(QStringLiteral("Node Records"));
@@ -86,13 +88,15 @@ void TPatchForm::LoadData() {
     rows.reserve(recs.size());
     for (const TPatchRec& rec : recs)
         rows.push_back(&rec);
-    m_patches->setRows(std::move(rows));
+    m_patches->showRows(std::move(rows), KeepingRows());
     FPatchRecs = std::move(recs); // moving keeps the records where the rows point
     StatusBar1->showMessage(m_siteData.RecordsLoaded()
                                 ? QStringLiteral("Patch Records = %1").arg(FPatchRecs.size())
                                 : QStringLiteral("Patch Records not loaded"));
 
-    if (FRememberedToID == 0) {
+    if (KeepingRows() && !vstPatch->selectedRows().empty())
+        return;
+    if (FRememberedToID == 0 || KeepingRows()) {
         vstPatch->selectRow(0);
         return;
     }

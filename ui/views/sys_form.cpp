@@ -176,7 +176,7 @@ void TSYSForm::LoadData() {
     for (const TOrmPort& port : m_siteData.PortList())
         if (port.PortType == ptSYS)
             ports.push_back(&port);
-    m_split.load(std::move(systems), std::move(ports));
+    m_split.show(std::move(systems), std::move(ports), KeepingRows());
     showShelfCaptions();
 }
 

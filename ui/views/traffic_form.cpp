@@ -91,12 +91,15 @@ void TTrafficForm::LoadData() {
         for (const TOrmTraffic& traffic : m_siteData.TrafficList())
             rows.push_back(&traffic);
     }
-    m_traffic->setRows(std::move(rows));
+    m_traffic->showRows(std::move(rows), KeepingRows());
     StatusBar1->showMessage(
         m_siteData.RecordsLoaded()
             ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
             : QStringLiteral("Traffic Records not loaded"));
-    if (FRememberedTrafficID == 0)
+    if (KeepingRows()) {
+        if (vstTraffic->firstSelectedId() == 0)
+            vstTraffic->selectRow(0);
+    } else if (FRememberedTrafficID == 0)
         vstTraffic->selectRow(0);
     else
         vstTraffic->selectId(FRememberedTrafficID);
