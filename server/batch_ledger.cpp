@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 namespace batch_ledger {
-namespace {
 
 const char* stateName(BatchOutcome::State state) {
     switch (state) {
@@ -19,15 +18,13 @@ const char* stateName(BatchOutcome::State state) {
     }
 }
 
-BatchOutcome::State stateOf(const std::string& name) {
+BatchOutcome::State stateOf(std::string_view name) {
     if (name == "applied")
         return BatchOutcome::State::Applied;
     if (name == "failed")
         return BatchOutcome::State::Failed;
     return BatchOutcome::State::Running;
 }
-
-} // namespace
 
 void record(sqlite3* db, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now) {
     Statement write(db,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// A batch as its client named it. Batch IDs are the client's own, so the same text sent by
@@ -51,5 +52,8 @@ std::optional<BatchOutcome> find(sqlite3* db, const BatchKey& key);
 void forgetOlderThan(sqlite3* db, std::int64_t before);
 /// Seconds since the epoch, the ledger's clock.
 std::int64_t now();
+/// A state as the State column holds it, on either engine.
+const char* stateName(BatchOutcome::State state);
+BatchOutcome::State stateOf(std::string_view name);
 
 } // namespace batch_ledger

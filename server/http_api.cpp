@@ -95,18 +95,21 @@ std::optional<std::int64_t> appliedFor(const httplib::Request& request) {
 void answerException(const httplib::Request& request, httplib::Response& response,
                      std::exception_ptr failure) {
     const auto applied = appliedFor(request);
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const ApiError& error) {
+    const auto refuse = [&](const ApiError& error) {
         // A busy server tells the client when to come back; a sooner retry would find it busy.
         if (error.status() == 503)
             response.set_header("Retry-After", "1");
         answerError(response, error.status(), error.what(),
                     error.applied() ? error.applied() : applied);
+    };
+    try {
+        std::rethrow_exception(std::move(failure));
+    } catch (const ApiError& error) {
+        refuse(error);
     } catch (const json::exception& error) {
         answerError(response, 400, std::string("malformed request: ") + error.what(), applied);
     } catch (const StorageError& error) {
-        answerError(response, 500, std::string("storage failed: ") + error.what(), applied);
+        refuse(storageFailure(error));
     } catch (const std::exception& error) {
         answerError(response, 500, std::string("server error: ") + error.what(), applied);
     } catch (...) {
@@ -169,6 +172,10 @@ std::string dumpJson(const ordered_json& value) {
 
 QueryCaller callerOf(const SessionUser& user) {
     return {user.userId, user.isAdmin()};
+}
+
+WriteCaller writerOf(const SessionUser& user) {
+    return {user.userId, user.name};
 }
 
 // The path is logged URL-decoded; a %0A in it must not start a forged line of its own.
@@ -369,7 +376,7 @@ void HttpApi::add(const Request& request, Response& response, const SessionUser&
     const TableInfo& table = requireTable(request.matches[1].str());
     requireWriteRight(table, user);
     FieldValues values = parseFieldValues(table, parseBody(request.body));
-    TID id = m_store.add(table, values);
+    TID id = m_store.add(table, values, writerOf(user));
     answerJson(response, dumpJson(ordered_json{{"ID", id}}));
 }
 
@@ -378,7 +385,7 @@ void HttpApi::update(const Request& request, Response& response, const SessionUs
     requireWriteRight(table, user);
     TID id = pathId(request, 2);
     FieldValues values = parseFieldValues(table, parseBody(request.body));
-    m_store.update(table, id, values);
+    m_store.update(table, id, values, writerOf(user));
     if (table.name == "Users")
         refreshSessionsOf(id);
     answerJson(response, "{}");
@@ -388,7 +395,7 @@ void HttpApi::remove(const Request& request, Response& response, const SessionUs
     const TableInfo& table = requireTable(request.matches[1].str());
     requireWriteRight(table, user);
     TID id = pathId(request, 2);
-    m_store.remove(table, id);
+    m_store.remove(table, id, writerOf(user));
     if (table.name == "Users")
         refreshSessionsOf(id);
     answerJson(response, "{}");
@@ -421,10 +428,12 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
     const std::size_t chunk = atomic ? 0 : kBatchChunk;
     const std::string batchId = batchIdOf(body);
     if (batchId.empty()) {
-        answerJson(response, dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk)}}));
+        answerJson(response,
+                   dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk, writerOf(user))}}));
         return;
     }
-    const BatchOutcome outcome = m_store.applyNamedBatch(ops, chunk, {user.userId, batchId});
+    const BatchOutcome outcome =
+        m_store.applyNamedBatch(ops, chunk, {user.userId, batchId}, writerOf(user));
     if (outcome.state == BatchOutcome::State::Applied)
         answerJson(response, dumpJson(ordered_json{{"ids", outcome.ids}}));
     else

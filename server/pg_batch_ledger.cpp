@@ -5,17 +5,6 @@
 namespace pg_batch_ledger {
 namespace {
 
-const char* stateName(BatchOutcome::State state) {
-    switch (state) {
-    case BatchOutcome::State::Applied:
-        return "applied";
-    case BatchOutcome::State::Failed:
-        return "failed";
-    default:
-        return "running";
-    }
-}
-
 // FNV-1a over the user and the batch ID: the advisory lock's key.
 std::int64_t lockKey(const BatchKey& key) {
     std::uint64_t hash = 1469598103934665603ull;
@@ -44,7 +33,7 @@ void record(PgConnection& connection, const BatchKey& key, const BatchOutcome& o
         PgParams()
             .add(key.userId)
             .add(key.batchId)
-            .add(stateName(outcome.state))
+            .add(batch_ledger::stateName(outcome.state))
             .add(outcome.applied)
             .add(outcome.ids.empty() ? std::string("[]") : nlohmann::json(outcome.ids).dump())
             .add(std::int64_t{outcome.status})
@@ -59,10 +48,7 @@ std::optional<BatchOutcome> find(PgConnection& connection, const BatchKey& key) 
     if (row.rows() == 0)
         return std::nullopt;
     BatchOutcome outcome;
-    const std::string_view state = row.text(0, 0);
-    outcome.state = state == "applied"  ? BatchOutcome::State::Applied
-                    : state == "failed" ? BatchOutcome::State::Failed
-                                        : BatchOutcome::State::Running;
+    outcome.state = batch_ledger::stateOf(row.text(0, 0));
     outcome.applied = row.integer(0, 1);
     try {
         outcome.ids = nlohmann::json::parse(row.text(0, 2)).get<std::vector<TID>>();

@@ -22,6 +22,9 @@ public:
     PgError(std::string sqlState, const std::string& message)
         : StorageError(message), m_sqlState(std::move(sqlState)) {}
     const std::string& sqlState() const { return m_sqlState; }
+    bool metAnotherWrite() const override {
+        return m_sqlState == "40001" || m_sqlState == "40P01" || m_sqlState == "55P03";
+    }
 
 private:
     std::string m_sqlState;

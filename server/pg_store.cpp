@@ -113,16 +113,6 @@ std::optional<TOrmUsers> readUserOn(PgConnection& connection, TID id) {
     throw error;
 }
 
-// Conflicts with another instance's transaction are worth a retry, like a busy server.
-[[noreturn]] void throwWriteError(const PgError& error, std::int64_t applied) {
-    const std::string& state = error.sqlState();
-    if (state == "40001" || state == "40P01" || state == "55P03")
-        throw ApiError(503, std::string("the write met another one on the database; try again: ") +
-                                error.what())
-            .withApplied(applied);
-    throw ApiError(500, std::string("storage failed: ") + error.what()).withApplied(applied);
-}
-
 bool isIntegerText(std::string_view text) {
     if (!text.empty() && text.front() == '-')
         text.remove_prefix(1);
@@ -246,17 +236,6 @@ void PgStore::identify(PgPool::Lease& reader, const QueryCaller& caller) {
     entry.callerPid = pid;
     entry.callerUser = caller.userId;
     entry.callerAdmin = caller.admin;
-}
-
-std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string_view where,
-                                             const std::vector<SqlValue>& params,
-                                             const QueryCaller& caller) {
-    TableQuery text = tableQuery(table, where);
-    return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
-}
-
-std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryCaller& caller) {
-    return runClientText(sql, {}, {}, {}, caller);
 }
 
 namespace {
@@ -403,7 +382,7 @@ private:
 std::unique_ptr<RowSetSource> PgStore::runClientText(std::string_view sql,
                                                      const std::vector<SqlValue>& params,
                                                      const std::vector<SqlValue>& inlineValues,
-                                                     const std::vector<std::string_view>& fields,
+                                                     std::vector<std::string_view> fields,
                                                      const QueryCaller& caller) {
     PgClientText text = preparePgClientText(sql, params, inlineValues);
     for (const auto& value : text.values)
@@ -517,192 +496,75 @@ void PgStore::requireAnAdminLeft() {
                        "the last user with the role Admin cannot be deleted or given another role");
 }
 
-TID PgStore::add(const TableInfo& table, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        TID id = insertRow(table, values);
-        transaction.commit();
-        return id;
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
+namespace {
+
+class PgWrite final : public BatchEngine::WriteTransaction {
+public:
+    explicit PgWrite(PgConnection& connection) : m_transaction(connection) {}
+    void commit() override { m_transaction.commit(); }
+
+private:
+    PgTransaction m_transaction;
+};
+
+// The advisory lock of pg_batch_ledger, which every instance sees.
+class PgRunningMark final : public BatchEngine::RunningMark {
+public:
+    PgRunningMark(PgConnection& connection, const BatchKey& key) : m_mark(connection, key) {}
+
+private:
+    pg_batch_ledger::RunningMark m_mark;
+};
+
+} // namespace
+
+std::unique_ptr<BatchEngine::WriteTransaction> PgStore::beginWrite() {
+    return std::make_unique<PgWrite>(*m_writer);
 }
 
-void PgStore::update(const TableInfo& table, TID id, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        if (table.name == "Users")
-            lockUsers();
-        updateRow(table, id, values);
-        if (table.name == "Users")
-            requireAnAdminLeft();
-        transaction.commit();
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
-}
-
-void PgStore::remove(const TableInfo& table, TID id) {
-    std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        if (table.name == "Users")
-            lockUsers();
-        deleteRow(table, id);
-        if (table.name == "Users")
-            requireAnAdminLeft();
-        transaction.commit();
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
-}
-
-void PgStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
+std::optional<std::vector<SqlValue>> PgStore::readRow(const TableInfo& table, TID id,
+                                                      const std::vector<std::size_t>& columns) {
     std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < expect.size(); ++i)
-        sql += (i ? ", " : "") + std::string(table.columns.at(expect[i].column).name);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? ", " : "") + std::string(table.columns.at(columns[i]).name);
     // The row stays as read until the transaction ends, whatever another instance does.
     sql += " FROM " + std::string(table.name) + " WHERE ID = $1 FOR UPDATE";
-    PgResult row = m_writer->exec(sql, PgParams().add(id));
-    if (row.rows() == 0)
-        throw notFound(notFoundText(table, id));
-    std::string changed;
-    for (std::size_t i = 0; i < expect.size() && changed.empty(); ++i) {
+    PgResult result = m_writer->exec(sql, PgParams().add(id));
+    if (result.rows() == 0)
+        return std::nullopt;
+    std::vector<SqlValue> row;
+    row.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         const int column = static_cast<int>(i);
-        const SqlValue& wanted = expect[i].value;
-        std::string found;
-        bool same = false;
-        if (const auto* number = std::get_if<std::int64_t>(&wanted)) {
-            same = row.integer(0, column) == *number;
-            found = std::to_string(row.integer(0, column));
-        } else if (const auto* real = std::get_if<double>(&wanted)) {
-            same = row.real(0, column) == *real;
-            found = std::to_string(row.real(0, column));
-        } else if (const auto* text = std::get_if<std::string>(&wanted)) {
-            found = std::string(row.text(0, column));
-            same = found == *text;
-            found = "\"" + found + "\"";
+        switch (table.columns[columns[i]].kind) {
+        case FieldKind::Float:
+            row.emplace_back(result.real(0, column));
+            break;
+        case FieldKind::Text:
+            row.emplace_back(std::string(result.text(0, column)));
+            break;
+        default:
+            row.emplace_back(result.integer(0, column));
         }
-        if (!same)
-            changed = std::string(table.columns.at(expect[i].column).name) + " is now " + found;
     }
-    if (!changed.empty())
-        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) +
-                                " was changed since it was read: " + changed);
+    return row;
 }
 
-void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
-    if (!op.refs.empty())
-        return applyReferringOp(op, ids);
-    if (!op.expect.empty())
-        checkExpected(*op.table, op.id, op.expect);
-    switch (op.kind) {
-    case BatchOp::Kind::Add:
-        ids.push_back(insertRow(*op.table, op.values));
-        break;
-    case BatchOp::Kind::Update:
-        updateRow(*op.table, op.id, op.values);
-        break;
-    case BatchOp::Kind::Delete:
-        deleteRow(*op.table, op.id);
-        break;
-    }
+std::unique_ptr<BatchEngine::RunningMark> PgStore::markRunning(const BatchKey& key) {
+    return std::make_unique<PgRunningMark>(*m_writer, key);
 }
 
-void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    applyOp(withRefsResolved(op, ids), ids);
+void PgStore::recordOutcome(const BatchKey& key, const BatchOutcome& outcome,
+                            std::int64_t startedOn) {
+    pg_batch_ledger::record(*m_writer, key, outcome, startedOn);
 }
 
-std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
-    std::lock_guard lock(m_writeMutex);
-    return applyChunks(ops, chunk, nullptr);
+std::optional<BatchOutcome> PgStore::findOutcome(const BatchKey& key) {
+    return pg_batch_ledger::find(*m_writer, key);
 }
 
-std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                      const BatchKey* key) {
-    chunk = batchChunkSize(ops, chunk);
-    std::vector<TID> ids;
-    std::size_t applied = 0;
-    const std::int64_t startedOn = batch_ledger::now();
-    while (applied < ops.size()) {
-        const std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
-        try {
-            PgTransaction transaction(*m_writer);
-            const bool touchesUsers =
-                std::any_of(ops.begin() + static_cast<std::ptrdiff_t>(applied),
-                            ops.begin() + static_cast<std::ptrdiff_t>(end),
-                            [](const BatchOp& op) { return op.table->name == "Users"; });
-            if (touchesUsers)
-                lockUsers();
-            for (std::size_t i = applied; i < end; ++i) {
-                try {
-                    applyOp(ops[i], ids);
-                } catch (const ApiError& error) {
-                    throw ApiError(error.status(),
-                                   "operation " + std::to_string(i + 1) + ": " + error.what());
-                }
-            }
-            if (touchesUsers)
-                requireAnAdminLeft();
-            if (key) {
-                BatchOutcome sofar;
-                sofar.applied = static_cast<std::int64_t>(end);
-                if (end == ops.size()) {
-                    sofar.state = BatchOutcome::State::Applied;
-                    sofar.ids = ids;
-                }
-                pg_batch_ledger::record(*m_writer, *key, sofar, startedOn);
-            }
-            transaction.commit();
-        } catch (const ApiError& error) {
-            throw error.withApplied(static_cast<std::int64_t>(applied));
-        } catch (const PgError& error) {
-            throwWriteError(error, static_cast<std::int64_t>(applied));
-        }
-        applied = end;
-    }
-    return ids;
-}
-
-BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                      const BatchKey& key) {
-    std::lock_guard lock(m_writeMutex);
-    // Held while the batch is applied: the same batch sent to another instance waits here and
-    // then finds the outcome, and batchOutcome() on any instance sees it running.
-    pg_batch_ledger::RunningMark running(*m_writer, key);
-    if (std::optional<BatchOutcome> recorded = pg_batch_ledger::find(*m_writer, key)) {
-        if (recorded->state == BatchOutcome::State::Running) {
-            markInterrupted(*recorded);
-        }
-        return *recorded;
-    }
-    BatchOutcome outcome;
-    try {
-        pg_batch_ledger::forgetOlderThan(
-            *m_writer, batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
-        outcome.ids = applyChunks(ops, chunk, &key);
-        outcome.state = BatchOutcome::State::Applied;
-        outcome.applied = static_cast<std::int64_t>(ops.size());
-        return outcome;
-    } catch (const ApiError& error) {
-        outcome.state = BatchOutcome::State::Failed;
-        outcome.status = error.status();
-        outcome.error = error.what();
-        outcome.applied = error.applied().value_or(0);
-    } catch (const PgError& error) {
-        outcome.state = BatchOutcome::State::Failed;
-        outcome.status = 500;
-        outcome.error = std::string("storage failed: ") + error.what();
-    }
-    try {
-        pg_batch_ledger::record(*m_writer, key, outcome, batch_ledger::now());
-    } catch (const PgError& error) {
-        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n",
-                     error.what());
-    }
-    return outcome;
+void PgStore::forgetOutcomesBefore(std::int64_t before) {
+    pg_batch_ledger::forgetOlderThan(*m_writer, before);
 }
 
 std::optional<BatchOutcome> PgStore::batchOutcome(const BatchKey& key) {
@@ -752,18 +614,13 @@ void PgStore::deleteNode(TID nodeId) {
     if (nodeId < 1)
         return;
     std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        m_writer->exec(
-            "UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-            "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
-            PgParams().add(nodeId));
-        m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
-        m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
-        transaction.commit();
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
+    PgTransaction transaction(*m_writer);
+    m_writer->exec("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
+                   "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
+                   PgParams().add(nodeId));
+    m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
+    m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
+    transaction.commit();
 }
 
 std::optional<TOrmUsers> PgStore::user(TID id) {

@@ -3,6 +3,7 @@
 #include "server/pg_connection.h"
 #include "server/pg_pool.h"
 #include "server/storage.h"
+#include "server/storage_engine.h"
 
 #include <memory>
 #include <mutex>
@@ -13,7 +14,7 @@
 /// as the reader role (SELECT on the six record tables alone) in READ ONLY transactions
 /// under a time limit and work_mem, and a non-admin sees only their own Users row by the
 /// table's row-level security.
-class PgStore : public Storage {
+class PgStore : public StorageEngine {
 public:
     /// Brings the schema of an existing database to the latest version and grants the
     /// reader role its rights.
@@ -22,18 +23,6 @@ public:
     PgStore(const std::string& uri, int readers = 4);
     ~PgStore() override;
 
-    std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
-                                        const std::vector<SqlValue>& params,
-                                        const QueryCaller& caller) override;
-    std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
-
-    TID add(const TableInfo& table, const FieldValues& values) override;
-    void update(const TableInfo& table, TID id, const FieldValues& values) override;
-    void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
-                                std::size_t chunk = 10'000) override;
-    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey& key) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
@@ -57,33 +46,36 @@ public:
 
     std::unique_ptr<SessionStore> makeSessions() override;
 
-    /// The owner's connections, for the sessions.
-
 private:
     std::unique_ptr<RowSetSource> runClientText(std::string_view sql,
                                                 const std::vector<SqlValue>& params,
                                                 const std::vector<SqlValue>& inlineValues,
-                                                const std::vector<std::string_view>& fields,
-                                                const QueryCaller& caller);
+                                                std::vector<std::string_view> fields,
+                                                const QueryCaller& caller) override;
     PgPool& readers();
     void identify(PgPool::Lease& reader, const QueryCaller& caller);
 
     void requireWrittenValues(const TableInfo& table, const FieldValues& values);
-    TID insertRow(const TableInfo& table, const FieldValues& values);
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values);
-    void deleteRow(const TableInfo& table, TID id);
-    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey* key);
-    void applyOp(const BatchOp& op, std::vector<TID>& ids);
-    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
-    void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
-    void lockUsers();
-    void requireAnAdminLeft();
+
+    // The engine the write loop runs over, on the write connection.
+    std::unique_ptr<WriteTransaction> beginWrite() override;
+    TID insertRow(const TableInfo& table, const FieldValues& values) override;
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values) override;
+    void deleteRow(const TableInfo& table, TID id) override;
+    std::optional<std::vector<SqlValue>> readRow(const TableInfo& table, TID id,
+                                                 const std::vector<std::size_t>& columns) override;
+    void lockUsers() override;
+    void requireAnAdminLeft() override;
+    std::unique_ptr<RunningMark> markRunning(const BatchKey& key) override;
+    void recordOutcome(const BatchKey& key, const BatchOutcome& outcome,
+                       std::int64_t startedOn) override;
+    std::optional<BatchOutcome> findOutcome(const BatchKey& key) override;
+    void forgetOutcomesBefore(std::int64_t before) override;
+
     void storeCredentials(TID userId, std::string_view passwordDigest);
     std::vector<std::string> readTexts(const char* sql);
 
     std::string m_uri;
-    std::mutex m_writeMutex;
     std::unique_ptr<PgConnection> m_writer;
     std::unique_ptr<PgPool> m_own;
     std::mutex m_readersMutex;

@@ -125,17 +125,6 @@ Statement& RecordStore::cachedPerTable(std::vector<TableStatement>& memo, const 
     return statement;
 }
 
-std::unique_ptr<RowSetSource> RecordStore::query(const TableInfo& table, std::string_view where,
-                                                 const std::vector<SqlValue>& params,
-                                                 const QueryCaller& caller) {
-    TableQuery text = tableQuery(table, where);
-    return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
-}
-
-std::unique_ptr<RowSetSource> RecordStore::select(std::string_view sql, const QueryCaller& caller) {
-    return runClientText(sql, {}, {}, {}, caller);
-}
-
 namespace {
 
 // A client text's rows, read on a leased reader connection. The time limit is a budget of
@@ -323,30 +312,21 @@ void RecordStore::deleteRow(const TableInfo& table, TID id) {
     }
 }
 
-TID RecordStore::add(const TableInfo& table, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    TID id = insertRow(table, values);
-    transaction.commit();
-    return id;
-}
+namespace {
 
-void RecordStore::update(const TableInfo& table, TID id, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    updateRow(table, id, values);
-    if (table.name == "Users")
-        requireAnAdminLeft();
-    transaction.commit();
-}
+class SqliteWrite final : public BatchEngine::WriteTransaction {
+public:
+    explicit SqliteWrite(sqlite3* db) : m_transaction(db) {}
+    void commit() override { m_transaction.commit(); }
 
-void RecordStore::remove(const TableInfo& table, TID id) {
-    std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    deleteRow(table, id);
-    if (table.name == "Users")
-        requireAnAdminLeft();
-    transaction.commit();
+private:
+    Transaction m_transaction;
+};
+
+} // namespace
+
+std::unique_ptr<BatchEngine::WriteTransaction> RecordStore::beginWrite() {
+    return std::make_unique<SqliteWrite>(m_writer.get());
 }
 
 void RecordStore::requireAnAdminLeft() {
@@ -359,166 +339,74 @@ void RecordStore::requireAnAdminLeft() {
                        "the last user with the role Admin cannot be deleted or given another role");
 }
 
-void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
+std::optional<std::vector<SqlValue>> RecordStore::readRow(const TableInfo& table, TID id,
+                                                          const std::vector<std::size_t>& columns) {
     std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < expect.size(); ++i)
-        sql += (i ? ", " : "") + std::string(table.columns.at(expect[i].column).name);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? ", " : "") + std::string(table.columns.at(columns[i]).name);
     sql += " FROM " + std::string(table.name) + " WHERE ID = ?";
     Statement& statement = cached(sql);
     statement.bindInt(1, id);
     if (!statement.step()) {
         statement.reset();
-        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
+        return std::nullopt;
     }
-    std::string changed;
-    for (std::size_t i = 0; i < expect.size() && changed.empty(); ++i) {
+    std::vector<SqlValue> row;
+    row.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         const int column = static_cast<int>(i);
-        const SqlValue& wanted = expect[i].value;
-        std::string found;
-        bool same = false;
-        if (const auto* number = std::get_if<std::int64_t>(&wanted)) {
-            same = statement.columnInt(column) == *number;
-            found = std::to_string(statement.columnInt(column));
-        } else if (const auto* real = std::get_if<double>(&wanted)) {
-            same = statement.columnDouble(column) == *real;
-            found = std::to_string(statement.columnDouble(column));
-        } else if (const auto* text = std::get_if<std::string>(&wanted)) {
-            found = statement.columnText(column);
-            same = found == *text;
-            found = "\"" + found + "\"";
+        switch (table.columns[columns[i]].kind) {
+        case FieldKind::Float:
+            row.emplace_back(statement.columnDouble(column));
+            break;
+        case FieldKind::Text:
+            row.emplace_back(statement.columnText(column));
+            break;
+        default:
+            row.emplace_back(statement.columnInt(column));
         }
-        if (!same)
-            changed = std::string(table.columns.at(expect[i].column).name) + " is now " + found;
     }
     statement.reset();
-    if (!changed.empty())
-        throw ApiError(409, std::string(table.name) + " " + std::to_string(id) +
-                                " was changed since it was read: " + changed);
+    return row;
 }
 
-void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
-    if (!op.refs.empty())
-        return applyReferringOp(op, ids);
-    if (!op.expect.empty())
-        checkExpected(*op.table, op.id, op.expect);
-    switch (op.kind) {
-    case BatchOp::Kind::Add:
-        ids.push_back(insertRow(*op.table, op.values));
-        break;
-    case BatchOp::Kind::Update:
-        updateRow(*op.table, op.id, op.values);
-        break;
-    case BatchOp::Kind::Delete:
-        deleteRow(*op.table, op.id);
-        break;
+namespace {
+
+// Set while the named batch is applied, under the mutex that batchOutcome() reads it under.
+class SqliteRunningMark final : public BatchEngine::RunningMark {
+public:
+    SqliteRunningMark(std::mutex& mutex, std::optional<BatchKey>& running, const BatchKey& key)
+        : m_mutex(mutex), m_running(running) {
+        std::lock_guard lock(m_mutex);
+        m_running = key;
     }
+    ~SqliteRunningMark() override {
+        std::lock_guard lock(m_mutex);
+        m_running.reset();
+    }
+
+private:
+    std::mutex& m_mutex;
+    std::optional<BatchKey>& m_running;
+};
+
+} // namespace
+
+std::unique_ptr<BatchEngine::RunningMark> RecordStore::markRunning(const BatchKey& key) {
+    return std::make_unique<SqliteRunningMark>(m_outcomeMutex, m_runningBatch, key);
 }
 
-void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    applyOp(withRefsResolved(op, ids), ids);
+void RecordStore::recordOutcome(const BatchKey& key, const BatchOutcome& outcome,
+                                std::int64_t startedOn) {
+    batch_ledger::record(m_writer.get(), key, outcome, startedOn);
 }
 
-std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
-    std::lock_guard lock(m_writeMutex);
-    return applyChunks(ops, chunk, nullptr);
+std::optional<BatchOutcome> RecordStore::findOutcome(const BatchKey& key) {
+    return batch_ledger::find(m_writer.get(), key);
 }
 
-std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                          const BatchKey* key) {
-    chunk = batchChunkSize(ops, chunk);
-    std::vector<TID> ids;
-    std::size_t applied = 0;
-    const std::int64_t startedOn = batch_ledger::now();
-    while (applied < ops.size()) {
-        std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
-        try {
-            Transaction transaction(m_writer.get());
-            bool touchedUsers = false;
-            for (std::size_t i = applied; i < end; ++i) {
-                try {
-                    applyOp(ops[i], ids);
-                } catch (const ApiError& error) {
-                    throw ApiError(error.status(),
-                                   "operation " + std::to_string(i + 1) + ": " + error.what());
-                }
-                touchedUsers = touchedUsers || ops[i].table->name == "Users";
-            }
-            if (touchedUsers)
-                requireAnAdminLeft();
-            if (key) {
-                BatchOutcome sofar;
-                sofar.applied = static_cast<std::int64_t>(end);
-                if (end == ops.size()) {
-                    sofar.state = BatchOutcome::State::Applied;
-                    sofar.ids = ids;
-                }
-                batch_ledger::record(m_writer.get(), *key, sofar, startedOn);
-            }
-            transaction.commit();
-        } catch (const ApiError& error) {
-            throw error.withApplied(static_cast<std::int64_t>(applied));
-        } catch (const SqliteError& error) {
-            throw ApiError(500, std::string("storage failed: ") + error.what())
-                .withApplied(static_cast<std::int64_t>(applied));
-        }
-        applied = end;
-    }
-    return ids;
-}
-
-BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                          const BatchKey& key) {
-    std::lock_guard lock(m_writeMutex);
-    if (std::optional<BatchOutcome> recorded = batch_ledger::find(m_writer.get(), key)) {
-        // No batch runs while the write mutex is held: one recorded as running was cut off
-        // (the server stopped, or its refusal could not be written) after what it committed.
-        if (recorded->state == BatchOutcome::State::Running) {
-            markInterrupted(*recorded);
-        }
-        return *recorded;
-    }
-    {
-        std::lock_guard running(m_outcomeMutex);
-        m_runningBatch = key;
-    }
-    struct NotRunning {
-        RecordStore& store;
-        ~NotRunning() {
-            std::lock_guard running(store.m_outcomeMutex);
-            store.m_runningBatch.reset();
-        }
-    } notRunning{*this};
-
-    BatchOutcome outcome;
-    try {
-        batch_ledger::forgetOlderThan(m_writer.get(),
-                                      batch_ledger::now() -
-                                          std::chrono::seconds(kBatchOutcomeLifetime).count());
-        outcome.ids = applyChunks(ops, chunk, &key);
-        outcome.state = BatchOutcome::State::Applied;
-        outcome.applied = static_cast<std::int64_t>(ops.size());
-        return outcome;
-    } catch (const ApiError& error) {
-        outcome.state = BatchOutcome::State::Failed;
-        outcome.status = error.status();
-        outcome.error = error.what();
-        outcome.applied = error.applied().value_or(0);
-    } catch (const SqliteError& error) {
-        outcome.state = BatchOutcome::State::Failed;
-        outcome.status = 500;
-        outcome.error = std::string("storage failed: ") + error.what();
-    }
-    try {
-        Transaction transaction(m_writer.get());
-        batch_ledger::record(m_writer.get(), key, outcome, batch_ledger::now());
-        transaction.commit();
-    } catch (const SqliteError& error) {
-        // The client is still told the refusal; asked later, the ledger reports what was
-        // committed (a batch cut off, or none known when nothing was).
-        std::fprintf(stderr, "tessary-server: the refusal of a batch could not be recorded: %s\n",
-                     error.what());
-    }
-    return outcome;
+void RecordStore::forgetOutcomesBefore(std::int64_t before) {
+    batch_ledger::forgetOlderThan(m_writer.get(), before);
 }
 
 std::optional<BatchOutcome> RecordStore::batchOutcome(const BatchKey& key) {

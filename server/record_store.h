@@ -9,6 +9,7 @@
 #include "server/sql_value.h"
 #include "server/sqlite_db.h"
 #include "server/storage.h"
+#include "server/storage_engine.h"
 
 #include <functional>
 #include <map>
@@ -22,7 +23,7 @@
 /// The SQLite engine: the records in one file. Writes go through one connection behind a
 /// mutex; client texts run on read-only connections under the read guard. Refusals throw ApiError,
 /// storage failures SqliteError; nothing of a failed write is kept.
-class RecordStore : public Storage {
+class RecordStore : public StorageEngine {
 public:
     /// Creates the database file if needed and brings its schema to the latest version.
     static void initialize(const std::string& path);
@@ -32,18 +33,6 @@ public:
     RecordStore(const std::string& path, int readers = 4);
     ~RecordStore() override;
 
-    std::unique_ptr<RowSetSource> query(const TableInfo& table, std::string_view where,
-                                        const std::vector<SqlValue>& params,
-                                        const QueryCaller& caller) override;
-    std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
-
-    TID add(const TableInfo& table, const FieldValues& values) override;
-    void update(const TableInfo& table, TID id, const FieldValues& values) override;
-    void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
-                                std::size_t chunk = 10'000) override;
-    BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey& key) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
@@ -78,29 +67,34 @@ private:
     /// Throws ApiError 400 naming the field when a value is outside its set or a reference
     /// names no record.
     void requireWrittenValues(const TableInfo& table, const FieldValues& values);
-    TID insertRow(const TableInfo& table, const FieldValues& values);
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values);
-    void deleteRow(const TableInfo& table, TID id);
-    void applyOp(const BatchOp& op, std::vector<TID>& ids);
-    /// applyBatch's work, under the write mutex; with a key, each transaction also records
-    /// the batch's outcome so far.
-    std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey* key);
-    /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
-    void requireAnAdminLeft();
-    void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
-    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
+
+    // The engine the write loop runs over, on the write connection.
+    std::unique_ptr<WriteTransaction> beginWrite() override;
+    TID insertRow(const TableInfo& table, const FieldValues& values) override;
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values) override;
+    void deleteRow(const TableInfo& table, TID id) override;
+    std::optional<std::vector<SqlValue>> readRow(const TableInfo& table, TID id,
+                                                 const std::vector<std::size_t>& columns) override;
+    /// Nothing to do: a write transaction (BEGIN IMMEDIATE) already shuts out every other
+    /// writer of the file.
+    void lockUsers() override {}
+    void requireAnAdminLeft() override;
+    std::unique_ptr<RunningMark> markRunning(const BatchKey& key) override;
+    void recordOutcome(const BatchKey& key, const BatchOutcome& outcome,
+                       std::int64_t startedOn) override;
+    std::optional<BatchOutcome> findOutcome(const BatchKey& key) override;
+    void forgetOutcomesBefore(std::int64_t before) override;
+
     std::unique_ptr<RowSetSource> runClientText(std::string_view sql,
                                                 const std::vector<SqlValue>& params,
                                                 const std::vector<SqlValue>& inlineValues,
                                                 std::vector<std::string_view> fields,
-                                                const QueryCaller& caller);
+                                                const QueryCaller& caller) override;
     std::vector<std::string> readTexts(const char* sql);
     std::optional<TOrmUsers> readUser(TID id);
     void storeCredentials(TID userId, std::string_view passwordDigest);
 
     DbHandle m_writer;
-    std::mutex m_writeMutex;
     std::map<std::string, Statement, std::less<>> m_statements;
     std::uint64_t m_statementsGeneration = 0; // counts clears of m_statements
     // The statement of the last update, for the next one of the same table and fields:

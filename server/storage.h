@@ -7,6 +7,7 @@
 #include "server/row_set_writer.h"
 #include "server/sql_value.h"
 #include "server/storage_error.h"
+#include "server/write_caller.h"
 
 #include <chrono>
 #include <cstddef>
@@ -58,7 +59,8 @@ struct SiteChoice {
 
 /// Where the records live. Every engine gives the same answers: the same rows in the same
 /// order with the same types, IDs never handed out twice, batches in transactions of at most
-/// `chunk` operations. Refusals throw ApiError, failures of the database StorageError.
+/// `chunk` operations. Refusals throw ApiError, failures of the database StorageError
+/// (storageFailure() says how each is answered).
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -74,24 +76,29 @@ public:
     virtual std::unique_ptr<RowSetSource> select(std::string_view sql,
                                                  const QueryCaller& caller) = 0;
 
+    // The writes, for `caller` (the server's own commands leave it empty). They run through
+    // the one write loop of batch_loop.h.
+
     /// Adds a row; missing fields get their defaults. Returns the new ID.
-    virtual TID add(const TableInfo& table, const FieldValues& values) = 0;
+    virtual TID add(const TableInfo& table, const FieldValues& values,
+                    const WriteCaller& caller = {}) = 0;
     /// Overwrites the given fields; ApiError 404 when there is no such row.
-    virtual void update(const TableInfo& table, TID id, const FieldValues& values) = 0;
+    virtual void update(const TableInfo& table, TID id, const FieldValues& values,
+                        const WriteCaller& caller = {}) = 0;
     /// Deletes a row; ApiError 404 when there is no such row.
-    virtual void remove(const TableInfo& table, TID id) = 0;
+    virtual void remove(const TableInfo& table, TID id, const WriteCaller& caller = {}) = 0;
     /// Applies the operations in order, in transactions of at most `chunk` operations (0:
     /// all of them in one); a batch whose operations refer to its own adds is applied in one
     /// transaction, so a reference never outlives a rolled-back add. Returns the IDs of the
     /// adds. On failure the failing transaction is rolled back and the ApiError thrown
     /// carries the count of operations committed before it.
-    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
-                                        std::size_t chunk = 10'000) = 0;
+    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk = 10'000,
+                                        const WriteCaller& caller = {}) = 0;
     /// As applyBatch, for a batch its client named: the outcome is recorded in the
     /// transactions that apply the operations (and, for a refusal, just after), and a key
     /// recorded before is not applied again: its recorded outcome is returned instead.
     virtual BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                         const BatchKey& key) = 0;
+                                         const BatchKey& key, const WriteCaller& caller = {}) = 0;
     /// The outcome of a named batch: Running while it is being applied, nothing when the key
     /// is unknown (never received, or forgotten after kBatchOutcomeLifetime).
     virtual std::optional<BatchOutcome> batchOutcome(const BatchKey& key) = 0;
