@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/record_store.h"
+#include "server/storage.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

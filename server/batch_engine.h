@@ -2,7 +2,7 @@
 
 #include "model/records.h"
 #include "model/schema.h"
-#include "server/batch_ledger.h"
+#include "server/batch_outcome.h"
 #include "server/sql_value.h"
 
 #include <cstddef>

@@ -7,25 +7,6 @@
 
 namespace batch_ledger {
 
-const char* stateName(BatchOutcome::State state) {
-    switch (state) {
-    case BatchOutcome::State::Applied:
-        return "applied";
-    case BatchOutcome::State::Failed:
-        return "failed";
-    default:
-        return "running";
-    }
-}
-
-BatchOutcome::State stateOf(std::string_view name) {
-    if (name == "applied")
-        return BatchOutcome::State::Applied;
-    if (name == "failed")
-        return BatchOutcome::State::Failed;
-    return BatchOutcome::State::Running;
-}
-
 void record(sqlite3* db, const BatchKey& key, const BatchOutcome& outcome, std::int64_t now) {
     Statement write(db,
                     "INSERT INTO _batch_outcomes (UserID, BatchID, State, Applied, Ids, Status, "
@@ -71,12 +52,6 @@ void forgetOlderThan(sqlite3* db, std::int64_t before) {
     Statement drop(db, "DELETE FROM _batch_outcomes WHERE CreatedOn < ?");
     drop.bindInt(1, before);
     drop.step();
-}
-
-std::int64_t now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace batch_ledger

@@ -2,9 +2,9 @@
 
 #include "model/digest.h"
 #include "server/copy_command.h"
+#include "server/open_storage.h"
 #include "server/seed_data.h"
 #include "server/serve_command.h"
-#include "server/storage.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/batch_ledger.h"
+#include "server/batch_outcome.h"
 #include "server/pg_connection.h"
 
 // The _batch_outcomes table on PostgreSQL, as batch_ledger keeps it on SQLite. Writes run

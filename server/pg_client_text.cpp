@@ -1,7 +1,7 @@
 #include "server/pg_client_text.h"
 
 #include "server/api_error.h"
-#include "server/client_params.h"
+#include "server/inline_values.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/schema.h"
-#include "server/record_store.h"
 #include "server/sql_value.h"
+#include "server/storage.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -14,13 +14,6 @@ ApiError answerTooLarge() {
 
 } // namespace
 
-std::string readWholeRowSet(RowSetSource& source) {
-    std::string out;
-    while (source.next(out)) {
-    }
-    return out;
-}
-
 RowSetWriter::RowSetWriter(sqlite3* db, sqlite3_stmt* statement,
                            std::vector<std::string_view> fields, RowSetLimits limits)
     : m_db(db), m_statement(statement), m_fields(std::move(fields)), m_limits(limits),

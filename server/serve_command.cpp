@@ -2,9 +2,9 @@
 
 #include "server/http_api.h"
 #include "server/http_server.h"
+#include "server/open_storage.h"
 #include "server/reader_pool.h"
 #include "server/sessions.h"
-#include "server/storage.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

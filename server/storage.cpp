@@ -1,27 +1,8 @@
 #include "server/storage.h"
 
-#include "server/pg_store.h"
-#include "server/record_store.h"
 #include "server/sessions.h"
 
 #include <algorithm>
-
-bool isPostgresUri(std::string_view db) {
-    return db.starts_with("postgresql://") || db.starts_with("postgres://");
-}
-
-void initializeStorage(const std::string& db) {
-    if (isPostgresUri(db))
-        PgStore::initialize(db);
-    else
-        RecordStore::initialize(db);
-}
-
-std::unique_ptr<Storage> openStorage(const std::string& db, int readers) {
-    if (isPostgresUri(db))
-        return std::make_unique<PgStore>(db, readers);
-    return std::make_unique<RecordStore>(db, readers);
-}
 
 std::unique_ptr<SessionStore> Storage::makeSessions() {
     return std::make_unique<Sessions>();

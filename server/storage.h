@@ -2,9 +2,9 @@
 
 #include "model/records.h"
 #include "model/schema.h"
-#include "server/batch_ledger.h"
+#include "server/batch_outcome.h"
 #include "server/query_caller.h"
-#include "server/row_set_writer.h"
+#include "server/row_set.h"
 #include "server/sql_value.h"
 #include "server/storage_error.h"
 #include "server/write_caller.h"
@@ -142,15 +142,3 @@ public:
     /// Where this engine keeps sessions; the default keeps them in this server's memory.
     virtual std::unique_ptr<SessionStore> makeSessions();
 };
-
-/// Whether a --db argument names a PostgreSQL database (a postgresql:// or postgres:// URI)
-/// rather than an SQLite file.
-bool isPostgresUri(std::string_view db);
-
-/// Creates the database if needed (an SQLite file; a PostgreSQL database must exist) and
-/// brings its schema to the latest version of its engine's migrations.
-void initializeStorage(const std::string& db);
-
-/// Opens an initialised database of either engine; throws when the schema is missing or out
-/// of date. `readers` connections serve client texts.
-std::unique_ptr<Storage> openStorage(const std::string& db, int readers = 4);

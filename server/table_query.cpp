@@ -1,6 +1,6 @@
 #include "server/table_query.h"
 
-#include "server/client_params.h"
+#include "server/inline_values.h"
 
 #include <cctype>
 
