@@ -1,8 +1,0 @@
-#include "server/row_set.h"
-
-std::string readWholeRowSet(RowSetSource& source) {
-    std::string out;
-    while (source.next(out)) {
-    }
-    return out;
-}
