@@ -84,7 +84,8 @@ bool sameOrder(const TOrmPort& a, const TOrmPort& b) {
 }
 
 bool portBefore(const TOrmPort& a, const TOrmPort& b) {
-    return std::tie(a.NodeID, a.SubShelf, a.PortNo) < std::tie(b.NodeID, b.SubShelf, b.PortNo);
+    return std::tie(a.NodeID, a.SubShelf, a.PortNo, a.ID) <
+           std::tie(b.NodeID, b.SubShelf, b.PortNo, b.ID);
 }
 
 template <class R> bool idBefore(const R& a, const R& b) {

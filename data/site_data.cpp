@@ -127,8 +127,11 @@ void TSiteData::indexNodes() {
 }
 
 bool TSiteData::loadPorts() {
-    if (!m_connection.client->RetrieveIList(m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo",
-                                            {SqlValue{m_siteId}}))
+    // ID last: ports of one number on a shelf (the two directions of a system port) keep
+    // one order on every engine and across updates, which SysPortByTraffic and the changes
+    // applied later rely on.
+    if (!m_connection.client->RetrieveIList(
+            m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo, ID", {SqlValue{m_siteId}}))
         return false;
     indexPorts();
     return true;

@@ -59,10 +59,28 @@ std::string cacheText(const TSiteData& cache) {
     return out.str();
 }
 
+/// The lines in which the two texts differ, each side marked; empty when they are the same.
+std::string differingLines(const std::string& applied, const std::string& fresh) {
+    std::istringstream a(applied), b(fresh);
+    std::string lineA, lineB, out;
+    for (;;) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return out;
+        if (!moreA || !moreB || lineA != lineB)
+            out += "applied: " + (moreA ? lineA : "(none)") +
+                   "\nfresh:   " + (moreB ? lineB : "(none)") + "\n";
+        if (out.size() > 4000)
+            return out;
+    }
+}
+
 bool portsInLoadOrder(const TSiteData& cache) {
     const auto& ports = cache.PortList();
     return std::is_sorted(ports.begin(), ports.end(), [](const TOrmPort& a, const TOrmPort& b) {
-        return std::tie(a.NodeID, a.SubShelf, a.PortNo) < std::tie(b.NodeID, b.SubShelf, b.PortNo);
+        return std::tie(a.NodeID, a.SubShelf, a.PortNo, a.ID) <
+               std::tie(b.NodeID, b.SubShelf, b.PortNo, b.ID);
     });
 }
 
@@ -101,8 +119,9 @@ protected:
         const TSiteData::Refresh refresh = cache->RefreshByChange();
         ASSERT_TRUE(refresh.ok) << step;
         EXPECT_FALSE(refresh.reloaded) << step << ": the journal should have answered";
+        EXPECT_FALSE(refresh.entries.empty()) << step;
         EXPECT_TRUE(portsInLoadOrder(*cache)) << step;
-        EXPECT_EQ(cacheText(*cache), freshText()) << step;
+        EXPECT_EQ(differingLines(cacheText(*cache), freshText()), "") << step;
     }
 
     std::vector<TOrmPort> storedPorts(const std::string& where) {
