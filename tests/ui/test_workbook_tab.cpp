@@ -161,7 +161,10 @@ void TestWorkbookTab::reload_hidesTheTabAndDisablesExport() {
     window->act_GenerateRecords->trigger();
     QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
 
+    // A refresh that finds nothing changed keeps the sheets; a whole reload drops them.
     window->RefreshSite();
+    QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
+    window->act_SiteReload->trigger();
     QVERIFY(!window->PageControl1->isTabVisible(kWorkbookTab));
     QVERIFY(!window->act_ExportRecords->isEnabled());
     TWBForm& form = window->WorkbookForm();

@@ -308,11 +308,9 @@ void TSiteRecords::RefreshSite() {
         statusBar()->clearMessage();
         return;
     }
-    const TRestClient* client = m_siteData->Client();
-    const std::string why = client ? client->LastError() : std::string();
-    ShowMessage(QStringLiteral("SiteData - Error loading the site's records") +
-                    (why.empty() ? QString() : QStringLiteral(": ") + toQString(why)),
-                this);
+    // The server could not say what changed: a whole load tells the user what holds, and
+    // a site it cannot load is not left on show as if it were current.
+    ReloadSite();
 }
 
 void TSiteRecords::pollChanges() {
