@@ -53,19 +53,3 @@ protected:
 private:
     bool m_keepingRows = false;
 };
-
-/// A tab whose records come with a later release: it keeps the view contract and shows
-/// nothing; its tab shows when `tabShown` says so.
-class EmptyRecordView : public RecordView {
-    Q_OBJECT
-public:
-    explicit EmptyRecordView(QWidget* parent, bool tabShown = true)
-        : RecordView(parent), m_tabShown(tabShown) {}
-    void RememberSelection() override {}
-    void LoadData() override {}
-    void StoreLayouts(TConfig&) override {}
-    bool TabShown() const override { return m_tabShown; }
-
-private:
-    bool m_tabShown;
-};
