@@ -2,8 +2,8 @@
 
 #include "data/config.h"
 #include "data/services.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/find_shortcut.h"
 #include "widgets/message_box.h"

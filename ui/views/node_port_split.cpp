@@ -1,8 +1,8 @@
 #include "ui/views/node_port_split.h"
 
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
-#include "ui/views/theme.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/main/record_dialog.h"
+#include "ui/dialogs/record_dialog.h"
 
 #include "edits/plan_sender.h"
 #include "widgets/busy_cursor.h"

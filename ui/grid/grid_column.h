@@ -2,7 +2,7 @@
 
 #include "model/cell_text.h"
 #include "model/time_log.h"
-#include "ui/views/theme.h"
+#include "ui/grid/theme.h"
 
 #include <QBrush>
 #include <QColor>
