@@ -2,6 +2,7 @@
 
 #include "server/api_error.h"
 #include "server/batch_body.h"
+#include "server/journal_body.h"
 #include "server/request_json.h"
 
 #include <algorithm>
@@ -171,6 +172,10 @@ QueryCaller callerOf(const SessionUser& user) {
     return {user.userId, user.isAdmin()};
 }
 
+WriteAuthor authorOf(const SessionUser& user, std::string batchId = {}) {
+    return {user.userId, user.name, std::move(batchId)};
+}
+
 // The path is logged URL-decoded; a %0A in it must not start a forged line of its own.
 std::string loggedText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -230,6 +235,8 @@ void HttpApi::install(HttpRoutes& routes) {
     routes.post("/root/batch", bind(&HttpApi::batch));
     routes.post("/root/batch/outcome", bind(&HttpApi::batchOutcome));
     routes.post("/root/select", bind(&HttpApi::select));
+    routes.post("/root/changes", bind(&HttpApi::changes));
+    routes.post("/root/history", bind(&HttpApi::history));
     routes.post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
     routes.post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
     routes.post(R"(/root/(\w+))", bind(&HttpApi::add));
@@ -369,7 +376,7 @@ void HttpApi::add(const Request& request, Response& response, const SessionUser&
     const TableInfo& table = requireTable(request.matches[1].str());
     requireWriteRight(table, user);
     FieldValues values = parseFieldValues(table, parseBody(request.body));
-    TID id = m_store.add(table, values);
+    TID id = m_store.add(table, values, authorOf(user));
     answerJson(response, dumpJson(ordered_json{{"ID", id}}));
 }
 
@@ -378,7 +385,7 @@ void HttpApi::update(const Request& request, Response& response, const SessionUs
     requireWriteRight(table, user);
     TID id = pathId(request, 2);
     FieldValues values = parseFieldValues(table, parseBody(request.body));
-    m_store.update(table, id, values);
+    m_store.update(table, id, values, authorOf(user));
     if (table.name == "Users")
         refreshSessionsOf(id);
     answerJson(response, "{}");
@@ -388,7 +395,7 @@ void HttpApi::remove(const Request& request, Response& response, const SessionUs
     const TableInfo& table = requireTable(request.matches[1].str());
     requireWriteRight(table, user);
     TID id = pathId(request, 2);
-    m_store.remove(table, id);
+    m_store.remove(table, id, authorOf(user));
     if (table.name == "Users")
         refreshSessionsOf(id);
     answerJson(response, "{}");
@@ -421,10 +428,12 @@ void HttpApi::batch(const Request& request, Response& response, const SessionUse
     const std::size_t chunk = atomic ? 0 : kBatchChunk;
     const std::string batchId = batchIdOf(body);
     if (batchId.empty()) {
-        answerJson(response, dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, chunk)}}));
+        answerJson(response,
+                   dumpJson(ordered_json{{"ids", m_store.applyBatch(ops, authorOf(user), chunk)}}));
         return;
     }
-    const BatchOutcome outcome = m_store.applyNamedBatch(ops, chunk, {user.userId, batchId});
+    const BatchOutcome outcome =
+        m_store.applyNamedBatch(ops, chunk, {user.userId, batchId}, authorOf(user, batchId));
     if (outcome.state == BatchOutcome::State::Applied)
         answerJson(response, dumpJson(ordered_json{{"ids", outcome.ids}}));
     else
@@ -469,7 +478,19 @@ void HttpApi::select(const Request& request, Response& response, const SessionUs
     answerRowSet(response, m_store.select(sql, callerOf(user)), std::move(slot));
 }
 
-void HttpApi::service(const Request& request, Response& response, const SessionUser&) {
+void HttpApi::changes(const Request& request, Response& response, const SessionUser& user) {
+    const ChangesQuery query = readChangesBody(request.body);
+    answerJson(response, changesAnswer(m_store.changes(query, callerOf(user))));
+}
+
+void HttpApi::history(const Request& request, Response& response, const SessionUser& user) {
+    const HistoryQuery query = readHistoryBody(request.body);
+    if (query.table->name == "Users" && !user.isAdmin())
+        throw forbidden("the history of user accounts needs the Admin role");
+    answerJson(response, historyAnswer(m_store.history(query)));
+}
+
+void HttpApi::service(const Request& request, Response& response, const SessionUser& user) {
     const std::string serviceName = request.matches[1].str();
     const std::string method = request.matches[2].str();
     json body = parseBody(request.body);
@@ -495,7 +516,7 @@ void HttpApi::service(const Request& request, Response& response, const SessionU
         auto it = body.find("NodeId");
         if (it == body.end() || !it->is_number_integer())
             throw badRequest("Delete needs an integer NodeId");
-        m_store.deleteNode(it->get<TID>());
+        m_store.deleteNode(it->get<TID>(), authorOf(user));
         answerJson(response, dumpJson(ordered_json{{"result", true}}));
     } else {
         throw notFound("the service method " + serviceName + "." + method + " is not offered");

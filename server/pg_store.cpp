@@ -3,10 +3,12 @@
 #include "model/json_text.h"
 #include "server/api_error.h"
 #include "server/client_params.h"
+#include "server/journal_writes.h"
 #include "server/password_hash.h"
 #include "server/pg_batch_ledger.h"
 #include "server/pg_client_text.h"
 #include "server/pg_copy.h"
+#include "server/pg_journal.h"
 #include "server/pg_schema.h"
 #include "server/pg_sessions.h"
 #include "server/record_rules.h"
@@ -465,10 +467,45 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
     return m_writer->exec(sql, params).integer(0, 0);
 }
 
-void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+namespace {
+
+SqlValue resultValue(const PgResult& result, int row, int column, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Float:
+        return result.real(row, column);
+    case FieldKind::Text:
+        return std::string(result.text(row, column));
+    default:
+        return result.integer(row, column);
+    }
+}
+
+// The row's site and the values from column 2 of a beforeSelect() row on.
+RowBefore rowBefore(const PgResult& result, int row, const TableInfo& table,
+                    const std::vector<std::size_t>& columns) {
+    RowBefore before;
+    before.siteId = result.integer(row, 1);
+    before.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        before.values.push_back(
+            resultValue(result, row, static_cast<int>(i + 2), table.columns[columns[i]].kind));
+    return before;
+}
+
+// "ID, SiteID, c1, ...": beforeSelect()'s list, for a RETURNING.
+std::string beforeList(const TableInfo& table, const std::vector<std::size_t>& columns) {
+    std::string select = beforeSelect(table, columns);
+    return select.substr(7, select.rfind(" FROM ") - 7);
+}
+
+} // namespace
+
+void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                        RowBefore* before) {
     refuseNulCharacters(values);
     requireWrittenValues(table, values);
-    std::string sql = "UPDATE " + std::string(table.name) + " SET ";
+    const std::string name(table.name);
+    std::string sql = "UPDATE " + name + " SET ";
     PgParams params;
     for (const auto& value : values) {
         const auto& column = table.columns.at(value.column);
@@ -479,25 +516,45 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
         sql += std::string(column.name) + " = $" + std::to_string(params.count() + 1);
         params.add(value.value);
     }
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table, &values) : std::vector<std::size_t>{};
     if (params.count() == 0) {
-        if (m_writer
-                ->exec("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = $1",
-                       PgParams().add(id))
-                .rows() == 0)
+        PgResult row =
+            m_writer->exec(before ? beforeSelect(table, columns) + " WHERE ID = $1 FOR UPDATE"
+                                  : "SELECT 1 FROM " + name + " WHERE ID = $1",
+                           PgParams().add(id));
+        if (row.rows() == 0)
             throw notFound(notFoundText(table, id));
+        if (before)
+            *before = rowBefore(row, 0, table, columns);
         return;
     }
-    sql += " WHERE ID = $" + std::to_string(params.count() + 1);
+    const std::string idParam = "$" + std::to_string(params.count() + 1);
     params.add(id);
-    if (m_writer->exec(sql, params).affected() == 0)
+    // The values before come back from the same statement: the row as it was when locked.
+    if (before)
+        sql += " FROM (" + beforeSelect(table, columns) + " WHERE ID = " + idParam +
+               " FOR UPDATE) AS was WHERE " + name + ".ID = was.ID RETURNING was.*";
+    else
+        sql += " WHERE ID = " + idParam;
+    PgResult result = m_writer->exec(sql, params);
+    if (result.affected() == 0)
         throw notFound(notFoundText(table, id));
+    if (before)
+        *before = rowBefore(result, 0, table, columns);
 }
 
-void PgStore::deleteRow(const TableInfo& table, TID id) {
-    if (m_writer
-            ->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id))
-            .affected() == 0)
+void PgStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table) : std::vector<std::size_t>{};
+    PgResult deleted =
+        m_writer->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1" +
+                           (before ? " RETURNING " + beforeList(table, columns) : std::string()),
+                       PgParams().add(id));
+    if (deleted.affected() == 0)
         throw notFound(notFoundText(table, id));
+    if (before)
+        *before = rowBefore(deleted, 0, table, columns);
     if (table.name == "Users") {
         m_writer->exec("DELETE FROM _credentials WHERE UserID = $1", PgParams().add(id));
         // Every instance asks the database for a session, so this ends it everywhere.
@@ -517,46 +574,46 @@ void PgStore::requireAnAdminLeft() {
                        "the last user with the role Admin cannot be deleted or given another role");
 }
 
-TID PgStore::add(const TableInfo& table, const FieldValues& values) {
+void PgStore::storeJournalOf(JournalBuffer& journal) {
+    if (journal.empty())
+        return;
+    storePgJournal(*m_writer, journal.entries());
+    journal.clear();
+}
+
+// A single write is an operation of its own, journalled as a batch's are, in its own
+// transaction; its refusals keep the single write's wording.
+TID PgStore::applySingle(const BatchOp& op, const WriteAuthor& author) {
     std::lock_guard lock(m_writeMutex);
     try {
         PgTransaction transaction(*m_writer);
-        TID id = insertRow(table, values);
+        const bool checksAdmins = op.table->name == "Users" && op.kind != BatchOp::Kind::Add;
+        if (checksAdmins)
+            lockUsers();
+        JournalBuffer journal(author);
+        std::vector<TID> ids;
+        applyOp(op, ids, journalKept() ? &journal : nullptr);
+        if (checksAdmins)
+            requireAnAdminLeft();
+        storeJournalOf(journal);
         transaction.commit();
-        return id;
+        return ids.empty() ? op.id : ids.front();
     } catch (const PgError& error) {
         throwWriteError(error, 0);
     }
 }
 
-void PgStore::update(const TableInfo& table, TID id, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        if (table.name == "Users")
-            lockUsers();
-        updateRow(table, id, values);
-        if (table.name == "Users")
-            requireAnAdminLeft();
-        transaction.commit();
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
+TID PgStore::add(const TableInfo& table, const FieldValues& values, const WriteAuthor& author) {
+    return applySingle({BatchOp::Kind::Add, &table, 0, values, {}, {}}, author);
 }
 
-void PgStore::remove(const TableInfo& table, TID id) {
-    std::lock_guard lock(m_writeMutex);
-    try {
-        PgTransaction transaction(*m_writer);
-        if (table.name == "Users")
-            lockUsers();
-        deleteRow(table, id);
-        if (table.name == "Users")
-            requireAnAdminLeft();
-        transaction.commit();
-    } catch (const PgError& error) {
-        throwWriteError(error, 0);
-    }
+void PgStore::update(const TableInfo& table, TID id, const FieldValues& values,
+                     const WriteAuthor& author) {
+    applySingle({BatchOp::Kind::Update, &table, id, values, {}, {}}, author);
+}
+
+void PgStore::remove(const TableInfo& table, TID id, const WriteAuthor& author) {
+    applySingle({BatchOp::Kind::Delete, &table, id, {}, {}, {}}, author);
 }
 
 void PgStore::checkExpected(const TableInfo& table, TID id, const FieldValues& expect) {
@@ -593,41 +650,52 @@ void PgStore::checkExpected(const TableInfo& table, TID id, const FieldValues& e
                                 " was changed since it was read: " + changed);
 }
 
-void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+void PgStore::applyOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal) {
     if (!op.refs.empty())
-        return applyReferringOp(op, ids);
+        return applyReferringOp(op, ids, journal);
     if (!op.expect.empty())
         checkExpected(*op.table, op.id, op.expect);
+    RowBefore before;
     switch (op.kind) {
     case BatchOp::Kind::Add:
         ids.push_back(insertRow(*op.table, op.values));
+        if (journal)
+            journal->added(*op.table, ids.back(), op.values);
         break;
     case BatchOp::Kind::Update:
-        updateRow(*op.table, op.id, op.values);
+        updateRow(*op.table, op.id, op.values, journal ? &before : nullptr);
+        if (journal)
+            journal->updated(*op.table, op.id, before, op.values);
         break;
     case BatchOp::Kind::Delete:
-        deleteRow(*op.table, op.id);
+        deleteRow(*op.table, op.id, journal ? &before : nullptr);
+        if (journal)
+            journal->deleted(*op.table, op.id, before);
         break;
     }
 }
 
-void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    applyOp(withRefsResolved(op, ids), ids);
+void PgStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal) {
+    applyOp(withRefsResolved(op, ids), ids, journal);
 }
 
-std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+std::vector<TID> PgStore::applyBatch(const std::vector<BatchOp>& ops, const WriteAuthor& author,
+                                     std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
-    return applyChunks(ops, chunk, nullptr);
+    return applyChunks(ops, chunk, nullptr, author);
 }
 
 std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                      const BatchKey* key) {
+                                      const BatchKey* key, const WriteAuthor& author) {
     chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
     const std::int64_t startedOn = batch_ledger::now();
+    JournalBuffer journal(author);
+    JournalBuffer* kept = journalKept() ? &journal : nullptr;
     while (applied < ops.size()) {
         const std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
+        journal.clear(); // a failed transaction's entries go with it
         try {
             PgTransaction transaction(*m_writer);
             const bool touchesUsers =
@@ -638,7 +706,7 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
                 lockUsers();
             for (std::size_t i = applied; i < end; ++i) {
                 try {
-                    applyOp(ops[i], ids);
+                    applyOp(ops[i], ids, kept);
                 } catch (const ApiError& error) {
                     throw ApiError(error.status(),
                                    "operation " + std::to_string(i + 1) + ": " + error.what());
@@ -646,6 +714,7 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
             }
             if (touchesUsers)
                 requireAnAdminLeft();
+            storeJournalOf(journal);
             if (key) {
                 BatchOutcome sofar;
                 sofar.applied = static_cast<std::int64_t>(end);
@@ -667,7 +736,7 @@ std::vector<TID> PgStore::applyChunks(const std::vector<BatchOp>& ops, std::size
 }
 
 BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                      const BatchKey& key) {
+                                      const BatchKey& key, const WriteAuthor& author) {
     std::lock_guard lock(m_writeMutex);
     // Held while the batch is applied: the same batch sent to another instance waits here and
     // then finds the outcome, and batchOutcome() on any instance sees it running.
@@ -682,7 +751,7 @@ BatchOutcome PgStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size
     try {
         pg_batch_ledger::forgetOlderThan(
             *m_writer, batch_ledger::now() - std::chrono::seconds(kBatchOutcomeLifetime).count());
-        outcome.ids = applyChunks(ops, chunk, &key);
+        outcome.ids = applyChunks(ops, chunk, &key, author);
         outcome.state = BatchOutcome::State::Applied;
         outcome.applied = static_cast<std::int64_t>(ops.size());
         return outcome;
@@ -748,21 +817,68 @@ std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
     return sites;
 }
 
-void PgStore::deleteNode(TID nodeId) {
+void PgStore::deleteNode(TID nodeId, const WriteAuthor& author) {
     if (nodeId < 1)
         return;
+    const TableInfo& ports = *findTable("Port");
+    const TableInfo& nodes = *findTable("Node");
+    const bool kept = journalKept();
+    const FarEndClearing clearing(author);
+    const std::vector<std::size_t> clearedColumns = journalColumns(ports, &clearing.values);
+    const std::vector<std::size_t> portColumns = journalColumns(ports);
+    const std::vector<std::size_t> nodeColumns = journalColumns(nodes);
     std::lock_guard lock(m_writeMutex);
     try {
         PgTransaction transaction(*m_writer);
-        m_writer->exec(
-            "UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-            "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
-            PgParams().add(nodeId));
-        m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
-        m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
+        JournalBuffer journal(author);
+        // Each statement answers the rows as they were before it, for the journal.
+        PgResult farEnds = m_writer->exec(
+            "UPDATE Port SET PatchedToID = 0, TrafficID = 0, EditedBy = $2, EditedOn = $3 FROM (" +
+                beforeSelect(ports, clearedColumns) + " WHERE " + farEndsOfNode("$1") +
+                " FOR UPDATE) AS was WHERE Port.ID = was.ID RETURNING was.*",
+            PgParams().add(nodeId).add(clearing.editedBy()).add(clearing.editedOn()));
+        PgResult portRows = m_writer->exec("DELETE FROM Port WHERE NodeID = $1 RETURNING " +
+                                               beforeList(ports, portColumns),
+                                           PgParams().add(nodeId));
+        PgResult node = m_writer->exec("DELETE FROM Node WHERE ID = $1 RETURNING " +
+                                           beforeList(nodes, nodeColumns),
+                                       PgParams().add(nodeId));
+        if (kept) {
+            for (int r = 0; r < farEnds.rows(); ++r)
+                journal.updated(ports, farEnds.integer(r, 0),
+                                rowBefore(farEnds, r, ports, clearedColumns), clearing.values);
+            for (int r = 0; r < portRows.rows(); ++r)
+                journal.deleted(ports, portRows.integer(r, 0),
+                                rowBefore(portRows, r, ports, portColumns));
+            for (int r = 0; r < node.rows(); ++r)
+                journal.deleted(nodes, node.integer(r, 0), rowBefore(node, r, nodes, nodeColumns));
+            storeJournalOf(journal);
+        }
         transaction.commit();
     } catch (const PgError& error) {
         throwWriteError(error, 0);
+    }
+}
+
+ChangesPage PgStore::changes(const ChangesQuery& query, const QueryCaller& caller) {
+    auto own = m_own->acquire();
+    return readPgChanges(*own, query, caller);
+}
+
+std::vector<JournalRow> PgStore::history(const HistoryQuery& query) {
+    auto own = m_own->acquire();
+    return readPgHistory(*own, query);
+}
+
+std::int64_t PgStore::pruneJournal(TTimeLog olderThan) {
+    auto own = m_own->acquire();
+    std::int64_t pruned = 0;
+    for (;;) {
+        // A part at a time, each its own transaction, so that no write waits long for it.
+        const std::int64_t part = prunePgJournalPart(*own, olderThan, kJournalPrunePart);
+        pruned += part;
+        if (part < kJournalPrunePart)
+            return pruned;
     }
 }
 
@@ -791,11 +907,24 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
 
     auto own = m_own->acquire();
     try {
-        PgResult counted =
-            own->exec("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = $1 WHERE ID = $2",
-                      PgParams().add(nowTimeLog()).add(matched));
-        if (counted.affected() == 0)
+        PgTransaction transaction(*own);
+        // Locked first, so that two instances' logins of one user count one after the other.
+        if (own->exec("SELECT 1 FROM Users WHERE ID = $1 FOR UPDATE", PgParams().add(matched))
+                .rows() == 0)
             return std::nullopt; // deleted meanwhile
+        const std::optional<TOrmUsers> record = readUserOn(*own, matched);
+        const LoginStamp stamp(*record);
+        PgParams params;
+        for (const FieldValue& value : stamp.values)
+            params.add(value.value);
+        own->exec("UPDATE Users SET LoginCount = $1, EditedOn = $2 WHERE ID = $3",
+                  params.add(matched));
+        if (journalKept()) {
+            JournalBuffer journal(WriteAuthor{matched, record->UName, {}});
+            journal.updated(NewUser::table(), matched, stamp.before, stamp.values);
+            storePgJournal(*own, journal.entries());
+        }
+        transaction.commit();
     } catch (const PgError& error) {
         // The count is bookkeeping: it must not keep a user with the right password out.
         std::fprintf(stderr, "tessary-server: the login of user %lld was not counted: %s\n",
@@ -824,13 +953,14 @@ TID PgStore::addUser(std::string_view name, std::string_view role, std::string_v
     lockUsers();
     if (m_writer->exec("SELECT 1 FROM Users WHERE UName = $1", PgParams().add(name)).rows() > 0)
         throw std::runtime_error("a user named " + std::string(name) + " exists already");
-    const TTimeLog now = nowTimeLog();
-    const TID id = m_writer
-                       ->exec("INSERT INTO Users (UName, UFullName, URole, CreatedOn, EditedOn) "
-                              "VALUES ($1, $2, $3, $4, $5) RETURNING ID",
-                              PgParams().add(name).add(fullName).add(role).add(now).add(now))
-                       .integer(0, 0);
+    const NewUser user(name, role, fullName);
+    const TID id = insertRow(user.table(), user.values);
     storeCredentials(id, passwordDigest);
+    if (journalKept()) {
+        JournalBuffer journal(WriteAuthor::server());
+        journal.added(user.table(), id, user.values);
+        storeJournalOf(journal);
+    }
     transaction.commit();
     return id;
 }
@@ -900,5 +1030,9 @@ void PgStore::seed(const SeedData& data) {
     copySeedRows(*m_writer, data.traffic);
     copySeedRows(*m_writer, data.nodes);
     copySeedRows(*m_writer, data.ports);
+    if (journalKept()) {
+        JournalBuffer journal = seedJournal(data);
+        storeJournalOf(journal);
+    }
     transaction.commit();
 }

@@ -27,19 +27,23 @@ public:
                                         const QueryCaller& caller) override;
     std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
 
-    TID add(const TableInfo& table, const FieldValues& values) override;
-    void update(const TableInfo& table, TID id, const FieldValues& values) override;
-    void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+    TID add(const TableInfo& table, const FieldValues& values, const WriteAuthor& author) override;
+    void update(const TableInfo& table, TID id, const FieldValues& values,
+                const WriteAuthor& author) override;
+    void remove(const TableInfo& table, TID id, const WriteAuthor& author) override;
+    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, const WriteAuthor& author,
                                 std::size_t chunk = 10'000) override;
     BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey& key) override;
+                                 const BatchKey& key, const WriteAuthor& author) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
     std::vector<SiteChoice> listSites(bool hasNodes) override;
     std::vector<std::string> listNodeTypes() override;
-    void deleteNode(TID nodeId) override;
+    void deleteNode(TID nodeId, const WriteAuthor& author) override;
+    ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) override;
+    std::vector<JournalRow> history(const HistoryQuery& query) override;
+    std::int64_t pruneJournal(TTimeLog olderThan) override;
 
     std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) override;
     std::optional<TOrmUsers> user(TID id) override;
@@ -70,12 +74,19 @@ private:
 
     void requireWrittenValues(const TableInfo& table, const FieldValues& values);
     TID insertRow(const TableInfo& table, const FieldValues& values);
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values);
-    void deleteRow(const TableInfo& table, TID id);
+    /// With `before`, answers what the row held before the write (in the same statement),
+    /// for the journal.
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values, RowBefore* before);
+    void deleteRow(const TableInfo& table, TID id, RowBefore* before);
+    /// Stores the journal's entries in the open transaction and forgets them.
+    void storeJournalOf(JournalBuffer& journal);
+    /// A single add, update or delete in a transaction of its own; returns the row's ID.
+    TID applySingle(const BatchOp& op, const WriteAuthor& author);
     std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey* key);
-    void applyOp(const BatchOp& op, std::vector<TID>& ids);
-    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
+                                 const BatchKey* key, const WriteAuthor& author);
+    /// Applies one operation; with a journal, records the entry of its write there.
+    void applyOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal);
+    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal);
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
     void lockUsers();
     void requireAnAdminLeft();

@@ -4,6 +4,7 @@
 #include "server/client_params.h"
 #include "server/record_rules.h"
 #include "server/schema_migrations.h"
+#include "server/sqlite_journal.h"
 #include "server/table_query.h"
 
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace {
 
 void configureWriter(sqlite3* db) {
     sqlite3_busy_timeout(db, 10000);
-    execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
+    execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF; "
+                "PRAGMA cache_size = -65536");
 }
 
 // Files created while it lives get no group or other rights. The umask is the process's, so
@@ -257,8 +259,70 @@ Statement& RecordStore::existsCheck(const TableInfo& table) {
     });
 }
 
-void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+namespace {
+
+// The row's site and the values from column 2 of a beforeSelect() row on.
+RowBefore rowBefore(const Statement& statement, const TableInfo& table,
+                    const std::vector<std::size_t>& columns) {
+    RowBefore before;
+    before.siteId = statement.columnInt(1);
+    before.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        before.values.push_back(
+            columnValue(statement, static_cast<int>(i + 2), table.columns[columns[i]].kind));
+    return before;
+}
+
+} // namespace
+
+bool RecordStore::readBefore(const TableInfo& table, TID id,
+                             const std::vector<std::size_t>& columns, RowBefore& before) {
+    // A batch reads many rows alike: the last statement serves the next of the same fields.
+    ColumnsMemo& memo = m_lastBefore;
+    if (!memo.statement || memo.table != &table || memo.generation != m_statementsGeneration ||
+        memo.columns != columns) {
+        memo.statement = &cached(beforeSelect(table, columns) + " WHERE ID = ?");
+        memo.table = &table;
+        memo.columns = columns;
+        memo.generation = m_statementsGeneration;
+    }
+    Statement& statement = *memo.statement;
+    statement.reset();
+    statement.bindInt(1, id);
+    const bool found = statement.step();
+    if (found)
+        before = rowBefore(statement, table, columns);
+    statement.reset();
+    return found;
+}
+
+std::vector<std::pair<TID, RowBefore>>
+RecordStore::readRowsBefore(const TableInfo& table, const std::vector<std::size_t>& columns,
+                            const std::string& where, TID param) {
+    Statement& statement = cached(beforeSelect(table, columns) + " WHERE " + where);
+    statement.bindInt(1, param);
+    std::vector<std::pair<TID, RowBefore>> rows;
+    while (statement.step())
+        rows.emplace_back(statement.columnInt(0), rowBefore(statement, table, columns));
+    statement.reset();
+    return rows;
+}
+
+void RecordStore::storeJournalOf(JournalBuffer& journal) {
+    if (journal.empty())
+        return;
+    // Once a transaction: the texts are made and looked up only then.
+    Statement& many = cached(journalInsertSql(kJournalInsertRows));
+    Statement& one = cached(journalInsertSql(1));
+    storeJournal(many, one, journal.entries());
+    journal.clear();
+}
+
+void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                            RowBefore* before) {
     requireWrittenValues(table, values);
+    if (before && !readBefore(table, id, journalColumns(table, &values), *before))
+        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     std::vector<std::size_t>& columns = m_updateColumns;
     columns.clear();
     for (const auto& value : values) {
@@ -275,7 +339,7 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
             throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
         return;
     }
-    UpdateMemo& memo = m_lastUpdate;
+    ColumnsMemo& memo = m_lastUpdate;
     Statement* statement = nullptr;
     if (memo.statement && memo.table == &table && memo.generation == m_statementsGeneration &&
         memo.columns == columns) {
@@ -308,7 +372,9 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
 }
 
-void RecordStore::deleteRow(const TableInfo& table, TID id) {
+void RecordStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
+    if (before && !readBefore(table, id, journalColumns(table), *before))
+        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     Statement& statement = cachedPerTable(m_deletes, table, [&] {
         return "DELETE FROM " + std::string(table.name) + " WHERE ID = ?";
     });
@@ -323,30 +389,32 @@ void RecordStore::deleteRow(const TableInfo& table, TID id) {
     }
 }
 
-TID RecordStore::add(const TableInfo& table, const FieldValues& values) {
+// A single write is an operation of its own, journalled as a batch's are, in its own
+// transaction; its refusals keep the single write's wording.
+TID RecordStore::applySingle(const BatchOp& op, const WriteAuthor& author) {
     std::lock_guard lock(m_writeMutex);
     Transaction transaction(m_writer.get());
-    TID id = insertRow(table, values);
+    JournalBuffer journal(author);
+    std::vector<TID> ids;
+    applyOp(op, ids, journalKept() ? &journal : nullptr);
+    if (op.table->name == "Users" && op.kind != BatchOp::Kind::Add)
+        requireAnAdminLeft();
+    storeJournalOf(journal);
     transaction.commit();
-    return id;
+    return ids.empty() ? op.id : ids.front();
 }
 
-void RecordStore::update(const TableInfo& table, TID id, const FieldValues& values) {
-    std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    updateRow(table, id, values);
-    if (table.name == "Users")
-        requireAnAdminLeft();
-    transaction.commit();
+TID RecordStore::add(const TableInfo& table, const FieldValues& values, const WriteAuthor& author) {
+    return applySingle({BatchOp::Kind::Add, &table, 0, values, {}, {}}, author);
 }
 
-void RecordStore::remove(const TableInfo& table, TID id) {
-    std::lock_guard lock(m_writeMutex);
-    Transaction transaction(m_writer.get());
-    deleteRow(table, id);
-    if (table.name == "Users")
-        requireAnAdminLeft();
-    transaction.commit();
+void RecordStore::update(const TableInfo& table, TID id, const FieldValues& values,
+                         const WriteAuthor& author) {
+    applySingle({BatchOp::Kind::Update, &table, id, values, {}, {}}, author);
+}
+
+void RecordStore::remove(const TableInfo& table, TID id, const WriteAuthor& author) {
+    applySingle({BatchOp::Kind::Delete, &table, id, {}, {}, {}}, author);
 }
 
 void RecordStore::requireAnAdminLeft() {
@@ -396,47 +464,59 @@ void RecordStore::checkExpected(const TableInfo& table, TID id, const FieldValue
                                 " was changed since it was read: " + changed);
 }
 
-void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids) {
+void RecordStore::applyOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal) {
     if (!op.refs.empty())
-        return applyReferringOp(op, ids);
+        return applyReferringOp(op, ids, journal);
     if (!op.expect.empty())
         checkExpected(*op.table, op.id, op.expect);
+    RowBefore before;
     switch (op.kind) {
     case BatchOp::Kind::Add:
         ids.push_back(insertRow(*op.table, op.values));
+        if (journal)
+            journal->added(*op.table, ids.back(), op.values);
         break;
     case BatchOp::Kind::Update:
-        updateRow(*op.table, op.id, op.values);
+        updateRow(*op.table, op.id, op.values, journal ? &before : nullptr);
+        if (journal)
+            journal->updated(*op.table, op.id, before, op.values);
         break;
     case BatchOp::Kind::Delete:
-        deleteRow(*op.table, op.id);
+        deleteRow(*op.table, op.id, journal ? &before : nullptr);
+        if (journal)
+            journal->deleted(*op.table, op.id, before);
         break;
     }
 }
 
-void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids) {
-    applyOp(withRefsResolved(op, ids), ids);
+void RecordStore::applyReferringOp(const BatchOp& op, std::vector<TID>& ids,
+                                   JournalBuffer* journal) {
+    applyOp(withRefsResolved(op, ids), ids, journal);
 }
 
-std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, std::size_t chunk) {
+std::vector<TID> RecordStore::applyBatch(const std::vector<BatchOp>& ops, const WriteAuthor& author,
+                                         std::size_t chunk) {
     std::lock_guard lock(m_writeMutex);
-    return applyChunks(ops, chunk, nullptr);
+    return applyChunks(ops, chunk, nullptr, author);
 }
 
 std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                          const BatchKey* key) {
+                                          const BatchKey* key, const WriteAuthor& author) {
     chunk = batchChunkSize(ops, chunk);
     std::vector<TID> ids;
     std::size_t applied = 0;
     const std::int64_t startedOn = batch_ledger::now();
+    JournalBuffer journal(author);
+    JournalBuffer* kept = journalKept() ? &journal : nullptr;
     while (applied < ops.size()) {
         std::size_t end = std::min(ops.size(), applied + std::max<std::size_t>(chunk, 1));
+        journal.clear(); // a failed transaction's entries go with it
         try {
             Transaction transaction(m_writer.get());
             bool touchedUsers = false;
             for (std::size_t i = applied; i < end; ++i) {
                 try {
-                    applyOp(ops[i], ids);
+                    applyOp(ops[i], ids, kept);
                 } catch (const ApiError& error) {
                     throw ApiError(error.status(),
                                    "operation " + std::to_string(i + 1) + ": " + error.what());
@@ -445,6 +525,7 @@ std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::
             }
             if (touchedUsers)
                 requireAnAdminLeft();
+            storeJournalOf(journal);
             if (key) {
                 BatchOutcome sofar;
                 sofar.applied = static_cast<std::int64_t>(end);
@@ -467,7 +548,7 @@ std::vector<TID> RecordStore::applyChunks(const std::vector<BatchOp>& ops, std::
 }
 
 BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                          const BatchKey& key) {
+                                          const BatchKey& key, const WriteAuthor& author) {
     std::lock_guard lock(m_writeMutex);
     if (std::optional<BatchOutcome> recorded = batch_ledger::find(m_writer.get(), key)) {
         // No batch runs while the write mutex is held: one recorded as running was cut off
@@ -494,7 +575,7 @@ BatchOutcome RecordStore::applyNamedBatch(const std::vector<BatchOp>& ops, std::
         batch_ledger::forgetOlderThan(m_writer.get(),
                                       batch_ledger::now() -
                                           std::chrono::seconds(kBatchOutcomeLifetime).count());
-        outcome.ids = applyChunks(ops, chunk, &key);
+        outcome.ids = applyChunks(ops, chunk, &key, author);
         outcome.state = BatchOutcome::State::Applied;
         outcome.applied = static_cast<std::int64_t>(ops.size());
         return outcome;

@@ -37,19 +37,23 @@ public:
                                         const QueryCaller& caller) override;
     std::unique_ptr<RowSetSource> select(std::string_view sql, const QueryCaller& caller) override;
 
-    TID add(const TableInfo& table, const FieldValues& values) override;
-    void update(const TableInfo& table, TID id, const FieldValues& values) override;
-    void remove(const TableInfo& table, TID id) override;
-    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+    TID add(const TableInfo& table, const FieldValues& values, const WriteAuthor& author) override;
+    void update(const TableInfo& table, TID id, const FieldValues& values,
+                const WriteAuthor& author) override;
+    void remove(const TableInfo& table, TID id, const WriteAuthor& author) override;
+    std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, const WriteAuthor& author,
                                 std::size_t chunk = 10'000) override;
     BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey& key) override;
+                                 const BatchKey& key, const WriteAuthor& author) override;
     std::optional<BatchOutcome> batchOutcome(const BatchKey& key) override;
 
     std::vector<std::string> listStacs() override;
     std::vector<SiteChoice> listSites(bool hasNodes) override;
     std::vector<std::string> listNodeTypes() override;
-    void deleteNode(TID nodeId) override;
+    void deleteNode(TID nodeId, const WriteAuthor& author) override;
+    ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) override;
+    std::vector<JournalRow> history(const HistoryQuery& query) override;
+    std::int64_t pruneJournal(TTimeLog olderThan) override;
 
     std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) override;
     std::optional<TOrmUsers> user(TID id) override;
@@ -79,17 +83,31 @@ private:
     /// names no record.
     void requireWrittenValues(const TableInfo& table, const FieldValues& values);
     TID insertRow(const TableInfo& table, const FieldValues& values);
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values);
-    void deleteRow(const TableInfo& table, TID id);
-    void applyOp(const BatchOp& op, std::vector<TID>& ids);
+    /// With `before`, reads what the row held in the write's transaction first, for the
+    /// journal.
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values, RowBefore* before);
+    void deleteRow(const TableInfo& table, TID id, RowBefore* before);
+    /// The row's beforeSelect() values; false when there is no such row.
+    bool readBefore(const TableInfo& table, TID id, const std::vector<std::size_t>& columns,
+                    RowBefore& before);
+    /// The beforeSelect() rows WHERE `where`, its one parameter bound to `param`.
+    std::vector<std::pair<TID, RowBefore>> readRowsBefore(const TableInfo& table,
+                                                          const std::vector<std::size_t>& columns,
+                                                          const std::string& where, TID param);
+    /// Stores the journal's entries in the open transaction and forgets them.
+    void storeJournalOf(JournalBuffer& journal);
+    /// A single add, update or delete in a transaction of its own; returns the row's ID.
+    TID applySingle(const BatchOp& op, const WriteAuthor& author);
+    /// Applies one operation; with a journal, records the entry of its write there.
+    void applyOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal);
     /// applyBatch's work, under the write mutex; with a key, each transaction also records
     /// the batch's outcome so far.
     std::vector<TID> applyChunks(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                 const BatchKey* key);
+                                 const BatchKey* key, const WriteAuthor& author);
     /// Throws ApiError 409 when the transaction's writes left no user with the role Admin.
     void requireAnAdminLeft();
     void checkExpected(const TableInfo& table, TID id, const FieldValues& expect);
-    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids);
+    void applyReferringOp(const BatchOp& op, std::vector<TID>& ids, JournalBuffer* journal);
     std::unique_ptr<RowSetSource> runClientText(std::string_view sql,
                                                 const std::vector<SqlValue>& params,
                                                 const std::vector<SqlValue>& inlineValues,
@@ -103,14 +121,16 @@ private:
     std::mutex m_writeMutex;
     std::map<std::string, Statement, std::less<>> m_statements;
     std::uint64_t m_statementsGeneration = 0; // counts clears of m_statements
-    // The statement of the last update, for the next one of the same table and fields:
-    // a batch updates many rows alike.
-    struct UpdateMemo {
+    // The statement of the last update, and of the last read of a row before its write, for
+    // the next one of the same table and fields: a batch writes many rows alike.
+    struct ColumnsMemo {
         const TableInfo* table = nullptr;
         std::vector<std::size_t> columns;
         Statement* statement = nullptr;
         std::uint64_t generation = 0;
-    } m_lastUpdate;
+    };
+    ColumnsMemo m_lastUpdate;
+    ColumnsMemo m_lastBefore;
     std::vector<std::size_t> m_updateColumns; // updateRow's scratch
     // Each table's INSERT, existence check and DELETE, by the table's place among the record
     // tables.

@@ -2,6 +2,7 @@
 
 #include "server/http_api.h"
 #include "server/http_server.h"
+#include "server/journal_pruner.h"
 #include "server/reader_pool.h"
 #include "server/sessions.h"
 #include "server/storage.h"
@@ -86,6 +87,8 @@ int runServe(const ServeOptions& options) {
         store.setReaderWait(options.readerWait);
         store.limits().maxBytes = options.maxAnswerBytes;
         auto sessions = store.makeSessions();
+        // Never inside a write's transaction: its own thread, its own transactions.
+        JournalPruner pruner(store, options.journalDays);
         HttpApi api(store, *sessions);
         HttpRoutes routes;
         api.install(routes);

@@ -3,6 +3,8 @@
 #include "model/records.h"
 #include "model/schema.h"
 #include "server/batch_ledger.h"
+#include "server/journal.h"
+#include "server/journal_read.h"
 #include "server/query_caller.h"
 #include "server/row_set_writer.h"
 #include "server/sql_value.h"
@@ -74,24 +76,29 @@ public:
     virtual std::unique_ptr<RowSetSource> select(std::string_view sql,
                                                  const QueryCaller& caller) = 0;
 
+    // Every write of a record appends its journal entries, naming `author`, in the write's
+    // own transaction: a write that is rolled back leaves none.
+
     /// Adds a row; missing fields get their defaults. Returns the new ID.
-    virtual TID add(const TableInfo& table, const FieldValues& values) = 0;
+    virtual TID add(const TableInfo& table, const FieldValues& values,
+                    const WriteAuthor& author) = 0;
     /// Overwrites the given fields; ApiError 404 when there is no such row.
-    virtual void update(const TableInfo& table, TID id, const FieldValues& values) = 0;
+    virtual void update(const TableInfo& table, TID id, const FieldValues& values,
+                        const WriteAuthor& author) = 0;
     /// Deletes a row; ApiError 404 when there is no such row.
-    virtual void remove(const TableInfo& table, TID id) = 0;
+    virtual void remove(const TableInfo& table, TID id, const WriteAuthor& author) = 0;
     /// Applies the operations in order, in transactions of at most `chunk` operations (0:
     /// all of them in one); a batch whose operations refer to its own adds is applied in one
     /// transaction, so a reference never outlives a rolled-back add. Returns the IDs of the
     /// adds. On failure the failing transaction is rolled back and the ApiError thrown
     /// carries the count of operations committed before it.
-    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops,
+    virtual std::vector<TID> applyBatch(const std::vector<BatchOp>& ops, const WriteAuthor& author,
                                         std::size_t chunk = 10'000) = 0;
     /// As applyBatch, for a batch its client named: the outcome is recorded in the
     /// transactions that apply the operations (and, for a refusal, just after), and a key
     /// recorded before is not applied again: its recorded outcome is returned instead.
     virtual BatchOutcome applyNamedBatch(const std::vector<BatchOp>& ops, std::size_t chunk,
-                                         const BatchKey& key) = 0;
+                                         const BatchKey& key, const WriteAuthor& author) = 0;
     /// The outcome of a named batch: Running while it is being applied, nothing when the key
     /// is unknown (never received, or forgotten after kBatchOutcomeLifetime).
     virtual std::optional<BatchOutcome> batchOutcome(const BatchKey& key) = 0;
@@ -103,10 +110,21 @@ public:
     /// The distinct non-empty node types of IFC and SYS nodes, ascending.
     virtual std::vector<std::string> listNodeTypes() = 0;
     /// Deletes a node and its ports and clears PatchedToID and TrafficID on the ports that
-    /// were patched to them, in one transaction. A missing node is not an error.
-    virtual void deleteNode(TID nodeId) = 0;
+    /// were patched to them (stamping their EditedBy and EditedOn), in one transaction. A
+    /// missing node is not an error.
+    virtual void deleteNode(TID nodeId, const WriteAuthor& author) = 0;
 
-    /// Checks a login; on success counts it (LoginCount, EditedOn) and returns the record.
+    /// The journal's entries past query.since that the caller may see (Users entries only
+    /// for Admins), with the seq bounds of the same moment.
+    virtual ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) = 0;
+    /// A record's journal entries, newest first.
+    virtual std::vector<JournalRow> history(const HistoryQuery& query) = 0;
+    /// Deletes journal entries written before `olderThan` (never the newest one), in
+    /// transactions of their own between the writes; returns how many went.
+    virtual std::int64_t pruneJournal(TTimeLog olderThan) = 0;
+
+    /// Checks a login; on success counts it (LoginCount, EditedOn, journalled as the user's
+    /// own write) and returns the record.
     virtual std::optional<TOrmUsers> login(std::string_view name,
                                            std::string_view passwordDigest) = 0;
     /// The Users row of that ID, if any.

@@ -30,7 +30,7 @@ TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefu
     RecordStore store(files.dbPath(), 1);
     const TableInfo& site = *findTable("Site");
     for (int i = 0; i < 60; ++i)
-        store.add(site, {{1, std::string(100, 'x')}});
+        store.add(site, {{1, std::string(100, 'x')}}, WriteAuthor::server());
     const QueryCaller admin{1, true};
     store.limits().pieceBytes = 500;
     store.limits().maxBytes = 1000;
