@@ -3,7 +3,7 @@
 #include "data/site_data.h"
 #include "edits/port_batch_edits.h"
 #include "model/naming.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"

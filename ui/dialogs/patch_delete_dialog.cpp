@@ -3,7 +3,7 @@
 #include "edits/patch_edits.h"
 #include "edits/port_batch_edits.h"
 #include "model/naming.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
 #include "widgets/qt_text.h"
 
 #include <QHBoxLayout>

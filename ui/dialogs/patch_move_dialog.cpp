@@ -1,8 +1,8 @@
 #include "ui/dialogs/patch_move_dialog.h"
 
 #include "edits/patch_edits.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/patch_port_grid.h"
-#include "ui/dialogs/plan_dialog_send.h"
 #include "widgets/qt_text.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/patch_swap_dialog.h"
 
 #include "edits/patch_edits.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edits/system_edits.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
 
 class QComboBox;
 class QLineEdit;

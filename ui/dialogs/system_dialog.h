@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
 
 class QGroupBox;
 class QLineEdit;

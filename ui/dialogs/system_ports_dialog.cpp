@@ -2,8 +2,8 @@
 
 #include "data/site_data.h"
 #include "edits/plan_sender.h"
-#include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/layout_side_controls.h"
+#include "ui/dialogs/record_fields.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"

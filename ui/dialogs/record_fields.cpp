@@ -1,4 +1,4 @@
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
 
 #include "data/site_data.h"
 #include "widgets/modal_result.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
 
 #include "edits/plan_sender.h"
 #include "widgets/busy_cursor.h"
