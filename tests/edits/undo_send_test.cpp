@@ -138,7 +138,8 @@ TEST_F(UndoSendTest, CableDelete_UndoBringsBackTheCableItsPortsAndTheFarEndsPatc
                 farEnds.push_back(far->ID);
         }
     ASSERT_FALSE(farEnds.empty());
-    const TPlanOutcome deleted = sendAndReload(PlanNodeDelete(*cache, cable, userName));
+    const TPlanOutcome deleted = SendNodeDelete(*connection.Client(), cable, userName);
+    cache->Reload();
     ASSERT_TRUE(deleted.ok) << deleted.error;
     ASSERT_EQ(cache->NodeByID(cable.ID), nullptr);
     for (TID id : farEnds)

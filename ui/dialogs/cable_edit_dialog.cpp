@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "ui/dialogs/cable_info_fields.h"
 #include "ui/dialogs/layout_side_controls.h"
@@ -82,12 +83,19 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
 
 void TCableEditDelete::btn_OkClick() {
     TRestClient* client = m_siteData.Client();
-    INodeService* nodeService = m_siteData.NodeService();
     TPlanOutcome outcome;
     if (m_mode == Mode::Delete) {
-        if (nodeService) {
+        // One journalled batch, so that Edit -> Undo can bring the cable back.
+        if (client) {
             const BusyCursor busy;
-            outcome = DeleteNodeWithPorts(*nodeService, m_cable.ID);
+            outcome = SendNodeDelete(*client, m_cable, editContextOf(m_siteData).userName);
+        }
+        if (outcome.stale()) {
+            // A port was patched or unpatched since the load: nothing was deleted, and the
+            // reload shows what the server holds.
+            ShowMessage(QStringLiteral("Error deleting record: ") + toQString(kCableChanged), this);
+            done(mrOk);
+            return;
         }
         if (!outcome.ok) {
             ShowMessage(QStringLiteral("Error deleting record"), this);

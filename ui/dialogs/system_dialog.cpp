@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "edits/system_edits.h"
 #include "ui/dialogs/layout_side_controls.h"
@@ -88,7 +89,6 @@ void TSYSNodeAddEditDelete::btn_OkClick() {
         return;
     }
     TRestClient* client = m_siteData.Client();
-    INodeService* nodeService = m_siteData.NodeService();
     const TEditContext context = editContextOf(m_siteData);
     TPlanOutcome outcome;
     const char* failure = "";
@@ -107,8 +107,9 @@ void TSYSNodeAddEditDelete::btn_OkClick() {
             break;
         case Mode::Delete:
             failure = "Error deleting system";
-            if (nodeService)
-                outcome = DeleteNodeWithPorts(*nodeService, m_system.ID);
+            // One journalled batch, so that Edit -> Undo can bring the system back.
+            if (client)
+                outcome = SendNodeDelete(*client, m_system, context.userName);
             break;
         }
     }
