@@ -1,12 +1,10 @@
 #include "ui/dialogs/record_dialog.h"
 
-#include "edits/plan_sender.h"
-#include "widgets/busy_cursor.h"
-#include "widgets/message_box.h"
+#include "ui/dialogs/dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,23 +23,14 @@ QPlainTextEdit* TRecordDialog::notesField(QLabel*& label) {
 }
 
 void TRecordDialog::layOut(QGridLayout* fields) {
-    btn_OK = new QPushButton(this);
-    btn_OK->setObjectName(QStringLiteral("btn_OK"));
-    btn_OK->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    connect(btn_OK, &QPushButton::clicked, this, &TRecordDialog::btn_OKClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &TRecordDialog::reject);
-
     fields->setColumnMinimumWidth(1, 320);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(btn_OK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btn_Cancel, QDialogButtonBox::RejectRole);
-
     auto* top = new QVBoxLayout(this);
     top->addLayout(fields);
-    top->addWidget(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    // The OK button's text comes with the mode (showMode).
+    const TDialogButtons buttons = addDialogButtons(this, top, {.okName = "btn_OK"});
+    btn_OK = buttons.ok;
+    btn_Cancel = buttons.cancel;
+    connect(btn_OK, &QPushButton::clicked, this, &TRecordDialog::btn_OKClick);
 }
 
 void TRecordDialog::showMode(const QString& noun, TID id) {
@@ -66,37 +55,33 @@ void TRecordDialog::enableFields(std::initializer_list<QWidget*> fields) {
         field->setEnabled(editable());
 }
 
+namespace {
+
+QString failureText(TRecordEdit mode) {
+    switch (mode) {
+    case TRecordEdit::Add:
+        return QStringLiteral("Error adding record");
+    case TRecordEdit::Edit:
+        return QStringLiteral("Error updating record");
+    case TRecordEdit::Delete:
+        break;
+    }
+    return QStringLiteral("Error deleting record");
+}
+
+} // namespace
+
 void TRecordDialog::btn_OKClick() {
     const TEditPlan plan = makePlan();
-    if (plan.isRefused()) {
-        ShowMessage(toQString(plan.refusal()), this);
-        if (QWidget* field = refusedField(plan.refusal()))
-            field->setFocus();
-        return;
-    }
-    TPlanOutcome outcome;
-    {
-        const BusyCursor busy;
-        outcome = SendPlan(m_client, plan);
-    }
-    if (!outcome.ok) {
-        // The server's reason is in the client's last error, for the log; the user gets the
-        // mode's message and the dialog stays open with what was typed.
-        switch (m_mode) {
-        case Mode::Add:
-            ShowMessage(QStringLiteral("Error adding record"), this);
-            break;
-        case Mode::Edit:
-            ShowMessage(QStringLiteral("Error updating record"), this);
-            break;
-        case Mode::Delete:
-            ShowMessage(QStringLiteral("Error deleting record"), this);
-            break;
-        }
-        return;
-    }
-    planApplied(plan, outcome.ids.empty() ? TID{0} : outcome.ids.front());
-    done(mrOk);
+    // A failure leaves the dialog open with what was typed.
+    SendDialogPlan(
+        *this, &m_client, plan,
+        {.failure = failureText(m_mode),
+         .onStored =
+             [this, &plan](const std::vector<TID>& ids) {
+                 planApplied(plan, ids.empty() ? TID{0} : ids.front());
+             },
+         .onRefusal = [this](const std::string& refusal) { return refusedField(refusal); }});
 }
 
 void TRecordDialog::reject() {

@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 
 class QGroupBox;
 class QLineEdit;

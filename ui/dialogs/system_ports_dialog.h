@@ -2,6 +2,7 @@
 
 #include "edits/system_edits.h"
 #include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 
 class QComboBox;
 class QLineEdit;
