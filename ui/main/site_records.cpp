@@ -6,6 +6,7 @@
 #include "data/site_data.h"
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
 #include "ui/grid/theme.h"
@@ -58,6 +59,10 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
     m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
     m_undo = new TUndoActions(*m_siteData, this);
     connect(m_undo, &TUndoActions::siteChanged, this, &TSiteRecords::RefreshSite);
+    // Every change a dialog of this window stores becomes the next to undo.
+    SetPlanSentHook([undo = m_undo](const TSentChange& change) {
+        undo->planApplied(change.outcome.batchId, toUtf8String(change.caption));
+    });
     createActions();
     createMenus();
 
@@ -78,6 +83,7 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
 }
 
 TSiteRecords::~TSiteRecords() {
+    SetPlanSentHook({});
     // The layouts are read off the grids while their rows still point into the cache; the
     // views go before the cache, whose records they reference.
     for (RecordView* view : m_views)
