@@ -2,8 +2,8 @@
 // the reader; the rest is the body text. Any refusal must be an ApiError with status 400. A
 // body that reads must give a query within its bounds whose read binds every value it took
 // from the body, none spliced into the text.
-#include "server/api_error.h"
-#include "server/journal_body.h"
+#include "server/api/journal_body.h"
+#include "server/storage/api_error.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "model/digest.h"
-#include "server/api_error.h"
-#include "server/record_store.h"
-#include "server/sessions.h"
-#include "server/sqlite_db.h"
+#include "server/sqlite/record_store.h"
+#include "server/sqlite/sqlite_db.h"
+#include "server/storage/api_error.h"
+#include "server/storage/sessions.h"
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(RecordStoreLimits, AnAnswerPastThePieceBoundIsReadInPiecesAndAWideRowIsRefu
     RecordStore store(files.dbPath(), 1);
     const TableInfo& site = *findTable("Site");
     for (int i = 0; i < 60; ++i)
-        store.add(site, {{1, std::string(100, 'x')}}, WriteAuthor::server());
+        store.add(site, {{1, std::string(100, 'x')}});
     const QueryCaller admin{1, true};
     store.limits().pieceBytes = 500;
     store.limits().maxBytes = 1000;
