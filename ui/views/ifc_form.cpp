@@ -21,7 +21,11 @@
 TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstIFCNodes"), cableGridColumns(),
-              QStringLiteral("vstIFCPorts"), ifcPortGridColumns(siteData)),
+              QStringLiteral("vstIFCPorts"), ifcPortGridColumns(siteData),
+              {.shelf = IFCPortColumn::Shelf,
+               .drawer = IFCPortColumn::Draw,
+               .partnerShelf = IFCPortColumn::EquShelf,
+               .partnerDrawer = IFCPortColumn::EquDraw}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TIFCForm"));
     vstIFCNodes = m_split.nodes();
@@ -37,6 +41,9 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, Q
     StatusBar1->setSizeGripEnabled(false);
     portLayout->addWidget(vstIFCPorts, 1);
     portLayout->addWidget(StatusBar1);
+    m_split.onPortsShown([this] {
+        StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
+    });
 
     m_split.fill(this, portPanel);
 
@@ -182,18 +189,11 @@ void TIFCForm::RememberSelection() {
 }
 
 void TIFCForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
+    if (!m_split.loadSite(m_siteData, enIFC, [](const TSiteData& siteData) {
+            return IfcPortRows(siteData.PortList());
+        }))
         StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
                                                            : QStringLiteral("Ports not loaded"));
-        return;
-    }
-    std::vector<const TOrmNode*> cables;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enIFC)
-            cables.push_back(&node);
-    m_split.load(std::move(cables), IfcPortRows(m_siteData.PortList()));
-    showPortCaptions();
 }
 
 void TIFCForm::StoreLayouts(TConfig& config) {
@@ -201,44 +201,22 @@ void TIFCForm::StoreLayouts(TConfig& config) {
 }
 
 bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showPortCaptions();
-    if (portId > 0 && !vstIFCPorts->selectId(portId)) {
-        // A row shows both sides of a fibre under the OSP side's port: an equipment-side
-        // port is found through its partner, the OSP side with the same number.
-        const TOrmPort* port = m_siteData.PortByID(portId);
-        const TOrmPort* osp = nullptr;
-        if (port && port->PortType == ptIFC_EQU)
-            for (const TOrmPort& candidate : m_siteData.PortList())
-                if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
-                    candidate.PortNo == port->PortNo) {
-                    osp = &candidate;
-                    break;
-                }
-        if (!osp || !vstIFCPorts->selectId(osp->ID))
-            return false;
-    }
-    (portId > 0 ? vstIFCPorts : vstIFCNodes)->setFocus();
-    return true;
+    // A row shows both sides of a fibre under the OSP side's port: an equipment-side port is
+    // found through its partner, the OSP side with the same number.
+    return m_split.showRecord(nodeId, portId, [this](TID id) -> TID {
+        const TOrmPort* port = m_siteData.PortByID(id);
+        if (!port || port->PortType != ptIFC_EQU)
+            return 0;
+        for (const TOrmPort& candidate : m_siteData.PortList())
+            if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
+                candidate.PortNo == port->PortNo)
+                return candidate.ID;
+        return 0;
+    });
 }
 
 void TIFCForm::vstIFCNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showPortCaptions();
-}
-
-void TIFCForm::showPortCaptions() {
-    StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
-    const TOrmPort* first = m_ports->record(0);
-    if (!first)
-        return;
-    m_ports->setColumnTitle(IFCPortColumn::Shelf, toQString(ShelfCaption(*first)));
-    m_ports->setColumnTitle(IFCPortColumn::Draw, toQString(DrawerCaption(*first)));
-    if (const TOrmPort* partner = first->PairPort) {
-        m_ports->setColumnTitle(IFCPortColumn::EquShelf, toQString(ShelfCaption(*partner)));
-        m_ports->setColumnTitle(IFCPortColumn::EquDraw, toQString(DrawerCaption(*partner)));
-    }
 }
 
 QMenu* TIFCForm::vstIFCNodesGetPopupMenu(const QPoint&) {

@@ -71,7 +71,6 @@ public:
 private:
     void createActionTables();
     PortActionTable* createSideTable(IfcSide side);
-    void showPortCaptions();
     void act_RefreshExecute();
 
     TSiteData& m_siteData;

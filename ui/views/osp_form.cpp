@@ -18,7 +18,8 @@
 TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstOSPNodes"), cableGridColumns(),
-              QStringLiteral("vstOSPPorts"), ospFibreGridColumns(siteData)),
+              QStringLiteral("vstOSPPorts"), ospFibreGridColumns(siteData),
+              {.shelf = OSPFibreColumn::Shelf, .drawer = OSPFibreColumn::Draw}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TOSPForm"));
     vstOSPNodes = m_split.nodes();
@@ -169,20 +170,7 @@ void TOSPForm::RememberSelection() {
 }
 
 void TOSPForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
-        return;
-    }
-    std::vector<const TOrmNode*> cables;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enOSP)
-            cables.push_back(&node);
-    std::vector<const TOrmPort*> fibres;
-    for (const TOrmPort& port : m_siteData.PortList())
-        if (port.PortType == ptOSP)
-            fibres.push_back(&port);
-    m_split.load(std::move(cables), std::move(fibres));
-    showShelfCaptions();
+    m_split.loadSite(m_siteData, enOSP, NodePortSplit::portsOfType(ptOSP));
 }
 
 void TOSPForm::StoreLayouts(TConfig& config) {
@@ -190,25 +178,11 @@ void TOSPForm::StoreLayouts(TConfig& config) {
 }
 
 bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showShelfCaptions();
-    if (portId > 0 && !vstOSPPorts->selectId(portId))
-        return false;
-    (portId > 0 ? vstOSPPorts : vstOSPNodes)->setFocus();
-    return true;
+    return m_split.showRecord(nodeId, portId);
 }
 
 void TOSPForm::vstOSPNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showShelfCaptions();
-}
-
-void TOSPForm::showShelfCaptions() {
-    if (const TOrmPort* first = m_ports->record(0)) {
-        m_ports->setColumnTitle(OSPFibreColumn::Shelf, toQString(ShelfCaption(*first)));
-        m_ports->setColumnTitle(OSPFibreColumn::Draw, toQString(DrawerCaption(*first)));
-    }
 }
 
 QMenu* TOSPForm::vstOSPNodesGetPopupMenu(const QPoint&) {

@@ -78,7 +78,6 @@ public:
 
 private:
     void createActionTables();
-    void showShelfCaptions();
     void act_RefreshExecute();
     std::vector<const TOrmPort*> selectedFibres() const;
 

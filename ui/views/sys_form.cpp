@@ -17,7 +17,8 @@
 TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
     : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstSYSNodes"), sysNodeGridColumns(),
-              QStringLiteral("vstSYSPorts"), sysPortGridColumns()),
+              QStringLiteral("vstSYSPorts"), sysPortGridColumns(),
+              {.shelf = SYSPortColumn::Shelf, .drawer = SYSPortColumn::Card}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TSYSForm"));
     vstSYSNodes = m_split.nodes();
@@ -171,20 +172,7 @@ void TSYSForm::RememberSelection() {
 }
 
 void TSYSForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
-        return;
-    }
-    std::vector<const TOrmNode*> systems;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enSYS)
-            systems.push_back(&node);
-    std::vector<const TOrmPort*> ports;
-    for (const TOrmPort& port : m_siteData.PortList())
-        if (port.PortType == ptSYS)
-            ports.push_back(&port);
-    m_split.load(std::move(systems), std::move(ports));
-    showShelfCaptions();
+    m_split.loadSite(m_siteData, enSYS, NodePortSplit::portsOfType(ptSYS));
 }
 
 void TSYSForm::StoreLayouts(TConfig& config) {
@@ -192,25 +180,11 @@ void TSYSForm::StoreLayouts(TConfig& config) {
 }
 
 bool TSYSForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showShelfCaptions();
-    if (portId > 0 && !vstSYSPorts->selectId(portId))
-        return false;
-    (portId > 0 ? vstSYSPorts : vstSYSNodes)->setFocus();
-    return true;
+    return m_split.showRecord(nodeId, portId);
 }
 
 void TSYSForm::vstSYSNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showShelfCaptions();
-}
-
-void TSYSForm::showShelfCaptions() {
-    if (const TOrmPort* first = m_ports->record(0)) {
-        m_ports->setColumnTitle(SYSPortColumn::Shelf, toQString(ShelfCaption(*first)));
-        m_ports->setColumnTitle(SYSPortColumn::Card, toQString(DrawerCaption(*first)));
-    }
 }
 
 const TOrmNode* TSYSForm::SelectedSystem() const {

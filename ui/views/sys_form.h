@@ -52,7 +52,6 @@ public:
 
 private:
     void createActionTables();
-    void showShelfCaptions();
 
     TSiteData& m_siteData;
     ViewDialogs& m_dialogs;
