@@ -26,9 +26,7 @@ SqlValue valueOf(sqlite3_value* value, FieldKind kind) {
 
 } // namespace
 
-RowCapture::RowCapture(sqlite3* db) : m_db(db) {
-    sqlite3_preupdate_hook(db, &RowCapture::caught, this);
-}
+RowCapture::RowCapture(sqlite3* db) : m_db(db) {}
 
 RowCapture::~RowCapture() {
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
@@ -41,9 +39,13 @@ void RowCapture::arm(const TableInfo& table, const std::vector<std::size_t>& col
     m_columns = &columns;
     m_before = &before;
     m_caught = false;
+    // Installed for the one statement: a hook makes SQLite prepare the old values of every
+    // write, the journal's own inserts too.
+    sqlite3_preupdate_hook(m_db, &RowCapture::caught, this);
 }
 
 bool RowCapture::disarm() {
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     m_table = nullptr;
     m_columns = nullptr;
     m_before = nullptr;

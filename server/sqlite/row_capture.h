@@ -13,7 +13,7 @@
 /// without a SELECT of their own.
 class RowCapture {
 public:
-    /// Installs the hook on `db` for the capture's life.
+    /// Catches on `db`, whose pre-update hook it sets while armed.
     explicit RowCapture(sqlite3* db);
     ~RowCapture();
     RowCapture(const RowCapture&) = delete;
