@@ -76,3 +76,23 @@ void RowCapture::caught(void* self, sqlite3* db, int op, const char* database, c
     }
     capture.m_caught = true;
 }
+
+RowCapture::Armed::Armed(RowCapture& capture, const TableInfo& table,
+                         const std::vector<std::size_t>& columns, RowBefore* before)
+    : m_capture(before ? &capture : nullptr) {
+    if (before)
+        capture.arm(table, columns, *before);
+}
+
+RowCapture::Armed::~Armed() {
+    if (m_capture)
+        m_capture->disarm();
+}
+
+bool RowCapture::Armed::caught() {
+    if (!m_capture)
+        return true;
+    const bool caught = m_capture->disarm();
+    m_capture = nullptr;
+    return caught;
+}

@@ -25,6 +25,22 @@ public:
     /// Whether a row was caught since arm().
     bool disarm();
 
+    /// Arms the capture for its own life, when there is a `before` to fill: disarmed however
+    /// the statement ends, a failure included.
+    class Armed {
+    public:
+        Armed(RowCapture& capture, const TableInfo& table, const std::vector<std::size_t>& columns,
+              RowBefore* before);
+        ~Armed();
+        Armed(const Armed&) = delete;
+        Armed& operator=(const Armed&) = delete;
+        /// Disarms; whether the row was caught (true when nothing was asked for).
+        bool caught();
+
+    private:
+        RowCapture* m_capture; // null once disarmed, or when nothing was asked for
+    };
+
 private:
     static void caught(void* self, sqlite3* db, int op, const char* database, const char* table,
                        sqlite3_int64 oldKey, sqlite3_int64 newKey);
