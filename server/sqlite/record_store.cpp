@@ -355,11 +355,9 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
     }
     statement->bindInt(index, id);
     // The values it held are caught as the UPDATE changes the row: no read of their own.
-    if (before)
-        m_capture->arm(table, columns, *before);
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement->step();
-    const bool caught = before && m_capture->disarm();
-    if (sqlite3_changes(m_writer.get()) == 0 || (before && !caught))
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
 }
 
@@ -370,11 +368,9 @@ void RecordStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
     statement.bindInt(1, id);
     const std::vector<std::size_t> columns =
         before ? journalColumns(table) : std::vector<std::size_t>{};
-    if (before)
-        m_capture->arm(table, columns, *before);
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement.step();
-    const bool caught = before && m_capture->disarm();
-    if (sqlite3_changes(m_writer.get()) == 0 || (before && !caught))
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     if (table.name == "Users") {
         Statement& credentials = cached("DELETE FROM _credentials WHERE UserID = ?");

@@ -26,9 +26,7 @@ SqlValue valueOf(sqlite3_value* value, FieldKind kind) {
 
 } // namespace
 
-RowCapture::RowCapture(sqlite3* db) : m_db(db) {
-    sqlite3_preupdate_hook(db, &RowCapture::caught, this);
-}
+RowCapture::RowCapture(sqlite3* db) : m_db(db) {}
 
 RowCapture::~RowCapture() {
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
@@ -41,9 +39,13 @@ void RowCapture::arm(const TableInfo& table, const std::vector<std::size_t>& col
     m_columns = &columns;
     m_before = &before;
     m_caught = false;
+    // Installed for the one statement: a hook makes SQLite prepare the old values of every
+    // write, the journal's own inserts too.
+    sqlite3_preupdate_hook(m_db, &RowCapture::caught, this);
 }
 
 bool RowCapture::disarm() {
+    sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     m_table = nullptr;
     m_columns = nullptr;
     m_before = nullptr;
@@ -73,4 +75,24 @@ void RowCapture::caught(void* self, sqlite3* db, int op, const char* database, c
         before.values.push_back(valueOf(value, info.columns[column].kind));
     }
     capture.m_caught = true;
+}
+
+RowCapture::Armed::Armed(RowCapture& capture, const TableInfo& table,
+                         const std::vector<std::size_t>& columns, RowBefore* before)
+    : m_capture(before ? &capture : nullptr) {
+    if (before)
+        capture.arm(table, columns, *before);
+}
+
+RowCapture::Armed::~Armed() {
+    if (m_capture)
+        m_capture->disarm();
+}
+
+bool RowCapture::Armed::caught() {
+    if (!m_capture)
+        return true;
+    const bool caught = m_capture->disarm();
+    m_capture = nullptr;
+    return caught;
 }

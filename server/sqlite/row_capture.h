@@ -13,7 +13,7 @@
 /// without a SELECT of their own.
 class RowCapture {
 public:
-    /// Installs the hook on `db` for the capture's life.
+    /// Catches on `db`, whose pre-update hook it sets while armed.
     explicit RowCapture(sqlite3* db);
     ~RowCapture();
     RowCapture(const RowCapture&) = delete;
@@ -24,6 +24,22 @@ public:
     void arm(const TableInfo& table, const std::vector<std::size_t>& columns, RowBefore& before);
     /// Whether a row was caught since arm().
     bool disarm();
+
+    /// Arms the capture for its own life, when there is a `before` to fill: disarmed however
+    /// the statement ends, a failure included.
+    class Armed {
+    public:
+        Armed(RowCapture& capture, const TableInfo& table, const std::vector<std::size_t>& columns,
+              RowBefore* before);
+        ~Armed();
+        Armed(const Armed&) = delete;
+        Armed& operator=(const Armed&) = delete;
+        /// Disarms; whether the row was caught (true when nothing was asked for).
+        bool caught();
+
+    private:
+        RowCapture* m_capture; // null once disarmed, or when nothing was asked for
+    };
 
 private:
     static void caught(void* self, sqlite3* db, int op, const char* database, const char* table,
