@@ -94,7 +94,12 @@ TUndoOutcome sendInverse(TRestClient& client, const std::string& batchId, std::s
     }
     const TEditPlan plan = inversePlan(*entries, userName);
     if (plan.isRefused()) {
+        // The builder words its refusals for an undo.
         outcome.message = plan.refusal();
+        constexpr std::string_view kUndone = "nothing was undone";
+        if (outcome.message.ends_with(kUndone))
+            outcome.message.replace(outcome.message.size() - kUndone.size(), kUndone.size(),
+                                    "nothing was " + std::string(verb));
         return outcome;
     }
     const TPlanOutcome sent = SendPlan(client, plan);

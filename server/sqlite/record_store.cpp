@@ -1,6 +1,7 @@
 #include "server/sqlite/record_store.h"
 
 #include "server/sqlite/client_params.h"
+#include "server/sqlite/row_capture.h"
 #include "server/sqlite/schema_migrations.h"
 #include "server/sqlite/sqlite_journal.h"
 #include "server/storage/api_error.h"
@@ -60,6 +61,7 @@ RecordStore::RecordStore(const std::string& path, int readers) {
     m_writer = openDatabase(path, SQLITE_OPEN_READWRITE);
     configureWriter(m_writer.get());
     checkSchema(m_writer.get());
+    m_capture = std::make_unique<RowCapture>(m_writer.get());
     m_readers = std::make_unique<ReaderPool>(path, readers, false);
     m_userReaders = std::make_unique<ReaderPool>(path, readers, true);
     m_outcomeReader = openDatabase(path, SQLITE_OPEN_READONLY);
@@ -308,8 +310,6 @@ void RecordStore::storeJournal(const std::vector<JournalEntry>& entries) {
 void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values,
                             RowBefore* before) {
     requireWrittenValues(table, values);
-    if (before && !readBefore(table, id, journalColumns(table, &values), *before))
-        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     std::vector<std::size_t>& columns = m_updateColumns;
     columns.clear();
     for (const auto& value : values) {
@@ -322,7 +322,7 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
         exists.bindInt(1, id);
         bool found = exists.step();
         exists.reset();
-        if (!found)
+        if (!found || (before && !readBefore(table, id, columns, *before)))
             throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
         return;
     }
@@ -354,20 +354,23 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
             bindLasting(*statement, index++, value.value);
     }
     statement->bindInt(index, id);
+    // The values it held are caught as the UPDATE changes the row: no read of their own.
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement->step();
-    if (sqlite3_changes(m_writer.get()) == 0)
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
 }
 
 void RecordStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
-    if (before && !readBefore(table, id, journalColumns(table), *before))
-        throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     Statement& statement = cachedPerTable(m_deletes, table, [&] {
         return "DELETE FROM " + std::string(table.name) + " WHERE ID = ?";
     });
     statement.bindInt(1, id);
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table) : std::vector<std::size_t>{};
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement.step();
-    if (sqlite3_changes(m_writer.get()) == 0)
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     if (table.name == "Users") {
         Statement& credentials = cached("DELETE FROM _credentials WHERE UserID = ?");

@@ -5,6 +5,7 @@
 #include "server/sqlite/batch_ledger.h"
 #include "server/sqlite/read_guard.h"
 #include "server/sqlite/reader_pool.h"
+#include "server/sqlite/row_capture.h"
 #include "server/sqlite/row_set_writer.h"
 #include "server/sqlite/sqlite_db.h"
 #include "server/storage/sql_value.h"
@@ -107,6 +108,7 @@ private:
     void storeCredentials(TID userId, std::string_view passwordDigest);
 
     DbHandle m_writer;
+    std::unique_ptr<RowCapture> m_capture; // on m_writer: a row's values as a write changes it
     std::map<std::string, Statement, std::less<>> m_statements;
     std::uint64_t m_statementsGeneration = 0; // counts clears of m_statements
     // The statement of the last update, and of the last read of a row before its write, for

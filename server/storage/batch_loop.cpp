@@ -122,6 +122,7 @@ std::vector<TID> applyChunks(BatchEngine& engine, const std::vector<BatchOp>& op
                              std::size_t chunk, const BatchKey* key, const WriteCaller& caller) {
     chunk = std::max<std::size_t>(batchChunkSize(ops, chunk), 1);
     WriteRun run(engine, caller, key);
+    run.journal.reserve(std::min(chunk, ops.size()));
     std::size_t applied = 0;
     const std::int64_t startedOn = batch_ledger::now();
     while (applied < ops.size()) {

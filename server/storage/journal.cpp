@@ -18,7 +18,7 @@ bool isJournalled(const TableInfo& table, std::size_t column) {
 
 // A value as its column's kind stores it, so that what was written and what was read compare
 // alike (an integer written to a float column is the float).
-SqlValue stored(FieldKind kind, const SqlValue& value) {
+SqlValue storedCopy(FieldKind kind, const SqlValue& value) {
     switch (kind) {
     case FieldKind::Float:
         if (const auto* integer = std::get_if<std::int64_t>(&value))
@@ -31,6 +31,18 @@ SqlValue stored(FieldKind kind, const SqlValue& value) {
             return static_cast<std::int64_t>(*real);
         return std::holds_alternative<std::int64_t>(value) ? value : SqlValue(std::int64_t{0});
     }
+}
+
+// storedCopy() without the copy when the value is of its column's kind already, as it mostly
+// is: `scratch` holds a converted one.
+const SqlValue& stored(FieldKind kind, const SqlValue& value, SqlValue& scratch) {
+    const bool fits = kind == FieldKind::Float  ? std::holds_alternative<double>(value)
+                      : kind == FieldKind::Text ? std::holds_alternative<std::string>(value)
+                                                : std::holds_alternative<std::int64_t>(value);
+    if (fits)
+        return value;
+    scratch = storedCopy(kind, value);
+    return scratch;
 }
 
 void appendValue(std::string& out, const SqlValue& value) {
@@ -149,7 +161,8 @@ void JournalBuffer::added(const TableInfo& table, TID id, const FieldValues& giv
         if (!isJournalled(table, i))
             continue;
         const ColumnInfo& column = table.columns[i];
-        after.add(column, values[i] ? stored(column.kind, *values[i]) : defaultValue(column.kind));
+        after.add(column,
+                  values[i] ? storedCopy(column.kind, *values[i]) : defaultValue(column.kind));
     }
     added.siteId = table.name == "Site" ? id : siteOfWritten(table, given, 0);
     added.before = "{}";
@@ -166,10 +179,15 @@ void JournalBuffer::updated(const TableInfo& table, TID id, const RowBefore& bef
         if (!isJournalled(table, value.column))
             continue;
         const ColumnInfo& column = table.columns[value.column];
-        const SqlValue old = read < before.values.size() ? stored(column.kind, before.values[read])
-                                                         : defaultValue(column.kind);
+        SqlValue oldScratch;
+        SqlValue nowScratch;
+        if (read >= before.values.size())
+            oldScratch = defaultValue(column.kind);
+        const SqlValue& old = read < before.values.size()
+                                  ? stored(column.kind, before.values[read], oldScratch)
+                                  : oldScratch;
         ++read;
-        const SqlValue now = stored(column.kind, value.value);
+        const SqlValue& now = stored(column.kind, value.value, nowScratch);
         if (old == now)
             continue;
         was.add(column, old);
@@ -188,7 +206,7 @@ void JournalBuffer::deleted(const TableInfo& table, TID id, const RowBefore& bef
         if (!isJournalled(table, i))
             continue;
         const ColumnInfo& column = table.columns[i];
-        was.add(column, read < before.values.size() ? stored(column.kind, before.values[read])
+        was.add(column, read < before.values.size() ? storedCopy(column.kind, before.values[read])
                                                     : defaultValue(column.kind));
         ++read;
     }

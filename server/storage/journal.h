@@ -73,6 +73,8 @@ public:
 
     const std::vector<JournalEntry>& entries() const { return m_entries; }
     bool empty() const { return m_entries.empty(); }
+    /// Room for the entries of `writes` writes.
+    void reserve(std::size_t writes) { m_entries.reserve(writes); }
     /// Forgets the entries, after they were stored or their transaction rolled back.
     void clear() { m_entries.clear(); }
 

@@ -138,7 +138,8 @@ TEST_F(UndoSendTest, CableDelete_UndoBringsBackTheCableItsPortsAndTheFarEndsPatc
                 farEnds.push_back(far->ID);
         }
     ASSERT_FALSE(farEnds.empty());
-    const TPlanOutcome deleted = sendAndReload(PlanNodeDelete(*cache, cable, userName));
+    const TPlanOutcome deleted = SendNodeDelete(*connection.Client(), cable, userName);
+    cache->Reload();
     ASSERT_TRUE(deleted.ok) << deleted.error;
     ASSERT_EQ(cache->NodeByID(cable.ID), nullptr);
     for (TID id : farEnds)
@@ -170,7 +171,6 @@ TEST_F(UndoSendTest, CableDelete_UndoBringsBackTheCableItsPortsAndTheFarEndsPatc
 TEST_F(UndoSendTest, UndoOverAnotherUsersLaterChange_IsRefusedNamingThemAndWritesNothing) {
     TPortList ports{&cache->PortList()[0], &cache->PortList()[1]};
     const TID first = ports[0]->ID, second = ports[1]->ID;
-    const std::string label = PortLabel(*ports[1]);
     const TPlanOutcome edited = sendAndReload(PortRackPlan(ports, "9Z9", userName));
     ASSERT_TRUE(edited.ok) << edited.error;
 
@@ -183,11 +183,13 @@ TEST_F(UndoSendTest, UndoOverAnotherUsersLaterChange_IsRefusedNamingThemAndWrite
     changed.EditedBy = "bob";
     ASSERT_TRUE(bob.Update(changed, "Rack,EditedBy")) << bob.LastError();
 
+    // Named as the views show it until the site is reloaded.
+    const std::string start =
+        "Port " + PortLabel(*cache->PortByID(second)) + " was changed by bob at ";
     const TUndoOutcome undone = undo(edited.batchId);
     EXPECT_FALSE(undone.ok);
     EXPECT_TRUE(undone.stale);
-    const std::string start = "Port " + PortLabel(stored(second)) + " was changed by bob at ";
-    EXPECT_TRUE(undone.message.starts_with(start)) << undone.message << " / " << label;
+    EXPECT_TRUE(undone.message.starts_with(start)) << undone.message;
     EXPECT_TRUE(undone.message.ends_with(" since; nothing was undone")) << undone.message;
     // Atomic: the other port was not taken back either.
     EXPECT_EQ(stored(first).Rack, "9Z9");

@@ -1,3 +1,7 @@
+#include "server/commands/open_storage.h"
+#include "server/storage/journal.h"
+#include "server/storage/journal_pruner.h"
+#include "server/storage/storage.h"
 #include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +388,32 @@ TEST(ServerJournalPruning, ServeKeepsTheDaysItIsGiven) {
         EXPECT_EQ(change["table"], "Users");
         EXPECT_EQ(change["user"], "admin");
     }
+}
+
+// Pruned to nothing, the journal still knows its highest seq: the newest entry stays, so a
+// client past it is not told to load afresh for nothing.
+TEST(ServerJournalPruning, TheNewestEntryStaysWhateverItsAge) {
+    TestServer::Options options;
+    options.start = false;
+    TestServer files(options);
+    ASSERT_TRUE(files.ok()) << files.error();
+    auto store = openStorage(files.dbPath(), 1);
+    const TableInfo& site = *findTable("Site");
+    for (const char* stac : {"P1", "P2", "P3"})
+        store->add(site, {{columnIndexOf(site, "SiteSTAC"), std::string(stac)}});
+    const QueryCaller admin{1, true};
+    const ChangesPage before = store->changes({}, admin);
+    ASSERT_GE(before.changes.size(), 3u);
+    EXPECT_EQ(store->pruneJournal(journalCutoff(400)), 0) << "nothing is that old yet";
+    ASSERT_TRUE(files.writeDirect("UPDATE _journal SET WrittenOn = " + kLongAgo)) << files.error();
+
+    EXPECT_EQ(store->pruneJournal(journalCutoff(400)),
+              static_cast<std::int64_t>(before.changes.size()) - 1);
+    const ChangesPage after = store->changes({}, admin);
+    ASSERT_EQ(after.changes.size(), 1u);
+    EXPECT_EQ(after.seq, before.seq);
+    EXPECT_EQ(after.first, before.seq);
+    EXPECT_EQ(after.changes[0].seq, before.seq);
 }
 
 // Drives a journal of 60,000 updates through a kill (SIGKILL) of the server in the middle:

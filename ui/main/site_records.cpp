@@ -7,6 +7,8 @@
 #include "edits/live_update_text.h"
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
+#include "ui/dialogs/dialog_send.h"
+#include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
 #include "ui/grid/theme.h"
 #include "ui/main/read_wait_notice.h"
@@ -14,6 +16,7 @@
 #include "ui/main/site_dialogs.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
+#include "ui/main/undo_actions.h"
 #include "ui/main/user_manager.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
@@ -64,6 +67,12 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
             std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
     m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
+    m_undo = new TUndoActions(*m_siteData, this);
+    connect(m_undo, &TUndoActions::siteChanged, this, &TSiteRecords::RefreshSite);
+    // Every change a dialog of this window stores becomes the next to undo.
+    SetPlanSentHook([undo = m_undo](const TSentChange& change) {
+        undo->planApplied(change.outcome.batchId, toUtf8String(change.caption));
+    });
     createActions();
     createMenus();
 
@@ -88,6 +97,7 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
 }
 
 TSiteRecords::~TSiteRecords() {
+    SetPlanSentHook({});
     // The layouts are read off the grids while their rows still point into the cache; the
     // views go before the cache, whose records they reference.
     for (RecordView* view : m_views)
@@ -142,6 +152,9 @@ void TSiteRecords::createActions() {
     act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager =
         make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+    act_SiteHistory =
+        make(QStringLiteral("act_SiteHistory"), QStringLiteral("Site History\u2026"),
+             QStringLiteral("Every change of the site's records: who, when, before and after"));
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_ChangePassword, &QAction::triggered, this,
@@ -157,13 +170,20 @@ void TSiteRecords::createActions() {
     connect(act_ExportRecords, &QAction::triggered, this,
             [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
+    connect(act_SiteHistory, &QAction::triggered, this,
+            [this] { THistoryDialog::ShowSiteHistory(*m_siteData, this); });
 }
 
 void TSiteRecords::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(act_SiteHistory);
     file->addAction(act_ChangePassword);
     file->addSeparator();
     file->addAction(act_Exit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnu_Edit"));
+    edit->addAction(m_undo->act_Undo);
+    edit->addAction(m_undo->act_Redo);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);
     sites->addSeparator();
@@ -268,6 +288,7 @@ void TSiteRecords::UpdateActions() {
     act_SiteErrorCheck->setEnabled(actions.errorCheck);
     act_GenerateRecords->setEnabled(actions.generateRecords);
     act_ExportRecords->setEnabled(actions.exportRecords);
+    act_SiteHistory->setEnabled(actions.siteHistory);
     lbl_Site->setText(toQString(SiteCaption(state)));
     for (std::size_t tab = 0; tab < m_views.size(); ++tab)
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());

@@ -16,6 +16,7 @@ class QToolButton;
 class RecordView;
 class TConfig;
 class TSiteData;
+class TUndoActions;
 class TWBForm;
 class MessageSink;
 class ReadWaitNotice;
@@ -55,6 +56,8 @@ public:
     RecordView* TrafficView() const { return m_views[3]; }
     RecordView* PatchView() const { return m_views[4]; }
     TWBForm& WorkbookForm() const { return *m_workbookForm; }
+    /// Edit -> Undo and Redo over the user's plans of this session.
+    TUndoActions& UndoActions() const { return *m_undo; }
 
     QLabel* lbl_Site = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -69,6 +72,7 @@ public:
     QAction* act_GenerateRecords = nullptr;
     QAction* act_ExportRecords = nullptr;
     QAction* act_UserManager = nullptr;
+    QAction* act_SiteHistory = nullptr;
 
 private:
     void createActions();
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<TSiteData> m_siteData;
     // What the views open, over the cache; it goes with the cache.
     std::unique_ptr<SiteDialogs> m_dialogs;
+    TUndoActions* m_undo = nullptr;   // a child of the window
     std::vector<RecordView*> m_views; // in tab order; tab i shows m_views[i]
     TWBForm* m_workbookForm = nullptr;
     QTimer* m_liveTimer = nullptr;

@@ -68,9 +68,22 @@ void TPatchForm::createActions() {
     connect(act_CopyToClipboard, &QAction::triggered, this,
             &TPatchForm::act_CopyToClipboardExecute);
 
+    // A patch row is its first port's patch: its history is that port's.
+    act_History = new QAction(QStringLiteral("History\u2026"), this);
+    act_History->setObjectName(QStringLiteral("act_History"));
+    act_History->setStatusTip(
+        QStringLiteral("The changes of the patch's port: who made them, when, before and after"));
+    connect(act_History, &QAction::triggered, this, [this] {
+        const std::vector<int> rows = vstPatch->selectedRows();
+        const TPatchRec* patch = rows.size() == 1 ? m_patches->record(rows.front()) : nullptr;
+        m_dialogs.showHistory("Port", patch ? patch->FromID : 0, this);
+    });
+
     pum_Patch = new QMenu(this);
     pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
     pum_Patch->addActions({act_PrintTailLabels, act_CopyToClipboard});
+    pum_Patch->addSeparator();
+    pum_Patch->addAction(act_History);
 }
 
 void TPatchForm::RememberSelection() {
@@ -118,6 +131,7 @@ void TPatchForm::edt_FilterChange() {
 }
 
 QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) {
+    act_History->setEnabled(vstPatch->selectedRows().size() == 1);
     return pum_Patch;
 }
 
