@@ -109,7 +109,11 @@ void CliSession::login() {
     if (!password)
         throw CliFailure(
             "no password: set TESSARY_PASSWORD or give it on the first line of standard input");
-    m_connection.Connect(m_address);
+    // No client is made when a TLS setting cannot be read (TESSARY_CA_FILE missing, a
+    // folder, not PEM); a retry would fail the same way, so the reason ends the command.
+    if (!m_connection.Connect(m_address))
+        throw CliFailure("cannot connect to the records server at " + addressText(m_address) +
+                         ": " + m_connection.SetupError());
     TOrmUsers user;
     if (!m_connection.Client()->Login(*m_userName, md5Hex(*password), user)) {
         const int status = m_connection.Client()->LastStatus();
