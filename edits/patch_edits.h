@@ -27,8 +27,8 @@ inline constexpr const char* kSwapOnePatch =
 inline constexpr const char* kHasPatchMark = "  (ERROR: Has Patch)";
 /// Shown when the server refused a patch plan as stale.
 inline constexpr const char* kPatchesChanged =
-    "Some of these ports were patched or unpatched by someone else since the site was loaded. "
-    "Nothing was changed; the site is reloaded.";
+    "Some of these ports, or their traffic, were changed or deleted by someone else since the "
+    "site was loaded. Nothing was changed; the site is reloaded.";
 
 /// The targets picked in a patch grid: the port rows among the selected rows, in grid order
 /// (cable and system rows carry no port and are null). More than two selected rows pick

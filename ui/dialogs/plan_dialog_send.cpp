@@ -3,6 +3,7 @@
 #include "edits/plan_sender.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
+#include "widgets/qt_text.h"
 
 bool SendPlanOrShow(TRestClient& client, const TEditPlan& plan, const QString& failureText,
                     const QString& staleText, QWidget* parent) {
@@ -17,10 +18,13 @@ bool SendPlanOrShow(TRestClient& client, const TEditPlan& plan, const QString& f
     }
     if (outcome.ok)
         return true;
+    // The dialog's own text comes first; beneath it, why the server kept nothing.
     if (outcome.stale()) {
-        ShowMessage(staleText, parent);
+        ShowMessage(failureText + u'\n' + staleText, parent);
         return true;
     }
-    ShowMessage(failureText, parent);
+    ShowMessage(outcome.error.empty() ? failureText
+                                      : failureText + u'\n' + toQString(outcome.error),
+                parent);
     return false;
 }
