@@ -61,10 +61,12 @@ struct TPatchAddInput {
 TEditPlan PatchAddPlan(const TPatchAddInput& input);
 
 /// Moves the patch of each source onto its target: the source's far end and the target name
-/// each other, the target takes the source's traffic, the source is cleared. Refused: a
-/// source without its target; a source without a patch, or whose partner does not point
-/// back; a target that already has a patch; a port used twice.
-TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets);
+/// each other, the target takes the source's traffic, the source is cleared; each of the
+/// three ports is stamped EditedBy `userName`. Refused: a source without its target; a
+/// source without a patch, or whose partner does not point back; a target that already has
+/// a patch; a port used twice.
+TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets,
+                        const std::string& userName);
 
 /// The targets of a move from the grid's selected rows: with two selected rows and swap the
 /// first port row is target B and the second target A.

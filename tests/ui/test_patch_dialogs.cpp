@@ -283,6 +283,8 @@ void TestPatchDialogs::move_swapOptionAndFullPathThroughTheOspMenu() {
     QCOMPARE(m_cache->PortByID(farId)->PatchedToID, targetId);
     QCOMPARE(m_cache->PortByID(targetId)->PatchedToID, farId);
     QCOMPARE(m_cache->PortByID(sourceId)->PatchedToID, 0);
+    for (const TID id : {sourceId, farId, targetId})
+        QCOMPARE(stored(id).EditedBy, m_cache->User().UName);
 }
 
 void TestPatchDialogs::swap_countMessageAndFullPathThroughTheOspMenu() {
