@@ -57,6 +57,8 @@ void NodePortSplit::storeLayouts(TConfig& config) {
 
 void NodePortSplit::rememberSelection() {
     m_rememberedNodeId = m_nodeGrid->firstSelectedId();
+    // The ports a dialog just worked on are usually the ones the next dialog works on.
+    m_rememberedPorts = m_portGrid->rememberSelection();
 }
 
 void NodePortSplit::clear() {
@@ -77,12 +79,19 @@ void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const T
     }
     m_selectedNodeId = m_nodeGrid->firstSelectedId();
     m_ports->refilter();
+    if (m_selectedNodeId != 0 && m_selectedNodeId == m_rememberedNodeId)
+        m_portGrid->restoreSelection(m_rememberedPorts);
+    m_rememberedPorts = {};
 }
 
 void NodePortSplit::showPortsOfRow(int row) {
     const TOrmNode* node = m_nodes->record(row);
+    const TID shownBefore = m_selectedNodeId;
     m_selectedNodeId = node ? node->ID : 0;
     m_ports->refilter();
+    // Another node's ports start at its first port, not at the previous node's offset.
+    if (m_selectedNodeId != shownBefore)
+        m_portGrid->scrollToTop();
 }
 
 bool NodePortSplit::selectNode(TID nodeId) {

@@ -2,19 +2,19 @@
 
 #include "model/records.h"
 #include "ui/views/grid_model.h"
+#include "ui/views/grid_view.h"
 
 #include <QString>
 #include <vector>
 
-class GridView;
 class QSplitter;
 class QWidget;
 class TConfig;
 
 /// The two grids of the OSP, SYS and IFC tabs: the site's nodes of one kind above, the ports
 /// of the selected node below. It shows a node's ports only while that node is selected,
-/// keeps the selected node across a reload of the site, and gives both grids their stored
-/// column layouts.
+/// keeps the selected node and its selected ports across a reload of the site, shows another
+/// node's ports from the top, and gives both grids their stored column layouts.
 class NodePortSplit {
 public:
     NodePortSplit(QWidget* owner, const QString& nodesName, GridColumns<TOrmNode> nodeColumns,
@@ -35,12 +35,12 @@ public:
     void applyLayouts(TConfig& config);
     void storeLayouts(TConfig& config);
 
-    /// Keeps the selected node's ID for the coming load.
+    /// Keeps the selected node's ID and the IDs of its selected ports for the coming load.
     void rememberSelection();
     /// Empties both grids: no site, or a site without nodes.
     void clear();
     /// Shows these rows, selects the remembered node (the first one when none was) and shows
-    /// its ports.
+    /// its ports, with the remembered ones that are still there selected.
     void load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
     /// Shows the ports of the node in that row of the nodes' grid (none for a row of no node).
     void showPortsOfRow(int row);
@@ -54,4 +54,5 @@ private:
     GridModel<TOrmPort>* m_ports = nullptr;
     TID m_selectedNodeId = 0;
     TID m_rememberedNodeId = 0;
+    GridView::SelectionMemo m_rememberedPorts;
 };
