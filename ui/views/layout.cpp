@@ -66,4 +66,9 @@ void ApplyLayout(TConfig& config, GridView& grid) {
             header->setSectionHidden(col.Index, true);
         }
     }
+    // A layout that hides every column would leave the grid without a header to open the
+    // chooser from: it shows them all.
+    if (header->hiddenSectionCount() == count)
+        for (int index = 0; index < count; ++index)
+            header->setSectionHidden(index, false);
 }
