@@ -56,9 +56,7 @@ std::optional<std::string> passwordFromEnvironmentOrInput() {
 }
 
 std::string addressText(const ServerAddress& address) {
-    const bool v6 = address.host.find(':') != std::string::npos;
-    return std::string(address.tls ? "https://" : "") +
-           (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+    return address.text();
 }
 
 void CliSession::FirstMessage::showMessage(std::string_view message) {
@@ -88,14 +86,10 @@ void CliSession::failRequest(const std::string& what) const {
     const TRestClient* client = m_connection.Client();
     const int status = client ? client->LastStatus() : 0;
     std::string reason = client ? client->LastError() : std::string{};
-    if (status == 0) {
-        // The transport's own words say "unreachable" already; the line keeps its cause.
-        constexpr std::string_view kUnreachable = "records server unreachable: ";
-        if (reason.starts_with(kUnreachable))
-            reason.erase(0, kUnreachable.size());
-        throw CliFailure("cannot reach the records server at " + addressText(m_address) +
-                         (reason.empty() ? "" : " (" + reason + ")"));
-    }
+    if (status == 0) // the transport's reason names the server and what went wrong
+        throw CliFailure(reason.empty()
+                             ? "cannot reach the records server at " + addressText(m_address)
+                             : reason);
     if (status == 200) // an earlier request of the step failed, a later one did not
         throw CliFailure(what + ": a request to the server failed");
     throw CliFailure(what + ": the server answered " + std::to_string(status) +

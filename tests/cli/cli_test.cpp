@@ -108,7 +108,7 @@ TEST_F(CliTest, Failures_ExitTwoWithOneLineOnStandardError) {
         {{"check", "CHB"}, {{"TESSARY_USER", ""}}, "no user name"},
         {{"check", "CHB"},
          {{"TESSARY_SERVER", closed}},
-         "cannot reach the records server at " + closed},
+         "the records server at " + closed + " does not answer or refused the connection"},
         {{"--server", "ftp://x", "check", "CHB"}, {}, "is not HOST[:PORT]"},
         {{"check"}, {}, "check: missing SITE"},
         {{"check", "CHB", "more"}, {}, "unexpected argument 'more'"},

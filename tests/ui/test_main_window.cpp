@@ -314,6 +314,12 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
              qPrintable(messages.Texts.front()));
     QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
     QCOMPARE(traffic->trafficModel().visibleRowCount(), 0);
+    // The empty grids say that nothing was loaded, not that the site has no records.
+    auto* sys = static_cast<TSYSForm*>(window.SYSView());
+    for (const GridView* grid : {osp->vstOSPNodes, sys->vstSYSNodes})
+        QCOMPARE(grid->emptyText(), u"Node Records not loaded"_qs);
+    for (const GridView* grid : {osp->vstOSPPorts, sys->vstSYSPorts})
+        QCOMPARE(grid->emptyText(), u"Port Records not loaded"_qs);
     QVERIFY(window.act_SiteRefresh->isEnabled());
     QVERIFY(!window.act_SiteErrorCheck->isEnabled());
     QVERIFY(
@@ -321,6 +327,8 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
     window.act_SiteRefresh->trigger();
     QCOMPARE(messages.Texts.size(), 1);
     QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+    QCOMPARE(osp->vstOSPNodes->emptyText(), u"Node Records"_qs);
+    QCOMPARE(sys->vstSYSPorts->emptyText(), u"No Records"_qs);
     QVERIFY(window.act_SiteErrorCheck->isEnabled());
 }
 

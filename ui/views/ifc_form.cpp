@@ -183,7 +183,7 @@ void TIFCForm::RememberSelection() {
 
 void TIFCForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
+        m_split.clear(m_siteData.RecordsLoaded());
         StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
                                                            : QStringLiteral("Ports not loaded"));
         return;

@@ -15,14 +15,13 @@ NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName,
     m_nodeGrid->setGridModel(m_nodes);
     m_nodeGrid->setHeaderHeight(24);
     m_nodeGrid->setGridLineColour(tcolor(0xD6D6D6));
-    m_nodeGrid->setEmptyText(QStringLiteral("Node Records"));
 
     m_portGrid = new GridView(portsName, owner);
     m_ports = new GridModel<TOrmPort>(std::move(portColumns), m_portGrid);
     m_portGrid->setGridModel(m_ports);
     m_portGrid->setHeaderHeight(38, true);
     m_portGrid->setGridLineColour(tcolor(0xCECECE));
-    m_portGrid->setEmptyText(QStringLiteral("No Records"));
+    showEmptyTexts(true);
     m_ports->setFilter([this](const TOrmPort& port) {
         return m_selectedNodeId != 0 && port.NodeID == m_selectedNodeId;
     });
@@ -61,13 +60,23 @@ void NodePortSplit::rememberSelection() {
     m_rememberedPorts = m_portGrid->rememberSelection();
 }
 
-void NodePortSplit::clear() {
+void NodePortSplit::clear(bool recordsLoaded) {
+    showEmptyTexts(recordsLoaded);
     m_selectedNodeId = 0;
     m_nodes->clear();
     m_ports->clear();
 }
 
+void NodePortSplit::showEmptyTexts(bool recordsLoaded) {
+    // Empty grids after a failed read must not pass for a site without records.
+    m_nodeGrid->setEmptyText(recordsLoaded ? QStringLiteral("Node Records")
+                                           : QStringLiteral("Node Records not loaded"));
+    m_portGrid->setEmptyText(recordsLoaded ? QStringLiteral("No Records")
+                                           : QStringLiteral("Port Records not loaded"));
+}
+
 void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports) {
+    showEmptyTexts(true);
     m_nodes->setRows(std::move(nodes));
     m_selectedNodeId = 0; // nothing shows until a node is selected again
     m_ports->setRows(std::move(ports));

@@ -37,8 +37,10 @@ public:
 
     /// Keeps the selected node's ID and the IDs of its selected ports for the coming load.
     void rememberSelection();
-    /// Empties both grids: no site, or a site without nodes.
-    void clear();
+    /// Empties both grids: no site, a site without nodes, or (`recordsLoaded` false) a site
+    /// whose records the server did not give, which the grids say instead of their texts
+    /// for no rows.
+    void clear(bool recordsLoaded = true);
     /// Shows these rows, selects the remembered node (the first one when none was) and shows
     /// its ports, with the remembered ones that are still there selected.
     void load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
@@ -48,6 +50,8 @@ public:
     bool selectNode(TID nodeId);
 
 private:
+    void showEmptyTexts(bool recordsLoaded);
+
     GridView* m_nodeGrid = nullptr;
     GridView* m_portGrid = nullptr;
     GridModel<TOrmNode>* m_nodes = nullptr;

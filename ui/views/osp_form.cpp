@@ -171,7 +171,7 @@ void TOSPForm::RememberSelection() {
 
 void TOSPForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
+        m_split.clear(m_siteData.RecordsLoaded());
         return;
     }
     std::vector<const TOrmNode*> cables;

@@ -186,7 +186,7 @@ void TSYSForm::RememberSelection() {
 
 void TSYSForm::LoadData() {
     if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
+        m_split.clear(m_siteData.RecordsLoaded());
         return;
     }
     std::vector<const TOrmNode*> systems;
