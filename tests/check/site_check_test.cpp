@@ -2,6 +2,7 @@
 #include "check/site_check.h"
 #include "data/connection.h"
 #include "data/site_data.h"
+#include "model/naming.h"
 #include "tests/support/server_suite.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST(SiteCheckRules, TextRules) {
 
     EXPECT_TRUE(IsPrePatchTraffic("PRE PATCH"));
     EXPECT_TRUE(IsPrePatchTraffic("pre Patch"));
+    EXPECT_TRUE(IsPrePatchTraffic("Pre-Patch")); // the labels' spelling counts too
     EXPECT_FALSE(IsPrePatchTraffic("PRE PATCH 1"));
     EXPECT_FALSE(IsPrePatchTraffic("PREPATCH"));
 
