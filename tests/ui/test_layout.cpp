@@ -162,6 +162,8 @@ private slots:
         ApplyLayout(config, *grid);
         QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight),
                  QColor(0x00, 0x00, 0xDC));
+        QCOMPARE(grid->palette().color(QPalette::Inactive, QPalette::Highlight),
+                 QColor(0x00, 0x00, 0xDC));
     }
 };
 

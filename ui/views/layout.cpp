@@ -32,6 +32,9 @@ void ApplyLayout(TConfig& config, GridView& grid) {
     // Every grid that takes a layout gets the selection colour, stored layout or not.
     QPalette palette = grid.palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, tcolor(0xDC0000));
+    // Out of focus too: a dark palette's own inactive selection (a dull blue) is hard to tell
+    // from a blue band row.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, tcolor(0xDC0000));
     grid.setPalette(palette);
 
     const TTree* tree = config.FindTree(toUtf8String(grid.objectName()));
