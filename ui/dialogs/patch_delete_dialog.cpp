@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +53,16 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client,
         ListView1->addTopLevelItem(
             new QTreeWidgetItem({toQString(shown), toQString(trafficName(*port))}));
     }
+    // Long labels are shown whole: a column is as wide as its widest text, 200 at least.
+    for (int column = 0; column < 2; ++column) {
+        ListView1->resizeColumnToContents(column);
+        ListView1->header()->resizeSection(column,
+                                           std::max(200, ListView1->header()->sectionSize(column)));
+    }
+    const int rows = ListView1->topLevelItemCount();
+    lbl_Count = new QLabel(
+        rows == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(rows), this);
+    lbl_Count->setObjectName(QStringLiteral("lbl_Count"));
 
     btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
     btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
@@ -65,6 +76,7 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Port3);
     layout->addWidget(ListView1, 1);
+    layout->addWidget(lbl_Count);
     layout->addLayout(footer);
     resize(460, 320);
     connect(btn_Ok, &QPushButton::clicked, this, &TPortListConfirm::btn_OkClick);
