@@ -281,7 +281,7 @@ void TestOSPView::anotherCable_showsItsFibresFromTheTop() {
     QVERIFY(m_view->vstOSPNodes->selectId(large));
     m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(large));
     QScrollBar* scroll = m_view->vstOSPPorts->verticalScrollBar();
-    QVERIFY(scroll->maximum() > 0);
+    QTRY_VERIFY(scroll->maximum() > 0);
     scroll->setValue(scroll->maximum());
     for (const TOrmNode* node : m_view->nodesModel().rows()) {
         if (node->ID == large || m_cache->PortCountOfNode(node->ID) < 2)
