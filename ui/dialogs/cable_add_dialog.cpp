@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/plan_sender.h"
+#include "model/integer_text.h"
 #include "ui/dialogs/layout_side_controls.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/kiv_combo_box.h"
@@ -62,6 +63,12 @@ void TCableAddDialog::btn_OkClick() {
     const TEditPlan plan = newCablePlan(cableInputOf(m_fields));
     if (plan.isRefused()) {
         ShowMessage(plan.refusal(), this);
+        // The user corrects the number that was refused, not the first field.
+        for (QComboBox* field : integerFields())
+            if (invalidIntegerMessage(toUtf8String(field->currentText())) == plan.refusal()) {
+                field->setFocus();
+                break;
+            }
         return;
     }
     TRestClient* client = m_siteData.Client();
