@@ -161,6 +161,16 @@ void TestWorkbookTab::reload_hidesTheTabAndDisablesExport() {
     window->act_GenerateRecords->trigger();
     QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
 
+    // A refresh that finds the same records (after printing labels, say) keeps the workbook.
+    const int sheets = window->WorkbookForm().sWorkbookTabControl1->count();
+    window->RefreshSite();
+    QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
+    QCOMPARE(window->WorkbookForm().sWorkbookTabControl1->count(), sheets);
+
+    // Once a record changed, the workbook no longer matches the site.
+    TOrmPort changed = window->SiteData().PortList().front();
+    changed.Notes = "changed under the workbook";
+    QVERIFY(m_connection->Client()->Update(changed, "Notes"));
     window->RefreshSite();
     QVERIFY(!window->PageControl1->isTabVisible(kWorkbookTab));
     QVERIFY(!window->act_ExportRecords->isEnabled());

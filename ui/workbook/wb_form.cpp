@@ -6,6 +6,7 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "workbook/generate_workbook.h"
+#include "workbook/site_stamp.h"
 #include "workbook/workbook.h"
 
 #include <QFileDialog>
@@ -74,8 +75,11 @@ bool TWBForm::GenerateWorkbook() {
                 });
     for (const std::string& message : messages)
         ShowMessage(message, this);
-    if (made)
+    m_generatedFrom.reset();
+    if (made) {
+        m_generatedFrom = SiteRecordsStamp(m_siteData);
         showWorkbook();
+    }
     HasSheets();
     return made;
 }
@@ -134,7 +138,15 @@ bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
     return written;
 }
 
+void TWBForm::LoadData() {
+    if (m_workbook && m_siteData.RecordsLoaded() && m_siteData.SiteID() > 0 &&
+        m_generatedFrom == SiteRecordsStamp(m_siteData))
+        return;
+    ClearWorkbook();
+}
+
 void TWBForm::ClearWorkbook() {
+    m_generatedFrom.reset();
     sWorksheetGrid1->ShowSheet(nullptr, font());
     {
         const QSignalBlocker quiet(sWorkbookTabControl1);
