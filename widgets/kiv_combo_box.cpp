@@ -105,7 +105,12 @@ void TKIVComboBox::keyPressEvent(QKeyEvent* event) {
 bool TKIVComboBox::refusesKey(const QKeyEvent& key) const {
     const QLineEdit* edit = lineEdit();
     const QString typed = key.text();
-    if (!m_fixedList || !edit || edit->isReadOnly() || typed.isEmpty() ||
+    // Control (or Command) without Alt makes a shortcut (paste, undo), which the edit's
+    // validator holds to the rule; Control with Alt is AltGr, which types.
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool shortcut =
+        (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !(modifiers & Qt::AltModifier);
+    if (!m_fixedList || !edit || edit->isReadOnly() || typed.isEmpty() || shortcut ||
         hasControlCharacter(typed))
         return false;
     // The character goes where the selection starts, or at the caret.
