@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -229,6 +230,14 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName() {
     const QByteArray content = file.readAll();
     QVERIFY2(content.startsWith(start), content.left(60).constData());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    // A one-sheet format names the sheet it wrote, the shown one.
+    const QString said = window->statusBar()->currentMessage();
+    if (WorkbookFormats()[static_cast<std::size_t>(entry)].singleSheet)
+        QVERIFY2(said.startsWith(u"Wrote the sheet \""_qs +
+                                 form.sWorkbookTabControl1->tabText(firstCable) + u"\" to "_qs),
+                 qPrintable(said));
+    else
+        QVERIFY2(!said.startsWith(u"Wrote the sheet"_qs), qPrintable(said));
 }
 
 void TestWorkbookTab::export_failureIsShownAndTheCursorRestored() {

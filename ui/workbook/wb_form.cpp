@@ -11,6 +11,8 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -133,9 +135,17 @@ bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
     RunLongWork(this, QStringLiteral("Exporting the site records..."), [&](WorkProgress&) {
         written = WriteWorkbookFile(workbook, format, target, sheet, error);
     });
-    if (!written)
+    if (!written) {
         ShowMessage(error, this);
-    return written;
+        return false;
+    }
+    // A one-sheet format leaves the other sheets out: the window says which one it wrote.
+    if (FormatEntry(format).singleSheet)
+        if (auto* main = qobject_cast<QMainWindow*>(window()))
+            main->statusBar()->showMessage(
+                QStringLiteral("Wrote the sheet \"%1\" to %2: the format holds one sheet")
+                    .arg(toQString(workbook.Sheet(sheet).Name()), fileName));
+    return true;
 }
 
 void TWBForm::LoadData() {
