@@ -1,11 +1,11 @@
 #include "data/config.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/ifc_columns.h"
-#include "ui/views/layout.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/sys_columns.h"
-#include "ui/views/theme.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
