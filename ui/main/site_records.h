@@ -73,6 +73,7 @@ public:
     QAction* act_ExportRecords = nullptr;
     QAction* act_UserManager = nullptr;
     QAction* act_SiteHistory = nullptr;
+    QAction* act_About = nullptr;
 
 private:
     void createActions();
@@ -96,6 +97,7 @@ private:
     void act_SiteManagerExecute();
     void act_SiteErrorCheckExecute();
     void act_UserManagerExecute();
+    void act_AboutExecute();
 
     TConfig& m_config;
     ClientConnection& m_connection;
