@@ -37,7 +37,6 @@ TEST(UndoStack, NamesWhatItTakesBackAndForgetsRedoOnANewPlan) {
     EXPECT_FALSE(stack.canRedo());
 }
 
-
 TEST(UndoRefusalText, NamesWhoChangedTheRecordAndWhen) {
     const TTimeLog now = packTimeLog({2027, 1, 2, 16, 5, 0});
     TJournalEntry later;
