@@ -12,7 +12,7 @@
 #include "workbook/generate_workbook.h"
 #include "workbook/rack_cables.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <algorithm>
 #include <chrono>

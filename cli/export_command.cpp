@@ -3,7 +3,7 @@
 #include "cli/command_table.h"
 #include "workbook/generate_workbook.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <cstdio>
 

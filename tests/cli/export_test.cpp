@@ -2,9 +2,9 @@
 #include "data/site_data.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/server_suite.h"
-#include "workbook/csv_writer.h"
 #include "workbook/generate_workbook.h"
 #include "workbook/workbook.h"
+#include "workbook/writers/csv_writer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include "widgets/message_box.h"
 #include "workbook/cable_sheets.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "workbook/csv_writer.h"
-#include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/csv_writer.h"
+#include "workbook/writers/wiki_writer.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "workbook/replace_file.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <filesystem>
 #include <fstream>

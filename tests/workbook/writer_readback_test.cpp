@@ -5,9 +5,9 @@
 #include "data/site_data.h"
 #include "tests/support/server_suite.h"
 #include "workbook/generate_workbook.h"
-#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/text_encoding.h"
+#include "workbook/writers/workbook_format.h"
 #include "writer_test_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/views/record_view.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <memory>
 #include <optional>

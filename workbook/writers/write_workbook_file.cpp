@@ -1,12 +1,12 @@
-#include "workbook/csv_writer.h"
-#include "workbook/ods_writer.h"
-#include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
-#include "workbook/xls_biff2_writer.h"
-#include "workbook/xls_biff5_writer.h"
-#include "workbook/xls_biff8_writer.h"
-#include "workbook/xlsx_writer.h"
+#include "workbook/writers/csv_writer.h"
+#include "workbook/writers/ods_writer.h"
+#include "workbook/writers/wiki_writer.h"
+#include "workbook/writers/workbook_format.h"
+#include "workbook/writers/xls_biff2_writer.h"
+#include "workbook/writers/xls_biff5_writer.h"
+#include "workbook/writers/xls_biff8_writer.h"
+#include "workbook/writers/xlsx_writer.h"
 
 // The one place that maps a format to its writer, so the Workbook tab and the command line
 // export through the same call.

@@ -45,9 +45,10 @@ std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName);
 /// write every sheet and ignore it. Returns false with `error` set when nothing could be written,
 /// including a format whose writer is not built in.
 ///
-/// Each format has its own writer file in workbook/ with the shape
+/// Each format has its own writer file in workbook/writers/ with the shape
 ///   bool WriteXxx(const Workbook&, const std::string& fileName, std::string& error);
 /// (single-sheet writers take the sheet index after the workbook), writing through
-/// `WriteFileReplacing`; this function only picks the writer (workbook/write_workbook_file.cpp).
+/// `WriteFileReplacing`; this function only picks the writer
+/// (workbook/writers/write_workbook_file.cpp).
 bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
                        std::size_t sheetIndex, std::string& error);

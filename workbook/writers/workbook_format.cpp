@@ -1,4 +1,4 @@
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include "workbook/workbook.h"
 
