@@ -33,7 +33,7 @@ public:
     /// sheet shown). A writer's failure is shown in a message box.
     void ExportWorkbook();
     /// Writes the workbook as ExportWorkbook does after its dialog; false with the error shown.
-    bool WriteWorkbook(const QString& fileName, WorkbookFormat format);
+    bool WriteWorkbook(const QString& fileName, const WorkbookFormat& format);
     /// Removes every sheet of the current workbook.
     void ClearWorkbook();
     /// True when a workbook holds at least one sheet; then the sheet tabs show.

@@ -1,21 +1,28 @@
 #include "workbook/writers/workbook_format.h"
 
 #include "workbook/workbook.h"
-
-#include <algorithm>
+#include "workbook/writers/csv_writer.h"
+#include "workbook/writers/ods_writer.h"
+#include "workbook/writers/wiki_writer.h"
+#include "workbook/writers/xls_biff2_writer.h"
+#include "workbook/writers/xls_biff5_writer.h"
+#include "workbook/writers/xls_biff8_writer.h"
+#include "workbook/writers/xlsx_writer.h"
 
 namespace {
 
-constexpr std::array<WorkbookFormatEntry, 7> kFormats{{
-    {WorkbookFormat::Xlsx, "Excel XML spreadsheet (*.xlsx)", "*.xlsx", "xlsx", false},
-    {WorkbookFormat::Xls, "Excel 97-2003 spreadsheets (*.xls)", "*.xls", "xls", false},
-    {WorkbookFormat::Xls5, "Excel 5 spreadsheet (*.xls)", "*.xls", "xls5", false},
-    {WorkbookFormat::Xls2, "Excel 2.1 spreadsheets (*.xls)", "*.xls", "xls2", true},
-    {WorkbookFormat::Ods, "LibreOffice/OpenOffice spreadsheet (*.ods)", "*.ods", "ods", false},
-    {WorkbookFormat::Csv, "Comma-delimited files (*.csv)", "*.csv", "csv", true},
-    {WorkbookFormat::Wiki, "WikiTable (WikiMedia-Format, *.wikitable_wikimedia)",
-     "*.wikitable_wikimedia", "wiki", true},
-}};
+// The order is the export dialog's; where two formats share a mask, the first one is what a
+// file name with that extension means (.xls is BIFF8).
+constexpr WorkbookFormat kFormats[] = {
+    {"Excel XML spreadsheet (*.xlsx)", "*.xlsx", "xlsx", WriteXlsx},
+    {"Excel 97-2003 spreadsheets (*.xls)", "*.xls", "xls", WriteXls},
+    {"Excel 5 spreadsheet (*.xls)", "*.xls", "xls5", WriteXls5},
+    {"Excel 2.1 spreadsheets (*.xls)", "*.xls", "xls2", WriteXls2},
+    {"LibreOffice/OpenOffice spreadsheet (*.ods)", "*.ods", "ods", WriteOds},
+    {"Comma-delimited files (*.csv)", "*.csv", "csv", WriteCsv},
+    {"WikiTable (WikiMedia-Format, *.wikitable_wikimedia)", "*.wikitable_wikimedia", "wiki",
+     WriteWikiTable},
+};
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -25,27 +32,32 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
 
 } // namespace
 
-const std::array<WorkbookFormatEntry, 7>& WorkbookFormats() {
+std::span<const WorkbookFormat> WorkbookFormats() {
     return kFormats;
 }
 
-const WorkbookFormatEntry& FormatEntry(WorkbookFormat format) {
-    return *std::find_if(
-        kFormats.begin(), kFormats.end(),
-        [format](const WorkbookFormatEntry& entry) { return entry.format == format; });
+const WorkbookFormat* FormatFromName(std::string_view name) {
+    for (const WorkbookFormat& format : kFormats)
+        if (name == format.name)
+            return &format;
+    return nullptr;
 }
 
-std::optional<WorkbookFormat> FormatFromName(std::string_view name) {
-    for (const WorkbookFormatEntry& entry : kFormats)
-        if (name == entry.name)
-            return entry.format;
-    return std::nullopt;
+const WorkbookFormat* FormatFromFileName(std::string_view fileName) {
+    for (const WorkbookFormat& format : kFormats)
+        if (endsWithNoCase(fileName, std::string_view(format.mask).substr(1)))
+            return &format;
+    return nullptr;
 }
 
-std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName) {
-    // The first entry of each mask wins: .xls is BIFF8.
-    for (const WorkbookFormatEntry& entry : kFormats)
-        if (endsWithNoCase(fileName, std::string_view(entry.mask).substr(1)))
-            return entry.format;
-    return std::nullopt;
+bool WriteWorkbookFile(const Workbook& workbook, const WorkbookFormat& format,
+                       const std::string& fileName, std::size_t sheetIndex, std::string& error) {
+    error.clear();
+    if (!format.singleSheet())
+        return format.writeBook(workbook, fileName, error);
+    if (sheetIndex >= workbook.SheetCount()) {
+        error = "The workbook has no sheet to write.";
+        return false;
+    }
+    return format.writeSheet(workbook, sheetIndex, fileName, error);
 }

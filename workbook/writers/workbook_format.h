@@ -1,54 +1,59 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 class Workbook;
 
-/// The file formats a records workbook is exported to.
-enum class WorkbookFormat {
-    Xlsx, ///< Office Open XML workbook
-    Xls,  ///< Excel BIFF8 in an OLE2 compound file
-    Xls5, ///< Excel BIFF5
-    Xls2, ///< Excel BIFF2: one sheet
-    Ods,  ///< OpenDocument spreadsheet
-    Csv,  ///< comma-separated text (RFC 4180): one sheet
-    Wiki, ///< a MediaWiki table: one sheet
-};
+/// A writer of a format that holds every sheet: writes the workbook to `fileName`, replacing an
+/// existing file whole (`WriteFileReplacing`); false with `error` set when nothing could be
+/// written.
+using BookWriter = bool (*)(const Workbook& workbook, const std::string& fileName,
+                            std::string& error);
+/// A writer of a format that holds one sheet: as BookWriter, for the sheet at `sheetIndex`.
+using SheetWriter = bool (*)(const Workbook& workbook, std::size_t sheetIndex,
+                             const std::string& fileName, std::string& error);
 
-struct WorkbookFormatEntry {
-    WorkbookFormat format;
+/// A file format the records workbook is exported to, with its writer: one row of
+/// `WorkbookFormats()` is all a format needs beside its writer file in workbook/writers/.
+/// Whether the format holds one sheet follows from the kind of writer it is given.
+struct WorkbookFormat {
+    constexpr WorkbookFormat(const char* dialogText, const char* fileMask, const char* formatName,
+                             BookWriter writer)
+        : description(dialogText), mask(fileMask), name(formatName), writeBook(writer) {}
+    constexpr WorkbookFormat(const char* dialogText, const char* fileMask, const char* formatName,
+                             SheetWriter writer)
+        : description(dialogText), mask(fileMask), name(formatName), writeSheet(writer) {}
+
     /// The export dialog's text for the entry.
     const char* description;
     /// The file mask shown with it, e.g. "*.xlsx".
     const char* mask;
     /// The command line's name for it (`--format`).
     const char* name;
+
+    /// The format's writer: exactly one of the two is set, by the constructor its kind picks.
+    BookWriter writeBook = nullptr;
+    SheetWriter writeSheet = nullptr;
+
     /// True when the format holds one sheet only.
-    bool singleSheet;
+    constexpr bool singleSheet() const { return writeSheet != nullptr; }
 };
 
-/// The export dialog's entries, in the order it offers them.
-const std::array<WorkbookFormatEntry, 7>& WorkbookFormats();
-const WorkbookFormatEntry& FormatEntry(WorkbookFormat format);
-/// The format of a command-line name ("xlsx", "xls", "xls5", "xls2", "ods", "csv", "wiki").
-std::optional<WorkbookFormat> FormatFromName(std::string_view name);
+/// Every format, in the order the export dialog offers them.
+std::span<const WorkbookFormat> WorkbookFormats();
+/// The format of a command-line name ("xlsx", "xls", "xls5", "xls2", "ods", "csv", "wiki";
+/// letter case counts), or null.
+const WorkbookFormat* FormatFromName(std::string_view name);
 /// The format a file name's extension suggests (.xlsx, .xls as BIFF8, .ods, .csv,
-/// .wikitable_wikimedia; letter case ignored), or none.
-std::optional<WorkbookFormat> FormatFromFileName(std::string_view fileName);
+/// .wikitable_wikimedia; letter case ignored), or null.
+const WorkbookFormat* FormatFromFileName(std::string_view fileName);
 
-/// Writes the workbook to `fileName` in `format`, replacing an existing file whole
-/// (`WriteFileReplacing`). A single-sheet format writes the sheet at `sheetIndex`; the others
-/// write every sheet and ignore it. Returns false with `error` set when nothing could be written,
-/// including a format whose writer is not built in.
-///
-/// Each format has its own writer file in workbook/writers/ with the shape
-///   bool WriteXxx(const Workbook&, const std::string& fileName, std::string& error);
-/// (single-sheet writers take the sheet index after the workbook), writing through
-/// `WriteFileReplacing`; this function only picks the writer
-/// (workbook/writers/write_workbook_file.cpp).
-bool WriteWorkbookFile(const Workbook& workbook, WorkbookFormat format, const std::string& fileName,
-                       std::size_t sheetIndex, std::string& error);
+/// Writes the workbook to `fileName` in `format`, replacing an existing file whole. A
+/// single-sheet format writes the sheet at `sheetIndex`; the others write every sheet and ignore
+/// it. Returns false with `error` set when nothing could be written, a sheet index beyond the
+/// workbook's sheets included. The Workbook tab and the command line both export through it.
+bool WriteWorkbookFile(const Workbook& workbook, const WorkbookFormat& format,
+                       const std::string& fileName, std::size_t sheetIndex, std::string& error);
