@@ -86,7 +86,6 @@ private:
     bool loadPorts();
     void linkPorts();
     void clearLists();
-    const TOrmPort* findPairPort(const TOrmPort& port) const;
 
     TID m_userId = 0;
     TID m_siteId = 0;

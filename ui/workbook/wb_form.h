@@ -39,8 +39,6 @@ public:
     /// True when a workbook holds at least one sheet; then the sheet tabs show.
     bool HasSheets();
 
-    const Workbook* CurrentWorkbook() const { return m_workbook.get(); }
-
     void RememberSelection() override {}
     /// The site was reloaded: the workbook no longer matches it.
     void LoadData() override { ClearWorkbook(); }
