@@ -57,7 +57,7 @@ int runExport(CliSession& session, std::span<const std::string> words) {
     const std::string site = arguments.expectPositional({"SITE"}).front();
     const std::string file = arguments.required("-o", "FILE");
     const WorkbookFormat& format = chosenFormat(arguments, file);
-    const bool singleSheet = format.singleSheet();
+    const bool singleSheet = format.singleSheet;
     const std::optional<std::string> sheetName = arguments.value("--sheet");
     if (sheetName && !singleSheet)
         throw CliUsageError("--sheet is for the one-sheet formats (csv, wiki, xls2)");

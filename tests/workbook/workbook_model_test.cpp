@@ -135,7 +135,7 @@ TEST(WorkbookFormats, EntriesInDialogOrderAndNamesFromFiles) {
     // The kind of writer a row is given decides whether the format holds one sheet.
     std::string oneSheet;
     for (const WorkbookFormat& format : formats)
-        if (format.singleSheet())
+        if (format.singleSheet)
             oneSheet += std::string(format.name) + " ";
     EXPECT_EQ(oneSheet, "xls2 csv wiki ");
 }

@@ -53,7 +53,7 @@ const WorkbookFormat* FormatFromFileName(std::string_view fileName) {
 bool WriteWorkbookFile(const Workbook& workbook, const WorkbookFormat& format,
                        const std::string& fileName, std::size_t sheetIndex, std::string& error) {
     error.clear();
-    if (!format.singleSheet())
+    if (!format.singleSheet)
         return format.writeBook(workbook, fileName, error);
     if (sheetIndex >= workbook.SheetCount()) {
         error = "The workbook has no sheet to write.";

@@ -25,7 +25,8 @@ struct WorkbookFormat {
         : description(dialogText), mask(fileMask), name(formatName), writeBook(writer) {}
     constexpr WorkbookFormat(const char* dialogText, const char* fileMask, const char* formatName,
                              SheetWriter writer)
-        : description(dialogText), mask(fileMask), name(formatName), writeSheet(writer) {}
+        : description(dialogText), mask(fileMask), name(formatName), singleSheet(true),
+          writeSheet(writer) {}
 
     /// The export dialog's text for the entry.
     const char* description;
@@ -34,12 +35,12 @@ struct WorkbookFormat {
     /// The command line's name for it (`--format`).
     const char* name;
 
+    /// True when the format holds one sheet only: it was given a SheetWriter.
+    bool singleSheet = false;
+
     /// The format's writer: exactly one of the two is set, by the constructor its kind picks.
     BookWriter writeBook = nullptr;
     SheetWriter writeSheet = nullptr;
-
-    /// True when the format holds one sheet only.
-    constexpr bool singleSheet() const { return writeSheet != nullptr; }
 };
 
 /// Every format, in the order the export dialog offers them.
