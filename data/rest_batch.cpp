@@ -127,9 +127,6 @@ int TRestBatch::Count() const {
 void TRestBatch::SetAtomic(bool atomic) {
     m_impl->atomic = atomic;
 }
-bool TRestBatch::Atomic() const {
-    return m_impl->atomic;
-}
 
 template <class R> int TRestBatch::Add(const R& record) {
     return Add(record, {});

@@ -103,7 +103,6 @@ public:
     /// One transaction for the whole batch instead of one per 10,000 operations: a failure
     /// then keeps nothing of it.
     void SetAtomic(bool atomic);
-    bool Atomic() const;
 
     int Count() const;
 

@@ -1,8 +1,8 @@
-#include "workbook/xls_biff5_writer.h"
+#include "workbook/writers/xls_biff5_writer.h"
 
-#include "workbook/compound_file.h"
-#include "workbook/text_encoding.h"
-#include "workbook/xls_biff_stream.h"
+#include "workbook/writers/compound_file.h"
+#include "workbook/writers/text_encoding.h"
+#include "workbook/writers/xls_biff_stream.h"
 
 namespace {
 

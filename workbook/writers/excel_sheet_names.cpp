@@ -1,7 +1,7 @@
-#include "workbook/excel_sheet_names.h"
+#include "workbook/writers/excel_sheet_names.h"
 
-#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
+#include "workbook/writers/text_encoding.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "workbook/text_encoding.h"
+#include "workbook/writers/text_encoding.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "workbook/xlsx_writer.h"
+#include "workbook/writers/xlsx_writer.h"
 
-#include "workbook/excel_sheet_names.h"
 #include "workbook/merge_index.h"
 #include "workbook/replace_file.h"
-#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
+#include "workbook/writers/excel_sheet_names.h"
+#include "workbook/writers/text_encoding.h"
 
 #include <algorithm>
 #include <cmath>

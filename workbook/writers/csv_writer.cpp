@@ -1,4 +1,4 @@
-#include "workbook/csv_writer.h"
+#include "workbook/writers/csv_writer.h"
 
 #include "workbook/merge_index.h"
 #include "workbook/replace_file.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workbook/byte_buffer.h"
 #include "workbook/workbook.h"
-#include "workbook/xls_styles.h"
+#include "workbook/writers/byte_buffer.h"
+#include "workbook/writers/xls_styles.h"
 
 #include <cstdint>
 #include <string>

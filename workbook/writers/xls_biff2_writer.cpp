@@ -1,12 +1,12 @@
-#include "workbook/xls_biff2_writer.h"
+#include "workbook/writers/xls_biff2_writer.h"
 
-#include "workbook/byte_buffer.h"
 #include "workbook/replace_file.h"
-#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
-#include "workbook/xls_biff_stream.h"
-#include "workbook/xls_sheet_extent.h"
-#include "workbook/xls_styles.h"
+#include "workbook/writers/byte_buffer.h"
+#include "workbook/writers/text_encoding.h"
+#include "workbook/writers/xls_biff_stream.h"
+#include "workbook/writers/xls_sheet_extent.h"
+#include "workbook/writers/xls_styles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "workbook/xls_biff_stream.h"
+#include "workbook/writers/xls_biff_stream.h"
 
-#include "workbook/excel_sheet_names.h"
-#include "workbook/xls_sheet_extent.h"
+#include "workbook/writers/excel_sheet_names.h"
+#include "workbook/writers/xls_sheet_extent.h"
 
 #include <algorithm>
 #include <bit>

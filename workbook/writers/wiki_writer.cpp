@@ -1,4 +1,4 @@
-#include "workbook/wiki_writer.h"
+#include "workbook/writers/wiki_writer.h"
 
 #include "model/cell_text.h"
 #include "model/text_format.h"

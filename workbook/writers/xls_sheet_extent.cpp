@@ -1,6 +1,6 @@
-#include "workbook/xls_sheet_extent.h"
+#include "workbook/writers/xls_sheet_extent.h"
 
-#include "workbook/xls_styles.h"
+#include "workbook/writers/xls_styles.h"
 
 #include <algorithm>
 #include <cmath>

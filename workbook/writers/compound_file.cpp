@@ -1,7 +1,7 @@
-#include "workbook/compound_file.h"
+#include "workbook/writers/compound_file.h"
 
-#include "workbook/byte_buffer.h"
 #include "workbook/replace_file.h"
+#include "workbook/writers/byte_buffer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "workbook/xls_styles.h"
+#include "workbook/writers/xls_styles.h"
 
 #include <algorithm>
 #include <cmath>
