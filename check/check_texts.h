@@ -79,6 +79,8 @@ inline constexpr CheckText kAcrossRows{"Patches across rows",
                                        "  (Warnings = %d)"};
 
 inline constexpr std::string_view kTargetMissing = "Target port missing";
+// What a patch whose far end points elsewhere is called, the first part of its remedy.
+inline constexpr std::string_view kOneEnded = "Patch one ended/mismatch";
 
 // The formats of the faults' names and infos, built by concatenation so that no text of a
 // record can act as a format.
