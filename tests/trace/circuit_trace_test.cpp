@@ -2,6 +2,7 @@
 #include "tests/trace/trace_site.h"
 #include "trace/circuit_trace.h"
 #include "trace/splitter_ports.h"
+#include "trace/trace_layout.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -323,6 +324,64 @@ TEST_F(SplitterTree, AnInputFansOutAndAnOutputLeadsBackToItsInputOnly) {
     EXPECT_EQ(atInput.hops.size(), 8u);
     EXPECT_EQ(atInput.hopsOfSide(TraceSide::Across), (std::vector<int>{0, 4, 5, 6, 7}));
     EXPECT_FALSE(atInput.hasFault());
+}
+
+} // namespace
+
+namespace {
+
+// A grid line as a test reads it: its port or end text, and the line it hangs under.
+std::vector<std::pair<std::string, int>> linesOf(const TraceLayout& layout) {
+    std::vector<std::pair<std::string, int>> lines;
+    for (const TraceRow& row : layout.rows)
+        lines.emplace_back(row.end >= 0 ? row.EndText : row.Link + " " + row.Port, row.forkRow);
+    return lines;
+}
+
+TEST_F(StraightCircuit, LaidOutFromTheWayLeavingTheExchange) {
+    // From the system the patch side leaves the exchange, so it is drawn on the left.
+    const TraceLayout layout = LayOutTrace(TraceCircuit(*cache, *links, system));
+    EXPECT_TRUE(layout.patchSideLeft);
+    EXPECT_EQ(linesOf(layout),
+              (std::vector<std::pair<std::string, int>>{{"Outside plant  XYZ", -1},
+                                                        {"Patch 01A01S1D1P1", -1},
+                                                        {"Cable 01A05S1P1", -1},
+                                                        {"Patch 03A01S1F1P1", -1},
+                                                        {"Start 03A02S1C1P1", -1},
+                                                        {"System  ABC-DWDM-01", -1}}));
+    EXPECT_EQ(layout.columns, 6);
+    EXPECT_EQ(layout.lanes, 1);
+    EXPECT_EQ(layout.hopCells[0].column, 4);
+    EXPECT_EQ(layout.endCells[0].column, 0);
+    const std::string text = TraceRowsText(layout);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "End\tOutside plant  XYZ\tLeaves the exchange\n"
+              "Patch\tABC-XYZ OFSU 01/2\t01A01S1D1P1\tABC-XYZ OFSU 01/2 - F1\t"
+              "ABC-XYZ 10GE 001\tCCT/ABC-XYZ 10GE 001\n");
+    EXPECT_FALSE(LayOutTrace(TraceCircuit(*cache, *links, fibre)).patchSideLeft);
+}
+
+TEST_F(SplitterTree, LaidOutWithALanePerFurtherOutput) {
+    const TraceLayout layout = LayOutTrace(TraceCircuit(*cache, *links, fibres[0]));
+    EXPECT_FALSE(layout.patchSideLeft);
+    EXPECT_EQ(layout.lanes, 2);
+    EXPECT_EQ(layout.columns, 8);
+    EXPECT_EQ(linesOf(layout),
+              (std::vector<std::pair<std::string, int>>{{"Outside plant  XYZ", -1},
+                                                        {"Start 01A03B1R1P1", -1},
+                                                        {"Patch 01B02S1P1", -1},
+                                                        {"Cable 03A04S1F1P1", -1},
+                                                        {"Patch 03A04S1P1 IN", -1},
+                                                        {"Splitter 03A04S1P3 OUT 1", -1},
+                                                        {"Patch 01A03B1R1P2", -1},
+                                                        {"Outside plant  XYZ", -1},
+                                                        {"Splitter 03A04S1P3 OUT 2", 4},
+                                                        {"Patch 01A03B1R1P3", 4},
+                                                        {"Outside plant  XYZ", 4}}));
+    // The second output sits under the first, one column right of the input.
+    EXPECT_EQ(layout.hopCells[6].column, 5);
+    EXPECT_EQ(layout.hopCells[6].lane, 1);
+    EXPECT_EQ(layout.hopCells[4].column, 5);
 }
 
 } // namespace
