@@ -89,3 +89,31 @@ CutImpact UnpatchImpact(const TSiteData& site, const TraceLinks& links, TID port
     ImpactCollector(impact).add(TraceCircuit(site, links, portId), {portId});
     return impact;
 }
+
+std::string CircuitFarEndText(const CircuitFarEnd& end) {
+    std::string text(TraceEndTitle(end.kind));
+    if (!end.Name.empty())
+        text += " " + end.Name;
+    return text + " at " + end.PortLabel;
+}
+
+std::string CircuitFarEndsText(const ImpactedCircuit& circuit) {
+    std::vector<std::string> seen;
+    std::string text;
+    for (const CircuitFarEnd& end : circuit.FarEnds) {
+        std::string one = CircuitFarEndText(end);
+        if (std::find(seen.begin(), seen.end(), one) != seen.end())
+            continue;
+        text += (text.empty() ? "" : "; ") + one;
+        seen.push_back(std::move(one));
+    }
+    return text;
+}
+
+std::string CutImpactText(const CutImpact& impact) {
+    std::string text;
+    for (const ImpactedCircuit& circuit : impact.circuits)
+        text += circuit.TrafficName + "\t" + circuit.CircuitName + "\t" +
+                std::to_string(circuit.CutPorts.size()) + "\t" + CircuitFarEndsText(circuit) + "\n";
+    return text;
+}

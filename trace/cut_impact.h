@@ -42,3 +42,12 @@ CutImpact CutImpactOfNodes(const TSiteData& site, const TraceLinks& links,
 /// Nothing when the port is not patched to a port that points back (no circuit runs through
 /// such a patch) or the cache does not hold it.
 CutImpact UnpatchImpact(const TSiteData& site, const TraceLinks& links, TID portId);
+
+/// A far end as the impact lists it: its title and name, and the port it follows
+/// ("System CHB-DWDM-01 at TXO 03A02S1C1P1").
+std::string CircuitFarEndText(const CircuitFarEnd& end);
+/// The far ends of a circuit, each once, apart by "; ".
+std::string CircuitFarEndsText(const ImpactedCircuit& circuit);
+/// The circuits as plain text, one line each, cells apart by tabs: traffic, circuit, the
+/// number of cut ports it runs through, its far ends.
+std::string CutImpactText(const CutImpact& impact);

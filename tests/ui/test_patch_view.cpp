@@ -121,7 +121,12 @@ void TestPatchView::filter_caseBlindOverEveryColumn() {
 void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QMenu* menu = m_view->vstPatchGetPopupMenu({});
     QCOMPARE(menu, m_view->pum_Patch);
-    QCOMPARE(menu->actions(),
+    // The trace of the selected patch first, then a separator, then the two of the list.
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 4);
+    QCOMPARE(actions[0], m_view->act_TraceCircuit);
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(actions.mid(2),
              (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
     QVERIFY(m_view->act_PrintTailLabels->isEnabled());

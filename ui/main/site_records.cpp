@@ -211,6 +211,22 @@ void TSiteRecords::addView(RecordView* view, const QString& caption) {
     PageControl1->addTab(tab, caption);
     m_views.push_back(view);
     connect(view, &RecordView::refreshSiteRequested, this, &TSiteRecords::RefreshSite);
+    view->setShowRecordInView(
+        [this](TID nodeId, TID portId) { return ShowRecordInItsView(nodeId, portId); });
+}
+
+bool TSiteRecords::ShowRecordInItsView(TID nodeId, TID portId) {
+    // A record is shown in the view of its node's kind, whose tab comes to the front.
+    const TOrmNode* node = m_siteData->NodeByID(nodeId);
+    if (!node)
+        return false;
+    RecordView* view = node->Node == enOSP   ? OSPView()
+                       : node->Node == enIFC ? IFCView()
+                                             : SYSView();
+    if (!view->ShowRecord(nodeId, portId))
+        return false;
+    PageControl1->setCurrentIndex(tabOf(view));
+    return true;
 }
 
 int TSiteRecords::tabOf(const RecordView* view) const {
@@ -293,18 +309,8 @@ void TSiteRecords::act_SiteManagerExecute() {
 }
 
 void TSiteRecords::act_SiteErrorCheckExecute() {
-    // A fault's record is shown in the view of its node's kind, whose tab comes to the front.
     const auto showRecord = [this](const TFaultItem& fault) {
-        const TOrmNode* node = m_siteData->NodeByID(fault.NodeID);
-        if (!node)
-            return false;
-        RecordView* view = node->Node == enOSP   ? OSPView()
-                           : node->Node == enIFC ? IFCView()
-                                                 : SYSView();
-        if (!view->ShowRecord(fault.NodeID, fault.PortID))
-            return false;
-        PageControl1->setCurrentIndex(tabOf(view));
-        return true;
+        return ShowRecordInItsView(fault.NodeID, fault.PortID);
     };
     Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_siteData, &m_config, showRecord, this);
 }

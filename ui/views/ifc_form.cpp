@@ -8,6 +8,7 @@
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
+#include "ui/trace/trace_openers.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/osp_columns.h"
@@ -75,6 +76,12 @@ void TIFCForm::createActionTables() {
              .Rule = ActionRule::OneSelected,
              .Open = [this] { return act_CableDeleteExecute(); }},
             {},
+            {.ObjectName = "act_CableCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a cut of the selected cables takes down",
+             .Rule = ActionRule::AnySelected,
+             .Open = CutImpactOpener(m_siteData, vstIFCNodes, this),
+             .RefreshOnOk = false},
             {.ObjectName = "act_IFCLabelsSelect",
              .Caption = "Print IFC Cable Labels",
              .Open = [this] { return act_IFCLabelsSelectExecute(); },
@@ -103,6 +110,14 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
         this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports",
         {
             {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
+            {.ObjectName = osp ? "act_OS_Ports_TraceCircuit" : "act_EQ_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = TraceCircuitOpener(
+                 m_siteData, [this, side] { return SidePorts(side); }, this),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",
@@ -208,14 +223,9 @@ bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
         // A row shows both sides of a fibre under the OSP side's port: an equipment-side
         // port is found through its partner, the OSP side with the same number.
         const TOrmPort* port = m_siteData.PortByID(portId);
-        const TOrmPort* osp = nullptr;
-        if (port && port->PortType == ptIFC_EQU)
-            for (const TOrmPort& candidate : m_siteData.PortList())
-                if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
-                    candidate.PortNo == port->PortNo) {
-                    osp = &candidate;
-                    break;
-                }
+        const TOrmPort* osp = port && port->PortType == ptIFC_EQU
+                                  ? IfcOspSideOf(m_siteData.PortList(), *port)
+                                  : nullptr;
         if (!osp || !vstIFCPorts->selectId(osp->ID))
             return false;
     }

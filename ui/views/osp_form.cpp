@@ -8,6 +8,7 @@
 #include "ui/dialogs/osp_cable_add_dialog.h"
 #include "ui/dialogs/osp_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
+#include "ui/trace/trace_openers.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
@@ -63,6 +64,12 @@ void TOSPForm::createActionTables() {
              .Rule = R::OneSelected,
              .Open = [this] { return act_CableDeleteExecute(); }},
             {},
+            {.ObjectName = "act_CableCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a cut of the selected cables takes down",
+             .Rule = R::AnySelected,
+             .Open = CutImpactOpener(m_siteData, vstOSPNodes, this),
+             .RefreshOnOk = false},
             {.ObjectName = "act_CableLabels",
              .Caption = "Print OSP Cable Labels",
              .Open = [this] { return act_CableLabelsExecute(); }},
@@ -75,6 +82,14 @@ void TOSPForm::createActionTables() {
     m_portActions = new PortActionTable(
         this, "pum_Ports",
         {
+            {.ObjectName = "act_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = TraceCircuitOpener(
+                 m_siteData, [this] { return selectedFibres(); }, this),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = "act_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",

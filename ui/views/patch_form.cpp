@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "ui/dialogs/tail_labels_dialog.h"
+#include "ui/trace/trace_openers.h"
 #include "ui/views/filter_bar.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/layout.h"
@@ -66,8 +67,25 @@ void TPatchForm::createActions() {
     connect(act_CopyToClipboard, &QAction::triggered, this,
             &TPatchForm::act_CopyToClipboardExecute);
 
+    act_TraceCircuit = new QAction(QStringLiteral("Trace Circuit…"), this);
+    act_TraceCircuit->setObjectName(QStringLiteral("act_TraceCircuit"));
+    act_TraceCircuit->setToolTip(
+        QStringLiteral("Follow the circuit through the selected patch end to end"));
+    act_TraceCircuit->setStatusTip(act_TraceCircuit->toolTip());
+    const auto fromPorts = [this] {
+        std::vector<const TOrmPort*> ports;
+        for (const TPatchRec* rec : m_patches->records(vstPatch->selectedRows()))
+            if (const TOrmPort* port = m_siteData.PortByID(rec->FromID))
+                ports.push_back(port);
+        return ports;
+    };
+    connect(act_TraceCircuit, &QAction::triggered, this,
+            [open = TraceCircuitOpener(m_siteData, fromPorts, this)] { open(); });
+
     pum_Patch = new QMenu(this);
     pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
+    pum_Patch->addAction(act_TraceCircuit);
+    pum_Patch->addSeparator();
     pum_Patch->addActions({act_PrintTailLabels, act_CopyToClipboard});
 }
 
@@ -114,6 +132,7 @@ void TPatchForm::edt_FilterChange() {
 }
 
 QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) {
+    act_TraceCircuit->setEnabled(!vstPatch->selectedRows().empty());
     return pum_Patch;
 }
 

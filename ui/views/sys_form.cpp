@@ -8,6 +8,7 @@
 #include "ui/dialogs/splitter_ports_dialog.h"
 #include "ui/dialogs/system_dialog.h"
 #include "ui/dialogs/system_ports_dialog.h"
+#include "ui/trace/trace_openers.h"
 #include "ui/views/grid_view.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/port_dialog_openers.h"
@@ -71,6 +72,13 @@ void TSYSForm::createActionTables() {
                      return TSYSNodeAddEditDelete::DeleteSystem(m_siteData, SelectedSystem(), this);
                  }},
             {},
+            {.ObjectName = "act_NodeCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a loss of the selected systems takes down",
+             .Rule = R::AnySelected,
+             .Open = CutImpactOpener(m_siteData, vstSYSNodes, this),
+             .RefreshOnOk = false},
+            {},
             // Unlike the cable views, the port grid is not emptied first.
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -80,6 +88,15 @@ void TSYSForm::createActionTables() {
     m_portActions = new PortActionTable(
         this, "pum_Ports",
         {
+            {.ObjectName = "act_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = TraceCircuitOpener(
+                 m_siteData, [this] { return m_ports->records(vstSYSPorts->selectedRows()); },
+                 this),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = "act_Ports_Add",
              .Caption = "Add Ports/s",
              .Open =
