@@ -7,6 +7,8 @@ std::span<const CliCommand* const> cliCommands() {
     static const CliCommand* const commands[] = {
         &kCheckCommand,
         &kExportCommand,
+        &kTraceCommand,
+        &kImpactCommand,
 #if TESSARY_CLI_WITH_CLIENT
         &kLabelsCommand,
 #endif
