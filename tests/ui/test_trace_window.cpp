@@ -24,7 +24,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +70,7 @@ private slots:
     void ifcMenus_traceEitherSideAndAGridClickSelectsTheFibre();
     void sysAndPatchMenus_traceTheirPort();
     void cutImpact_fromTheCableMenuListsItsCircuits();
+    void pdf_splitsALongTraceOverA4LandscapePages();
 
 private:
     // The main window on Chatsbury. It releases its connection when it closes, so each
@@ -342,6 +346,67 @@ void TestTraceWindow::cutImpact_fromTheCableMenuListsItsCircuits() {
         window.done(0);
     });
     cut->trigger();
+}
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestTraceWindow::pdf_splitsALongTraceOverA4LandscapePages() {
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(),
+             "pdfinfo and pdftotext (poppler-utils) read the PDF back");
+    struct Case {
+        TID port;
+        int pages;
+        QStringList firstPage, lastPage;
+    };
+    // The straight DWDM circuit fits a page; the GPON feeder's tree, ten columns, takes two,
+    // cut between whole columns: the drop fibres on the second.
+    const std::vector<Case> cases{
+        {portOf(*m_cache, "CHB-NWT OFSO 01/48", 1, ptOSP),
+         1,
+         {QStringLiteral("01A01S1D2P1"), QStringLiteral("TXO 03A02S1C1P1")},
+         {}},
+        {portOf(*m_cache, "CHB-RDL OFSU 02/24", 1, ptOSP),
+         2,
+         {QStringLiteral("01A03B1R1P1"), QStringLiteral("03A04S1P1 IN"),
+          QStringLiteral("page 1 of 2")},
+         {QStringLiteral("01A03B1R1P2"), QStringLiteral("01A03B1R1P3"),
+          QStringLiteral("page 2 of 2")}},
+    };
+    for (const Case& test : cases) {
+        TTraceWindow window(*m_cache, test.port);
+        const QString path = m_folder->filePath(QStringLiteral("trace.pdf"));
+        QString error;
+        QVERIFY2(window.writePdf(path, error), qPrintable(error));
+        const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(test.pages))),
+            qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
+        const QStringList pages = runTool(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                                      .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), test.pages);
+        for (const QString& text : test.firstPage)
+            QVERIFY2(pages.front().contains(text), qPrintable(text));
+        for (const QString& text : test.lastPage)
+            QVERIFY2(pages.back().contains(text), qPrintable(text));
+    }
+
+    // An unwritable place is refused with the reason, and nothing is left.
+    TTraceWindow window(*m_cache, cases.front().port);
+    QString error;
+    QVERIFY(
+        !window.writePdf(m_folder->filePath(QStringLiteral("no such folder/trace.pdf")), error));
+    QVERIFY(error.startsWith(QStringLiteral("Cannot write")));
 }
 
 QTEST_MAIN(TestTraceWindow)

@@ -153,6 +153,10 @@ void PaintTrace(QPainter& painter, const CircuitTrace& trace, const TraceLayout&
     painter.restore();
 }
 
+double TraceColumnLeft(int column) {
+    return kMargin + column * kColumnWidth;
+}
+
 int TraceHopAt(const TraceLayout& layout, QPointF point) {
     for (std::size_t i = 0; i < layout.hopCells.size(); ++i)
         if (portBox(layout.hopCells[i], {}).contains(point))

@@ -17,6 +17,8 @@ QSizeF TraceDrawingSize(const TraceLayout& layout);
 /// window's drawing and by its print and PDF pages alike.
 void PaintTrace(QPainter& painter, const CircuitTrace& trace, const TraceLayout& layout,
                 QPointF origin);
+/// Where a column of the drawing begins, in the drawing's pixels.
+double TraceColumnLeft(int column);
 /// The hop whose port box holds `point` (in the drawing's pixels), or -1.
 int TraceHopAt(const TraceLayout& layout, QPointF point);
 

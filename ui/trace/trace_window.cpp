@@ -5,16 +5,21 @@
 #include "ui/trace/cut_impact_window.h"
 #include "ui/trace/trace_buttons.h"
 #include "ui/trace/trace_drawing.h"
+#include "ui/trace/trace_pages.h"
 #include "ui/views/grid_view.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -110,11 +115,17 @@ void TTraceWindow::buildControls() {
         traceWindowButton(this, "btn_UnpatchImpact", QStringLiteral("Unpatch Impact…"));
     btn_UnpatchImpact->setToolTip(
         QStringLiteral("The circuits unpatching the start port takes down"));
+    btn_Print = traceWindowButton(this, "btn_Print", QStringLiteral("&Print…"));
+    btn_Print->setToolTip(QStringLiteral("Print the drawing on A4 landscape pages"));
+    btn_Pdf = traceWindowButton(this, "btn_Pdf", QStringLiteral("P&DF…"));
+    btn_Pdf->setToolTip(QStringLiteral("Save the drawing as a PDF of A4 landscape pages"));
     btn_CopyText = traceWindowButton(this, "btn_CopyText", QStringLiteral("&Copy"));
     btn_CopyText->setToolTip(QStringLiteral("Copy the path as text"));
     btn_Close = traceWindowButton(this, "btn_Close", QStringLiteral("Close"));
     buttons->addWidget(btn_UnpatchImpact);
     buttons->addStretch(1);
+    buttons->addWidget(btn_Print);
+    buttons->addWidget(btn_Pdf);
     buttons->addWidget(btn_CopyText);
     buttons->addWidget(btn_Close);
     layout->addLayout(buttons);
@@ -123,6 +134,10 @@ void TTraceWindow::buildControls() {
     connect(pnl_Drawing, &TraceDrawing::hopClicked, this, &TTraceWindow::selectHop);
     connect(vstTrace, &QAbstractItemView::clicked, this, &TTraceWindow::vstTraceClicked);
     connect(btn_CopyText, &QPushButton::clicked, this, &TTraceWindow::btn_CopyTextClick);
+    connect(btn_Print, &QPushButton::clicked, this, &TTraceWindow::btn_PrintClick);
+    connect(btn_Pdf, &QPushButton::clicked, this, &TTraceWindow::btn_PdfClick);
+    for (QPushButton* button : {btn_Print, btn_Pdf, btn_CopyText, btn_UnpatchImpact})
+        button->setEnabled(!m_trace.empty());
     connect(btn_UnpatchImpact, &QPushButton::clicked, this, &TTraceWindow::btn_UnpatchImpactClick);
     connect(btn_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -166,6 +181,39 @@ void TTraceWindow::vstTraceClicked(const QModelIndex& index) {
 
 void TTraceWindow::btn_CopyTextClick() {
     QGuiApplication::clipboard()->setText(toQString(TraceRowsText(m_layout)));
+}
+
+QString TTraceWindow::pageTitle() const {
+    return QStringLiteral("Trace Circuit - ") + lbl_Summary->text();
+}
+
+bool TTraceWindow::writePdf(const QString& path, QString& error) const {
+    return WriteTracePdf(m_trace, m_layout, pageTitle(), path, error);
+}
+
+void TTraceWindow::btn_PrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    BusyCursor busy;
+    PaintTracePages(printer, m_trace, m_layout, pageTitle());
+}
+
+void TTraceWindow::btn_PdfClick() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the Trace as PDF"),
+                                                      QStringLiteral("trace.pdf"),
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = writePdf(path, error);
+    }
+    if (!written)
+        ShowMessage(error, this);
 }
 
 void TTraceWindow::btn_UnpatchImpactClick() {

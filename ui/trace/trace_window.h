@@ -19,7 +19,9 @@ using ShowTraceRecord = std::function<bool(TID nodeId, TID portId)>;
 /// "Trace Circuit": the circuit through one port, as a drawing (a box per node, left to right)
 /// and beneath it as a grid, a branch of a splitter under the port it forks from. A click on
 /// a port in either selects it in the other and hands its record to the owner, which
-/// selects it in its view. Copy puts the grid as text on the clipboard; "Unpatch Impact…"
+/// selects it in its view. Print and PDF put the drawing on A4 landscape pages, split
+/// between columns when it is longer than a page. Copy puts the grid as text on the
+/// clipboard; "Unpatch Impact…"
 /// shows what unpatching the start port would take down. The window holds copies, so it
 /// stays as it was while the site reloads.
 class TTraceWindow : public QDialog {
@@ -37,11 +39,18 @@ public:
     const TraceLayout& Layout() const { return m_layout; }
     /// Selects the hop in the drawing and the grid and asks the owner to show its record.
     void selectHop(int hop);
+    /// Writes the drawing as a PDF of A4 landscape pages (what "PDF…" saves); false with a
+    /// message in `error`.
+    bool writePdf(const QString& path, QString& error) const;
+    /// The title each printed page carries.
+    QString pageTitle() const;
 
     TraceDrawing* pnl_Drawing = nullptr;
     GridView* vstTrace = nullptr;
     QLabel* lbl_Summary = nullptr;
     QPushButton* btn_CopyText = nullptr;
+    QPushButton* btn_Print = nullptr;
+    QPushButton* btn_Pdf = nullptr;
     QPushButton* btn_UnpatchImpact = nullptr;
     QPushButton* btn_Close = nullptr;
 
@@ -50,6 +59,8 @@ private:
     void fillGrid();
     void vstTraceClicked(const QModelIndex& index);
     void btn_CopyTextClick();
+    void btn_PrintClick();
+    void btn_PdfClick();
     void btn_UnpatchImpactClick();
 
     const TSiteData& m_siteData;
