@@ -1,7 +1,8 @@
-// Times the circuit trace and the cut impact over a loaded site: building the trace's links
-// (once per load), a trace from each of 1,000 ports spread over the port list (median and
-// slowest), and the impact of a cut of the largest OSP cables together, 864 fibres when the
-// site has them. Goals: a trace under 10 ms and that cut under 100 ms on 1,000,000 ports.
+// Times the circuit trace and the cut impact over a loaded site, as the client runs them
+// (each window makes its trace links afresh): a trace from each of 1,000 ports spread over
+// the port list, on fresh links and again on links already used (median and slowest), and
+// the impact of a cut of the largest OSP cables together, 864 fibres when the site has them.
+// Goals: a trace under 10 ms and that cut under 100 ms on 1,000,000 ports.
 // usage: bench_trace --server HOST:PORT --user NAME [--stac MTC] [--runs N] < password
 
 #include "bench/bench_cache.h"
@@ -54,18 +55,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> builds;
-    for (int run = 0; run < options->runs; ++run)
-        builds.push_back(seconds([&] { TraceLinks links(cache); }));
-    const TraceLinks links(cache);
-
     constexpr std::size_t kTraces = 1000;
-    std::vector<double> traces;
+    std::vector<double> fresh, used;
     std::size_t hops = 0, longest = 0;
+    const TraceLinks links(cache);
     for (std::size_t k = 0; k < kTraces; ++k) {
         const TOrmPort& start = ports[k * ports.size() / kTraces];
         CircuitTrace trace;
-        traces.push_back(seconds([&] { trace = TraceCircuit(cache, links, start.ID); }));
+        fresh.push_back(seconds([&] { trace = TraceCircuit(cache, TraceLinks(cache), start.ID); }));
+        used.push_back(seconds([&] { trace = TraceCircuit(cache, links, start.ID); }));
         hops += trace.hops.size();
         longest = std::max(longest, trace.hops.size());
     }
@@ -80,11 +78,11 @@ int main(int argc, char** argv) {
 
     std::printf("site %s: %zu ports, %zu nodes, %zu traffic\n", options->stac.c_str(), ports.size(),
                 cache.NodeList().size(), cache.TrafficList().size());
-    std::printf("  trace links (once per load) %9.2f ms\n", median(builds) * 1e3);
-    std::printf("  trace, median of %zu          %9.4f ms   (%.1f hops each, longest %zu)\n",
-                kTraces, median(traces) * 1e3, static_cast<double>(hops) / kTraces, longest);
-    std::printf("  trace, slowest                %9.4f ms   (goal: under 10 ms)\n",
-                *std::max_element(traces.begin(), traces.end()) * 1e3);
+    std::printf("  trace on fresh links, median  %9.4f ms   (%.1f hops each, longest %zu)\n",
+                median(fresh) * 1e3, static_cast<double>(hops) / kTraces, longest);
+    std::printf("  trace on fresh links, slowest %9.4f ms   (goal: under 10 ms)\n",
+                *std::max_element(fresh.begin(), fresh.end()) * 1e3);
+    std::printf("  trace on used links, median   %9.4f ms\n", median(used) * 1e3);
     std::printf("  cut of %zu cables, %lld fibres %9.2f ms   %zu circuits (goal: under 100 ms)\n",
                 cut.size(), static_cast<long long>(fibres), median(impacts) * 1e3, circuits);
     return 0;

@@ -4,7 +4,6 @@
 #include "trace/splitter_ports.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -16,75 +15,87 @@ struct ByNode {
 
 } // namespace
 
-TraceLinks::TraceLinks(const TSiteData& site) : m_ports(site.PortList()) {
-    const std::vector<TOrmPort>& ports = m_ports;
-    // Pairs (port index, partner) gathered first, then laid out by port: two passes over a
-    // flat list keep the build linear and free of a map per port.
-    std::vector<std::pair<std::size_t, const TOrmPort*>> links;
-    std::vector<std::uint32_t> counts(ports.size() + 1, 0);
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-        const TOrmPort& port = ports[i];
-        if (i > 0 && port.NodeID < ports[i - 1].NodeID)
-            m_byNode = false;
-        if (port.PortType != ptIFC_OSP || !port.PairPort)
-            continue;
-        const std::size_t pair = indexOf(*port.PairPort);
-        links.emplace_back(i, port.PairPort);
-        links.emplace_back(pair, &port);
-        ++counts[i];
-        ++counts[pair];
-    }
-    linkSplitters(ports, counts, links);
+TraceLinks::TraceLinks(const TSiteData& site) : m_ports(site.PortList()) {}
 
-    m_start.assign(ports.size() + 1, 0);
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        m_start[i + 1] = m_start[i] + counts[i];
-    m_partners.resize(links.size());
-    std::vector<std::uint32_t> filled(m_start.begin(), m_start.end() - 1);
-    // A port has partners of one kind only (an IFC side or a splitter port), and each kind
-    // gave them in order, so filling in gathered order keeps them so.
-    for (const auto& [index, partner] : links)
-        m_partners[filled[index]++] = partner;
+bool TraceLinks::holds(const TOrmPort& port) const {
+    return !m_ports.empty() && &port >= m_ports.data() && &port < m_ports.data() + m_ports.size();
 }
 
-void TraceLinks::linkSplitters(const std::vector<TOrmPort>& ports,
-                               std::vector<std::uint32_t>& counts,
-                               std::vector<std::pair<std::size_t, const TOrmPort*>>& links) const {
-    // Only the few splitter ports of a site are grouped, by their system.
-    std::unordered_map<TID, std::vector<const TOrmPort*>> bySystem;
-    for (const TOrmPort& port : ports)
-        if (SplitterRoleOf(port) != SplitterRole::None)
-            bySystem[port.NodeID].push_back(&port);
-    for (const auto& [system, splitterPorts] : bySystem)
-        for (const SplitterLeg& leg : SplitterLegs(splitterPorts))
-            for (const TOrmPort* output : leg.outputs) {
-                const std::size_t in = indexOf(*leg.input), out = indexOf(*output);
-                links.emplace_back(in, output);
-                links.emplace_back(out, leg.input);
-                ++counts[in];
-                ++counts[out];
-            }
-}
-
-std::size_t TraceLinks::indexOf(const TOrmPort& port) const {
-    return static_cast<std::size_t>(&port - m_ports.data());
+std::span<const TOrmPort> TraceLinks::nodeRange(const TOrmPort& port) const {
+    // The run of the port's node around the port itself: found by halving when the list is
+    // in NodeID order, and by walking out from the port otherwise (a run split elsewhere in
+    // such a list is not looked for).
+    const auto range = std::equal_range(m_ports.begin(), m_ports.end(), port.NodeID, ByNode{});
+    const TOrmPort* first = m_ports.data() + (range.first - m_ports.begin());
+    const TOrmPort* last = m_ports.data() + (range.second - m_ports.begin());
+    if (&port >= first && &port < last)
+        return {first, last};
+    first = last = &port;
+    while (first > m_ports.data() && (first - 1)->NodeID == port.NodeID)
+        --first;
+    while (last < m_ports.data() + m_ports.size() && last->NodeID == port.NodeID)
+        ++last;
+    return {first, last};
 }
 
 std::span<const TOrmPort* const> TraceLinks::across(const TOrmPort& port) const {
-    const std::size_t i = indexOf(port);
-    if (i >= m_ports.size())
+    if (!holds(port))
         return {};
-    return {m_partners.data() + m_start[i], m_start[i + 1] - m_start[i]};
+    switch (port.PortType) {
+    case ptIFC_OSP:
+        // The cache's own link, whose address lasts as long as the cache.
+        return port.PairPort ? std::span<const TOrmPort* const>(&port.PairPort, 1)
+                             : std::span<const TOrmPort* const>{};
+    case ptIFC_EQU:
+        return equipmentSideAcross(port);
+    case ptSYS:
+        return SplitterRoleOf(port) == SplitterRole::None ? std::span<const TOrmPort* const>{}
+                                                          : splitterAcross(port);
+    case ptOSP:
+        break;
+    }
+    return {};
+}
+
+std::span<const TOrmPort* const> TraceLinks::equipmentSideAcross(const TOrmPort& port) const {
+    auto found = m_ospSideOf.find(&port);
+    if (found == m_ospSideOf.end()) {
+        const TOrmPort* ospSide = nullptr;
+        for (const TOrmPort& candidate : nodeRange(port))
+            if (candidate.PortType == ptIFC_OSP && candidate.PairPort == &port) {
+                ospSide = &candidate;
+                break;
+            }
+        found = m_ospSideOf.emplace(&port, ospSide).first;
+    }
+    return found->second ? std::span<const TOrmPort* const>(&found->second, 1)
+                         : std::span<const TOrmPort* const>{};
+}
+
+std::span<const TOrmPort* const> TraceLinks::splitterAcross(const TOrmPort& port) const {
+    if (m_splittersLinked.insert(port.NodeID).second) {
+        std::vector<const TOrmPort*> splitterPorts;
+        for (const TOrmPort& candidate : nodeRange(port))
+            if (SplitterRoleOf(candidate) != SplitterRole::None)
+                splitterPorts.push_back(&candidate);
+        for (const SplitterLeg& leg : SplitterLegs(splitterPorts)) {
+            m_splitterLinks[leg.input] = leg.outputs;
+            for (const TOrmPort* output : leg.outputs)
+                m_splitterLinks[output] = {leg.input};
+        }
+    }
+    const auto found = m_splitterLinks.find(&port);
+    return found == m_splitterLinks.end() ? std::span<const TOrmPort* const>{} : found->second;
 }
 
 std::vector<const TOrmPort*> TraceLinks::portsOfNode(TID nodeId) const {
     std::vector<const TOrmPort*> found;
-    if (m_byNode) {
-        const auto range = std::equal_range(m_ports.begin(), m_ports.end(), nodeId, ByNode{});
-        for (auto it = range.first; it != range.second; ++it)
-            found.push_back(&*it);
+    const auto range = std::equal_range(m_ports.begin(), m_ports.end(), nodeId, ByNode{});
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(&*it);
+    if (!found.empty())
         return found;
-    }
+    // Not found by halving: an unknown node, or a list in another order.
     for (const TOrmPort& port : m_ports)
         if (port.NodeID == nodeId)
             found.push_back(&port);

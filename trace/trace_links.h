@@ -2,18 +2,23 @@
 
 #include "model/records.h"
 
-#include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TSiteData;
 
-/// The links a trace follows besides the patches, built once per load of the site cache:
-/// for every port the ports across its cable or system. An IFC cable's OSP-side port and its
-/// equipment-side port (the cache's PairPort) are across each other both ways; a splitter
-/// input is across the output ports it feeds, each of those across the input. OSP fibres and
-/// the ports of other systems have nothing across. Linear in the number of ports; holds
-/// pointers into the cache, so it is rebuilt after every reload.
+/// The links a trace follows besides the patches: for every port the ports across its cable
+/// or system. An IFC cable's OSP-side port and its equipment-side port (the cache's
+/// PairPort) are across each other both ways; a splitter input is across the output ports it
+/// feeds, each of those across the input. OSP fibres and the ports of other systems have
+/// nothing across.
+///
+/// Built in constant time over the cache, so that a trace right after a load costs only its
+/// own ports: what a port needs is found when first asked, within its node's ports (the
+/// cache lists them together, in NodeID order), and kept. Holds pointers into the cache, so
+/// it goes with every reload; not for use from several threads at once.
 class TraceLinks {
 public:
     explicit TraceLinks(const TSiteData& site);
@@ -25,16 +30,15 @@ public:
     std::vector<const TOrmPort*> portsOfNode(TID nodeId) const;
 
 private:
-    std::size_t indexOf(const TOrmPort& port) const;
-    void linkSplitters(const std::vector<TOrmPort>& ports, std::vector<std::uint32_t>& counts,
-                       std::vector<std::pair<std::size_t, const TOrmPort*>>& links) const;
+    bool holds(const TOrmPort& port) const;
+    std::span<const TOrmPort> nodeRange(const TOrmPort& port) const;
+    std::span<const TOrmPort* const> equipmentSideAcross(const TOrmPort& port) const;
+    std::span<const TOrmPort* const> splitterAcross(const TOrmPort& port) const;
 
     const std::vector<TOrmPort>& m_ports;
-    // Ports by position in the cache's list: the partners of port i are
-    // m_partners[m_start[i] .. m_start[i + 1]).
-    std::vector<std::uint32_t> m_start;
-    std::vector<const TOrmPort*> m_partners;
-    // The cache loads the ports in NodeID order, so a node's ports are found by halving;
-    // a list in another order is searched from end to end.
-    bool m_byNode = true;
+    // Found on first use: the OSP side of each equipment-side port asked for, and the ports
+    // across every splitter port of the systems asked for.
+    mutable std::unordered_map<const TOrmPort*, const TOrmPort*> m_ospSideOf;
+    mutable std::unordered_map<const TOrmPort*, std::vector<const TOrmPort*>> m_splitterLinks;
+    mutable std::unordered_set<TID> m_splittersLinked;
 };
