@@ -5,18 +5,18 @@
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/tree_grid_model.h"
 #include "ui/main/site_records.h"
 #include "ui/trace/cut_impact_window.h"
 #include "ui/trace/trace_drawing.h"
 #include "ui/trace/trace_window.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/patch_form.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/tree_grid_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

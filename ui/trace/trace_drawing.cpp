@@ -1,6 +1,6 @@
 #include "ui/trace/trace_drawing.h"
 
-#include "ui/views/theme.h"
+#include "ui/grid/theme.h"
 #include "widgets/qt_text.h"
 
 #include <QMouseEvent>

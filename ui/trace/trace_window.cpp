@@ -2,11 +2,11 @@
 
 #include "data/site_data.h"
 #include "trace/trace_links.h"
+#include "ui/grid/grid_view.h"
 #include "ui/trace/cut_impact_window.h"
 #include "ui/trace/trace_buttons.h"
 #include "ui/trace/trace_drawing.h"
 #include "ui/trace/trace_pages.h"
-#include "ui/views/grid_view.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"

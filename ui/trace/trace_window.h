@@ -2,7 +2,7 @@
 
 #include "trace/circuit_trace.h"
 #include "trace/trace_layout.h"
-#include "ui/views/tree_grid_model.h"
+#include "ui/grid/tree_grid_model.h"
 
 #include <QDialog>
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 class TConfig;
 class TSiteData;
@@ -31,36 +30,7 @@ public:
     /// shows only while it holds a sheet.
     virtual bool TabShown() const { return true; }
 
-    /// Shows a record (a cable or system, and maybe its port) in the view of its kind.
-    using ShowRecordInView = std::function<bool(std::int64_t nodeId, std::int64_t portId)>;
-    /// Set by the main window when it adds the view.
-    void setShowRecordInView(ShowRecordInView show) { m_showRecordInView = std::move(show); }
-    /// Asks the main window to show the record in its view (as a click on a hop of a traced
-    /// circuit does); false without a main window or when no view shows it.
-    bool showRecordInView(std::int64_t nodeId, std::int64_t portId) const {
-        return m_showRecordInView && m_showRecordInView(nodeId, portId);
-    }
-
 signals:
     /// The view changed records (or was asked to refresh): the whole site reloads.
     void refreshSiteRequested();
-
-private:
-    ShowRecordInView m_showRecordInView;
-};
-
-/// A tab whose records come with a later release: it keeps the view contract and shows
-/// nothing; its tab shows when `tabShown` says so.
-class EmptyRecordView : public RecordView {
-    Q_OBJECT
-public:
-    explicit EmptyRecordView(QWidget* parent, bool tabShown = true)
-        : RecordView(parent), m_tabShown(tabShown) {}
-    void RememberSelection() override {}
-    void LoadData() override {}
-    void StoreLayouts(TConfig&) override {}
-    bool TabShown() const override { return m_tabShown; }
-
-private:
-    bool m_tabShown;
 };
