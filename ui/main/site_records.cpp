@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -128,6 +129,13 @@ void TSiteRecords::createActions() {
     act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager =
         make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+    act_About = make(QStringLiteral("act_About"), QStringLiteral("&About Tessary"), {});
+    act_About->setShortcut(QKeySequence::HelpContents);
+    // The toolbar buttons show no menu text: their tooltips name the keys that do the same.
+    for (QAction* action : {act_SiteSelect, act_SiteRefresh})
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::NativeText) +
+                           QStringLiteral(")"));
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_ChangePassword, &QAction::triggered, this,
@@ -142,6 +150,7 @@ void TSiteRecords::createActions() {
     connect(act_ExportRecords, &QAction::triggered, this,
             [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
+    connect(act_About, &QAction::triggered, this, &TSiteRecords::act_AboutExecute);
 }
 
 void TSiteRecords::createMenus() {
@@ -151,9 +160,23 @@ void TSiteRecords::createMenus() {
     file->addAction(act_Exit);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);
-    mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
+    mnu_Admin = menuBar()->addMenu(QStringLiteral("&Admin"));
     mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
     mnu_Admin->addAction(act_UserManager);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    help->addAction(act_About);
+}
+
+void TSiteRecords::act_AboutExecute() {
+    const TRestClient* client = m_connection.Client();
+    const QString server = client ? toQString(client->address().text()) : QString();
+    QMessageBox::about(
+        this, QStringLiteral("About Tessary"),
+        QStringLiteral("<b>Tessary %1</b><p>Fibre-cabling records of telecommunication "
+                       "exchanges.</p><p>Licence: proprietary; all rights reserved by the "
+                       "Tessary developers.</p><p>Records server: %2</p>")
+            .arg(QStringLiteral(TESSARY_VERSION), server.toHtmlEscaped()));
 }
 
 QToolButton* TSiteRecords::createBigButton(QAction* action, const QString& objectName) {
@@ -181,6 +204,9 @@ QWidget* TSiteRecords::createToolBarPanel() {
     font.setPixelSize(28);
     lbl_Site->setFont(font);
     lbl_Site->setFixedHeight(37);
+    // A long caption in a large font gives way to the buttons beside it: it is cut at the
+    // right, and its tooltip shows it whole.
+    lbl_Site->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(lbl_Site, 1);
 
     auto* pnl_RightButtons = new QWidget(pnl_ToolBar);
@@ -264,6 +290,7 @@ void TSiteRecords::UpdateActions() {
     act_GenerateRecords->setEnabled(actions.generateRecords);
     act_ExportRecords->setEnabled(actions.exportRecords);
     lbl_Site->setText(toQString(SiteCaption(state)));
+    lbl_Site->setToolTip(lbl_Site->text());
     for (std::size_t tab = 0; tab < m_views.size(); ++tab)
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }

@@ -60,6 +60,7 @@ public:
     QAction* act_GenerateRecords = nullptr;
     QAction* act_ExportRecords = nullptr;
     QAction* act_UserManager = nullptr;
+    QAction* act_About = nullptr;
 
 private:
     void createActions();
@@ -78,6 +79,7 @@ private:
     void act_SiteManagerExecute();
     void act_SiteErrorCheckExecute();
     void act_UserManagerExecute();
+    void act_AboutExecute();
 
     TConfig& m_config;
     ClientConnection& m_connection;
