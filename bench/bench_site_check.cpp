@@ -4,97 +4,26 @@
 // the median of N runs. The check's goal is at most 0.2 of the load.
 // usage: bench_site_check --server HOST:PORT --user NAME [--stac MTC] [--runs N] < password
 
+#include "bench/bench_cache.h"
 #include "check/site_check.h"
-#include "data/connection.h"
-#include "data/site_data.h"
-#include "model/digest.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Options {
-    std::string server;
-    std::string user;
-    std::string stac = "MTC";
-    int runs = 5;
-};
-
-struct PrintingSink : MessageSink {
-    void showMessage(std::string_view text) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-};
-
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::optional<Options> parseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc)
-            return std::nullopt;
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--server")
-            options.server = value;
-        else if (key == "--user")
-            options.user = value;
-        else if (key == "--stac")
-            options.stac = value;
-        else if (key == "--runs")
-            options.runs = std::max(1, std::atoi(value.c_str()));
-        else
-            return std::nullopt;
-    }
-    if (!ServerAddress::parse(options.server) || options.user.empty())
-        return std::nullopt;
-    return options;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    const auto options = parseOptions(argc, argv);
+    const auto options = parseCacheBenchOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: bench_site_check --server HOST:PORT --user NAME [--stac STAC] "
                              "[--runs N] < password\n");
         return 2;
     }
-    std::string password;
-    std::getline(std::cin, password);
-
-    ClientConnection connection;
-    connection.Connect(*ServerAddress::parse(options->server));
-    TOrmUsers user;
-    if (!connection.Client()->Login(options->user, md5Hex(password), user)) {
-        std::fprintf(stderr, "login failed: %s\n", connection.Client()->LastError().c_str());
+    BenchSite site(*options);
+    if (!site.cache)
         return 1;
-    }
-    std::vector<TOrmSite> sites;
-    if (!connection.Client()->RetrieveIList(sites, "SiteSTAC = ?", {SqlValue{options->stac}}) ||
-        sites.empty()) {
-        std::fprintf(stderr, "no site %s\n", options->stac.c_str());
-        return 1;
-    }
-    PrintingSink sink;
-    TSiteData cache(user.ID, sites.front().ID, connection.ForCache(), sink);
+    TSiteData& cache = *site.cache;
+    auto& connection = site.connection;
 
     constexpr int kSections = 5;
     std::vector<double> loads, checks;

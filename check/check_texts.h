@@ -79,6 +79,8 @@ inline constexpr CheckText kAcrossRows{"Patches across rows",
                                        "  (Warnings = %d)"};
 
 inline constexpr std::string_view kTargetMissing = "Target port missing";
+// What a patch whose far end points elsewhere is called, the first part of its remedy.
+inline constexpr std::string_view kOneEnded = "Patch one ended/mismatch";
 
 // Records no write of this program or the server makes any more, but that rows stored earlier,
 // by another tool or by an import, can hold. (A patch to a port the site does not hold is the

@@ -8,6 +8,8 @@ std::span<const CliCommand* const> cliCommands() {
         &kCheckCommand,
         &kExportCommand,
         &kHistoryCommand,
+        &kTraceCommand,
+        &kImpactCommand,
 #if TESSARY_CLI_WITH_CLIENT
         &kLabelsCommand,
 #endif

@@ -8,6 +8,8 @@
 extern const CliCommand kCheckCommand;
 extern const CliCommand kExportCommand;
 extern const CliCommand kHistoryCommand;
+extern const CliCommand kTraceCommand;
+extern const CliCommand kImpactCommand;
 /// Only in builds with the client (TESSARY_CLI_WITH_CLIENT): it draws with QtGui.
 extern const CliCommand kLabelsCommand;
 

@@ -18,6 +18,13 @@ std::vector<const TOrmPort*> IfcPortRows(const std::vector<TOrmPort>& ports) {
     return rows;
 }
 
+const TOrmPort* IfcOspSideOf(const std::vector<TOrmPort>& ports, const TOrmPort& equSide) {
+    for (const TOrmPort& port : ports)
+        if (port.PortType == ptIFC_OSP && port.PairPort == &equSide)
+            return &port;
+    return nullptr;
+}
+
 IfcSideList IfcSidePorts(const std::vector<const TOrmPort*>& rows, IfcSide side) {
     IfcSideList list;
     if (side == IfcSide::Osp) {

@@ -18,6 +18,10 @@ IfcSide IfcSideOfColumn(int column);
 /// The IFC port rows of the cached ports: every OSP-side port, in port order.
 std::vector<const TOrmPort*> IfcPortRows(const std::vector<TOrmPort>& ports);
 
+/// The OSP-side port paired with this equipment-side port (the row that shows it): the port
+/// whose PairPort it is; null when none is.
+const TOrmPort* IfcOspSideOf(const std::vector<TOrmPort>& ports, const TOrmPort& equSide);
+
 /// The ports a side's actions work on, for the selected rows in display order.
 struct IfcSideList {
     std::vector<const TOrmPort*> ports;

@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_runner.h"
 #include "cli/command_arguments.h"
+#include "cli/id_list.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,12 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!options.command.empty() && !given(options.command))
             fail("the command is not one of the words");
         // The options of the widest command of the frame's users.
-        const CommandArguments arguments(options.commandArguments,
-                                         {{"-o", "--format", "--sheet", "--cables", "--ports"},
-                                          {"--no-tails", "--no-legends", "--circuit-names"}});
+        const CommandArguments arguments(
+            options.commandArguments,
+            {{"-o", "--format", "--sheet", "--cables", "--ports", "--port"},
+             {"--no-tails", "--no-legends", "--circuit-names", "--json"}});
         for (const std::string& word : arguments.positional())
             if (!given(word))
                 fail("a positional word is not one of the words");
+        // An ID list gives only IDs above 0, or refuses.
+        if (const auto cables = arguments.value("--cables"))
+            for (TID id : ParseIdList(*cables, "--cables"))
+                if (id <= 0)
+                    fail("an ID list gave an ID below 1");
         (void)arguments.expectPositional({"KIND", "SITE"});
         (void)arguments.required("-o", "FILE");
     } catch (const CliUsageError&) {

@@ -216,6 +216,9 @@ TEST_F(DemoRows, EveryIfcRowHasItsEquipmentSide) {
         EXPECT_EQ(row->PairPort->PortType, ptIFC_EQU);
         EXPECT_EQ(row->PairPort->NodeID, row->NodeID);
         EXPECT_EQ(row->PairPort->PortNo, row->PortNo);
+        // And back: the equipment side leads to the row that shows it.
+        EXPECT_EQ(IfcOspSideOf(m_cache->PortList(), *row->PairPort), row);
     }
     EXPECT_FALSE(IfcSidePorts(rows, IfcSide::Equ).mismatch);
+    EXPECT_EQ(IfcOspSideOf(m_cache->PortList(), *rows.front()), nullptr);
 }

@@ -124,12 +124,15 @@ void TestPatchView::filter_caseBlindOverEveryColumn() {
 void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QMenu* menu = m_view->vstPatchGetPopupMenu({});
     QCOMPARE(menu, m_view->pum_Patch);
-    const QList<QAction*> entries = menu->actions();
-    QCOMPARE(entries.size(), 4);
-    QCOMPARE(entries[0], m_view->act_PrintTailLabels);
-    QCOMPARE(entries[1], m_view->act_CopyToClipboard);
-    QVERIFY(entries[2]->isSeparator());
-    QCOMPARE(entries[3], m_view->act_History);
+    // The trace of the selected patch first, then the two of the list, then its history.
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 6);
+    QCOMPARE(actions[0], m_view->act_TraceCircuit);
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(actions.mid(2, 2),
+             (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
+    QVERIFY(actions[4]->isSeparator());
+    QCOMPARE(actions[5], m_view->act_History);
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
     QVERIFY(m_view->act_PrintTailLabels->isEnabled());
     // History is of one patch's port: without one selected row it is off.

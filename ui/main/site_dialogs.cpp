@@ -18,6 +18,8 @@
 #include "ui/dialogs/tail_labels_dialog.h"
 #include "ui/dialogs/traffic_dialog.h"
 #include "ui/dialogs/traffic_series_dialog.h"
+#include "ui/trace/cut_impact_window.h"
+#include "ui/trace/trace_window.h"
 #include "widgets/modal_result.h"
 
 namespace {
@@ -121,6 +123,19 @@ int SiteDialogs::addSystemPorts(const TOrmNode* system, QWidget* parent) {
 }
 int SiteDialogs::addSplitterPorts(const TOrmNode* system, QWidget* parent) {
     return TSYSPortsAdd_Splitter::AddSplitterPorts(m_siteData, system, parent);
+}
+
+int SiteDialogs::traceCircuit(const Ports& ports, QWidget* parent) {
+    if (ports.empty())
+        return mrCancel;
+    return TTraceWindow::TraceCircuit(m_siteData, ports.front()->ID, m_showRecord, parent);
+}
+
+int SiteDialogs::showCutImpact(const Nodes& nodes, QWidget* parent) {
+    std::vector<TID> ids;
+    for (const TOrmNode* node : nodes)
+        ids.push_back(node->ID);
+    return TCutImpactWindow::ShowCutOfNodes(m_siteData, ids, m_showRecord, parent);
 }
 
 int SiteDialogs::newTraffic(QWidget* parent) {

@@ -2,6 +2,8 @@
 
 #include "ui/views/view_dialogs.h"
 
+#include <functional>
+
 class TConfig;
 class TSiteData;
 
@@ -10,7 +12,11 @@ class TSiteData;
 /// layouts.
 class SiteDialogs final : public ViewDialogs {
 public:
-    SiteDialogs(TSiteData& siteData, TConfig& config) : m_siteData(siteData), m_config(&config) {}
+    /// Asked to select a record in its view: a click on a hop of a traced circuit.
+    using ShowRecordInView = std::function<bool(TID nodeId, TID portId)>;
+
+    SiteDialogs(TSiteData& siteData, TConfig& config, ShowRecordInView showRecord = {})
+        : m_siteData(siteData), m_config(&config), m_showRecord(std::move(showRecord)) {}
 
     int setRack(const Ports& ports, QWidget* parent) override;
     int setShelf(const Ports& ports, QWidget* parent) override;
@@ -44,6 +50,9 @@ public:
     int addSystemPorts(const TOrmNode* system, QWidget* parent) override;
     int addSplitterPorts(const TOrmNode* system, QWidget* parent) override;
 
+    int traceCircuit(const Ports& ports, QWidget* parent) override;
+    int showCutImpact(const Nodes& nodes, QWidget* parent) override;
+
     int newTraffic(QWidget* parent) override;
     int editTraffic(const TOrmTraffic& traffic, QWidget* parent) override;
     int deleteTraffic(const TOrmTraffic& traffic, QWidget* parent) override;
@@ -54,4 +63,5 @@ public:
 private:
     TSiteData& m_siteData;
     TConfig* m_config;
+    ShowRecordInView m_showRecord;
 };

@@ -67,7 +67,10 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
         m_siteData =
             std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
-    m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
+    m_dialogs =
+        std::make_unique<SiteDialogs>(*m_siteData, m_config, [this](TID nodeId, TID portId) {
+            return ShowRecordInItsView(nodeId, portId);
+        });
     m_undo = new TUndoActions(*m_siteData, this);
     connect(m_undo, &TUndoActions::siteChanged, this, &TSiteRecords::RefreshSite);
     // Every change a dialog of this window stores becomes the next to undo.
@@ -284,6 +287,20 @@ void TSiteRecords::addView(RecordView* view, const QString& caption) {
     connect(view, &RecordView::refreshSiteRequested, this, &TSiteRecords::RefreshSite);
 }
 
+bool TSiteRecords::ShowRecordInItsView(TID nodeId, TID portId) {
+    // A record is shown in the view of its node's kind, whose tab comes to the front.
+    const TOrmNode* node = m_siteData->NodeByID(nodeId);
+    if (!node)
+        return false;
+    RecordView* view = node->Node == enOSP   ? OSPView()
+                       : node->Node == enIFC ? IFCView()
+                                             : SYSView();
+    if (!view->ShowRecord(nodeId, portId))
+        return false;
+    PageControl1->setCurrentIndex(tabOf(view));
+    return true;
+}
+
 int TSiteRecords::tabOf(const RecordView* view) const {
     const auto found = std::find(m_views.begin(), m_views.end(), view);
     return found == m_views.end() ? -1 : static_cast<int>(found - m_views.begin());
@@ -423,18 +440,8 @@ void TSiteRecords::act_SiteManagerExecute() {
 }
 
 void TSiteRecords::act_SiteErrorCheckExecute() {
-    // A fault's record is shown in the view of its node's kind, whose tab comes to the front.
     const auto showRecord = [this](const TFaultItem& fault) {
-        const TOrmNode* node = m_siteData->NodeByID(fault.NodeID);
-        if (!node)
-            return false;
-        RecordView* view = node->Node == enOSP   ? OSPView()
-                           : node->Node == enIFC ? IFCView()
-                                                 : SYSView();
-        if (!view->ShowRecord(fault.NodeID, fault.PortID))
-            return false;
-        PageControl1->setCurrentIndex(tabOf(view));
-        return true;
+        return ShowRecordInItsView(fault.NodeID, fault.PortID);
     };
     Tfrm_Site_CheckErrors::ShowSiteErrorCheck(*m_siteData, &m_config, showRecord, this);
 }

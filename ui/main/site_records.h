@@ -47,6 +47,9 @@ public:
     void UpdateActions();
     /// Selects the site with that ID (as the site selection dialog does), then refreshes.
     void SelectSite(std::int64_t siteId);
+    /// Selects the cable or system, and its port when `portId` is above 0, in the view of
+    /// the node's kind and brings that tab to the front; false when no view shows it.
+    bool ShowRecordInItsView(std::int64_t nodeId, std::int64_t portId);
 
     TSiteData& SiteData() const { return *m_siteData; }
     // The record views in tab order.

@@ -75,6 +75,16 @@ void TIFCForm::createActionTables() {
              .Rule = ActionRule::OneSelected,
              .Open = [this] { return act_CableDeleteExecute(); }},
             {},
+            {.ObjectName = "act_CableCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a cut of the selected cables takes down",
+             .Rule = ActionRule::AnySelected,
+             .Open =
+                 [this] {
+                     return m_dialogs.showCutImpact(m_nodes->records(vstIFCNodes->selectedRows()),
+                                                    this);
+                 },
+             .RefreshOnOk = false},
             {.ObjectName = "act_IFCLabelsSelect",
              .Caption = "Print IFC Cable Labels",
              .Open = [this] { return act_IFCLabelsSelectExecute(); },
@@ -107,6 +117,13 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
         this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports",
         {
             {.Caption = osp ? "-- OSP Side --" : "-- EQU Side --", .Title = true},
+            {.ObjectName = osp ? "act_OS_Ports_TraceCircuit" : "act_EQ_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = openers.open(&ViewDialogs::traceCircuit),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",
@@ -203,16 +220,13 @@ void TIFCForm::StoreLayouts(TConfig& config) {
 
 bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
     // A row shows both sides of a fibre under the OSP side's port: an equipment-side port is
-    // found through its partner, the OSP side with the same number.
+    // found through the OSP side the cache paired with it.
     return m_split.showRecord(nodeId, portId, [this](TID id) -> TID {
         const TOrmPort* port = m_siteData.PortByID(id);
-        if (!port || port->PortType != ptIFC_EQU)
-            return 0;
-        for (const TOrmPort& candidate : m_siteData.PortList())
-            if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
-                candidate.PortNo == port->PortNo)
-                return candidate.ID;
-        return 0;
+        const TOrmPort* osp = port && port->PortType == ptIFC_EQU
+                                  ? IfcOspSideOf(m_siteData.PortList(), *port)
+                                  : nullptr;
+        return osp ? osp->ID : 0;
     });
 }
 

@@ -56,6 +56,16 @@ void TOSPForm::createActionTables() {
              .Rule = R::OneSelected,
              .Open = [this] { return act_CableDeleteExecute(); }},
             {},
+            {.ObjectName = "act_CableCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a cut of the selected cables takes down",
+             .Rule = R::AnySelected,
+             .Open =
+                 [this] {
+                     return m_dialogs.showCutImpact(m_nodes->records(vstOSPNodes->selectedRows()),
+                                                    this);
+                 },
+             .RefreshOnOk = false},
             {.ObjectName = "act_CableLabels",
              .Caption = "Print OSP Cable Labels",
              .Open = [this] { return act_CableLabelsExecute(); }},
@@ -73,6 +83,13 @@ void TOSPForm::createActionTables() {
     m_portActions = new PortActionTable(
         this, "pum_Ports",
         {
+            {.ObjectName = "act_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = openers.open(&ViewDialogs::traceCircuit),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = "act_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",

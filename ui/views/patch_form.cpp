@@ -78,9 +78,24 @@ void TPatchForm::createActions() {
         const TPatchRec* patch = rows.size() == 1 ? m_patches->record(rows.front()) : nullptr;
         m_dialogs.showHistory("Port", patch ? patch->FromID : 0, this);
     });
+    act_TraceCircuit = new QAction(QStringLiteral("Trace Circuit…"), this);
+    act_TraceCircuit->setObjectName(QStringLiteral("act_TraceCircuit"));
+    act_TraceCircuit->setToolTip(
+        QStringLiteral("Follow the circuit through the selected patch end to end"));
+    act_TraceCircuit->setStatusTip(act_TraceCircuit->toolTip());
+    connect(act_TraceCircuit, &QAction::triggered, this, [this] {
+        std::vector<const TOrmPort*> ports;
+        for (const TPatchRec* rec : m_patches->records(vstPatch->selectedRows()))
+            if (const TOrmPort* port = m_siteData.PortByID(rec->FromID))
+                ports.push_back(port);
+        if (!ports.empty())
+            m_dialogs.traceCircuit(ports, this);
+    });
 
     pum_Patch = new QMenu(this);
     pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
+    pum_Patch->addAction(act_TraceCircuit);
+    pum_Patch->addSeparator();
     pum_Patch->addActions({act_PrintTailLabels, act_CopyToClipboard});
     pum_Patch->addSeparator();
     pum_Patch->addAction(act_History);
@@ -132,6 +147,7 @@ void TPatchForm::edt_FilterChange() {
 
 QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) {
     act_History->setEnabled(vstPatch->selectedRows().size() == 1);
+    act_TraceCircuit->setEnabled(!vstPatch->selectedRows().empty());
     return pum_Patch;
 }
 

@@ -30,6 +30,7 @@ public:
     GridView* vstPatch = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QMenu* pum_Patch = nullptr;
+    QAction* act_TraceCircuit = nullptr;
     QAction* act_PrintTailLabels = nullptr;
     QAction* act_CopyToClipboard = nullptr;
     QAction* act_History = nullptr;

@@ -63,6 +63,17 @@ void TSYSForm::createActionTables() {
                              return m_dialogs.showHistory("Node", system ? system->ID : 0, this);
                          }),
             {},
+            {.ObjectName = "act_NodeCutImpact",
+             .Caption = "Cut Impact…",
+             .Hint = "The traffic circuits a loss of the selected systems takes down",
+             .Rule = R::AnySelected,
+             .Open =
+                 [this] {
+                     return m_dialogs.showCutImpact(m_nodes->records(vstSYSNodes->selectedRows()),
+                                                    this);
+                 },
+             .RefreshOnOk = false},
+            {},
             // Unlike the cable views, the port grid is not emptied first.
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -72,6 +83,13 @@ void TSYSForm::createActionTables() {
     m_portActions = new PortActionTable(
         this, "pum_Ports",
         {
+            {.ObjectName = "act_Ports_TraceCircuit",
+             .Caption = "Trace Circuit…",
+             .Hint = "Follow the circuit through the selected port end to end",
+             .Rule = R::AnySelected,
+             .Open = openers.open(&ViewDialogs::traceCircuit),
+             .RefreshOnOk = false},
+            {},
             {.ObjectName = "act_Ports_Add",
              .Caption = "Add Ports/s",
              .Open = [this] { return m_dialogs.addSystemPorts(SelectedSystem(), this); }},

@@ -53,6 +53,11 @@ public:
     virtual int addSystemPorts(const TOrmNode* system, QWidget* parent) = 0;
     virtual int addSplitterPorts(const TOrmNode* system, QWidget* parent) = 0;
 
+    // The circuit through the first of `ports` (never empty), and what a cut of the cables
+    // or systems takes down; both only show, so they never ask for a reload.
+    virtual int traceCircuit(const Ports& ports, QWidget* parent) = 0;
+    virtual int showCutImpact(const Nodes& nodes, QWidget* parent) = 0;
+
     // The traffic list.
     virtual int newTraffic(QWidget* parent) = 0;
     virtual int editTraffic(const TOrmTraffic& traffic, QWidget* parent) = 0;
