@@ -252,7 +252,7 @@ std::unique_ptr<RowSetSource> PgStore::query(const TableInfo& table, std::string
                                              const std::vector<SqlValue>& params,
                                              const QueryCaller& caller) {
     TableQuery text = tableQuery(table, where);
-    return runClientText(text.sql, params, text.inlineValues, std::move(text.fields), caller);
+    return runClientText(text.sql, params, text.inlineValues, text.fields, caller);
 }
 
 std::unique_ptr<RowSetSource> PgStore::select(std::string_view sql, const QueryCaller& caller) {
@@ -721,6 +721,7 @@ std::vector<std::string> PgStore::readTexts(const char* sql) {
     auto own = m_own->acquire();
     PgResult result = own->exec(sql);
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(result.rows()));
     for (int r = 0; r < result.rows(); ++r)
         texts.emplace_back(result.text(r, 0));
     return texts;
@@ -742,6 +743,7 @@ std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
                              "(SELECT 1 FROM Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
                            : "SELECT ID, SiteSTAC, SiteName FROM Site ORDER BY SiteSTAC, ID");
     std::vector<SiteChoice> sites;
+    sites.reserve(static_cast<std::size_t>(result.rows()));
     for (int r = 0; r < result.rows(); ++r)
         sites.push_back(
             {result.integer(r, 0), std::string(result.text(r, 1)), std::string(result.text(r, 2))});
