@@ -1,4 +1,4 @@
-#include "server/command_line.h"
+#include "server/commands/command_line.h"
 
 int main(int argc, char** argv) {
     return runServerCommandLine(argc, argv);

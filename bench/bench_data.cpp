@@ -14,8 +14,8 @@
 #include "data/row_set_stream.h"
 #include "model/digest.h"
 #include "model/schema.h"
-#include "server/row_set_writer.h"
-#include "server/sqlite_db.h"
+#include "server/sqlite/row_set_writer.h"
+#include "server/sqlite/sqlite_db.h"
 
 #include <algorithm>
 #include <chrono>

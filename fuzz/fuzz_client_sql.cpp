@@ -5,10 +5,10 @@
 // full name, and no text fails in storage (that would answer 500). The secrets and names are
 // random per run, so a text cannot simply spell them out.
 #include "model/digest.h"
-#include "server/api_error.h"
-#include "server/record_store.h"
-#include "server/seed_data.h"
-#include "server/sqlite_db.h"
+#include "server/sqlite/record_store.h"
+#include "server/sqlite/sqlite_db.h"
+#include "server/storage/api_error.h"
+#include "server/storage/seed_data.h"
 
 #include <cctype>
 #include <cstdint>

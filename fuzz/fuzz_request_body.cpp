@@ -3,9 +3,9 @@
 // (a library exception, a crash, a sanitizer report) would reach a client as a 500 or
 // take the server down. A batch body must read the same through the fast batch reader as
 // through the general one: the same operations, or the same refusal.
-#include "server/api_error.h"
-#include "server/batch_body.h"
-#include "server/request_json.h"
+#include "server/api/batch_body.h"
+#include "server/api/request_json.h"
+#include "server/storage/api_error.h"
 #include "tests/support/batch_readings.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Request heads as the connection layer receives them, cut anywhere. The parser must never
 // read past the bytes given, throw, or claim a head longer than what it saw; a refusal is
 // always a 4xx or 505 with a message.
-#include "server/http_request_head.h"
+#include "server/connection/http_request_head.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "server/api_error.h"
-#include "server/batch_body.h"
-#include "server/request_json.h"
+#include "server/api/batch_body.h"
+#include "server/api/request_json.h"
+#include "server/storage/api_error.h"
 #include "tests/support/batch_readings.h"
 
 #include <gtest/gtest.h>

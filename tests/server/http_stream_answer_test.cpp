@@ -1,6 +1,6 @@
 // The connection layer's streamed answers, over a route of its own, so that the layer's
 // driving of a content provider piece by piece is tested apart from the records' routes.
-#include "server/http_server.h"
+#include "server/connection/http_server.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

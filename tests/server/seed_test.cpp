@@ -1,6 +1,6 @@
 #include "model/naming.h"
 #include "model/schema.h"
-#include "server/seed_data.h"
+#include "server/storage/seed_data.h"
 
 #include <gtest/gtest.h>
 #include <map>

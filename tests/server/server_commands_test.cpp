@@ -1,7 +1,7 @@
 #include "model/digest.h"
-#include "server/schema_migrations.h"
-#include "server/serve_command.h"
-#include "server/sqlite_db.h"
+#include "server/commands/serve_command.h"
+#include "server/sqlite/schema_migrations.h"
+#include "server/sqlite/sqlite_db.h"
 #include "tests/server/api_client.h"
 #include "tests/support/server_suite.h"
 

@@ -1,4 +1,4 @@
-#include "server/sqlite_db.h"
+#include "server/sqlite/sqlite_db.h"
 #include "tests/server/api_client.h"
 #include "tests/support/server_suite.h"
 

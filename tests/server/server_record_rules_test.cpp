@@ -1,5 +1,5 @@
 #include "model/schema.h"
-#include "server/record_rules.h"
+#include "server/storage/record_rules.h"
 #include "tests/server/api_client.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "model/digest.h"
-#include "server/api_error.h"
-#include "server/record_store.h"
-#include "server/sessions.h"
-#include "server/sqlite_db.h"
+#include "server/sqlite/record_store.h"
+#include "server/sqlite/sqlite_db.h"
+#include "server/storage/api_error.h"
+#include "server/storage/sessions.h"
 #include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/api_error.h"
-#include "server/batch_body.h"
-#include "server/request_json.h"
+#include "server/api/batch_body.h"
+#include "server/api/request_json.h"
+#include "server/storage/api_error.h"
 
 #include <string>
 #include <vector>
