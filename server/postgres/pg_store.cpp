@@ -6,7 +6,6 @@
 #include "server/postgres/pg_copy.h"
 #include "server/postgres/pg_schema.h"
 #include "server/postgres/pg_sessions.h"
-#include "server/sqlite/client_params.h"
 #include "server/storage/api_error.h"
 #include "server/storage/password_hash.h"
 #include "server/storage/record_rules.h"
