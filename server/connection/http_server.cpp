@@ -3,15 +3,15 @@
 #include "server/connection/http_answer.h"
 #include "server/connection/http_request_head.h"
 #include "server/connection/http_transport.h"
+#include "server/connection/worker_pool.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <netdb.h>
@@ -21,7 +21,6 @@
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -154,10 +153,13 @@ private:
     void linger(Connection& connection);
     void takeReturned();
     void sweep();
+    // Registers the connection for `events`. A connection epoll refuses (out of memory, the
+    // user's limit of watches) could never be served: it is logged and closed, and the
+    // caller must not touch it again.
     void watch(Connection& connection, std::uint32_t events);
-    void unwatch(Connection& connection);
+    // Takes the connection out of the epoll set; false (logged) when epoll refused.
+    bool unwatch(Connection& connection);
     void close(Connection& connection);
-    void workerLoop();
     void serve(Connection& connection);
 
     const HttpRoutes& m_routes;
@@ -173,18 +175,7 @@ private:
     std::unordered_map<std::string, int> m_perAddress;
     std::atomic<bool> m_stopping{false};
 
-    // A worker waiting for a request, which it is handed directly.
-    struct IdleWorker {
-        std::condition_variable wake;
-        Connection* job = nullptr;
-    };
-    std::mutex m_jobsMutex;
-    std::deque<Connection*> m_jobs; // requests no worker was idle for
-    // The most recently idle last: a request goes to the worker that finished last, whose
-    // stack, caches and heap arena are still warm, not to the one idle for longest.
-    std::vector<IdleWorker*> m_idle;
-    bool m_workersEnd = false;
-    std::vector<std::thread> m_workers;
+    std::unique_ptr<WorkerPool> m_workers; // while run() runs
 
     std::mutex m_returnedMutex;
     std::vector<std::pair<Connection*, bool>> m_returned; // and whether it stays open
@@ -242,14 +233,16 @@ int HttpServer::Reactor::listen(const std::string& address, int port, std::strin
     }
     epoll_event listening{EPOLLIN, {.ptr = &m_listen}};
     epoll_event waking{EPOLLIN, {.ptr = &m_wake}};
-    epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listening);
-    epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &waking);
+    if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listening) != 0 ||
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &waking) != 0) {
+        error = std::string("cannot watch the listening socket: ") + std::strerror(errno);
+        return -1;
+    }
     return boundPort;
 }
 
 void HttpServer::Reactor::run() {
-    for (int i = 0; i < std::max(1, m_options.workers); ++i)
-        m_workers.emplace_back([this] { workerLoop(); });
+    m_workers = std::make_unique<WorkerPool>(m_options.workers);
     std::array<epoll_event, 256> events{};
     auto lastSweep = Clock::now();
     while (!m_stopping) {
@@ -274,16 +267,8 @@ void HttpServer::Reactor::run() {
     }
     ::close(m_listen);
     m_listen = -1;
-    {
-        std::lock_guard lock(m_jobsMutex);
-        m_workersEnd = true;
-        for (IdleWorker* idle : m_idle)
-            idle->wake.notify_one();
-        m_idle.clear();
-    }
-    for (std::thread& worker : m_workers)
-        worker.join();
-    m_workers.clear();
+    m_workers->finish();
+    m_workers.reset();
     takeReturned();
     m_connections.clear();
     m_perAddress.clear();
@@ -481,18 +466,15 @@ void HttpServer::Reactor::advance(Connection& connection) {
 }
 
 void HttpServer::Reactor::dispatch(Connection& connection) {
-    unwatch(connection);
-    connection.phase = Phase::Busy;
-    connection.complete = Clock::now();
-    std::lock_guard lock(m_jobsMutex);
-    if (m_idle.empty()) {
-        m_jobs.push_back(&connection);
+    // A worker must be the connection's only user: one still watched would wake the
+    // reactor while the worker writes to it.
+    if (!unwatch(connection)) {
+        close(connection);
         return;
     }
-    IdleWorker* idle = m_idle.back();
-    m_idle.pop_back();
-    idle->job = &connection;
-    idle->wake.notify_one();
+    connection.phase = Phase::Busy;
+    connection.complete = Clock::now();
+    m_workers->post([this, &connection] { serve(connection); });
 }
 
 void HttpServer::Reactor::refuse(Connection& connection, int status, const std::string& message) {
@@ -578,23 +560,41 @@ void HttpServer::Reactor::sweep() {
     }
 }
 
+namespace {
+
+void logEpollRefusal(const char* what, const std::string& peer) {
+    std::fprintf(stderr, "tessary-server: epoll refused to %s a connection from %s: %s\n", what,
+                 peer.c_str(), std::strerror(errno));
+}
+
+} // namespace
+
 void HttpServer::Reactor::watch(Connection& connection, std::uint32_t events) {
     if (connection.events == events)
         return;
     epoll_event event{events, {.ptr = &connection}};
-    epoll_ctl(m_epoll, connection.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD,
-              connection.transport->socket(), &event);
+    if (epoll_ctl(m_epoll, connection.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD,
+                  connection.transport->socket(), &event) != 0) {
+        logEpollRefusal("watch", connection.peer);
+        close(connection);
+        return;
+    }
     connection.events = events;
 }
 
-void HttpServer::Reactor::unwatch(Connection& connection) {
+bool HttpServer::Reactor::unwatch(Connection& connection) {
     if (connection.events == 0)
-        return;
-    epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection.transport->socket(), nullptr);
+        return true;
+    if (epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection.transport->socket(), nullptr) != 0) {
+        logEpollRefusal("stop watching", connection.peer);
+        return false;
+    }
     connection.events = 0;
+    return true;
 }
 
 void HttpServer::Reactor::close(Connection& connection) {
+    // The socket's close below takes it out of the epoll set even when this removal failed.
     unwatch(connection);
     if (connection.counted) {
         auto open = m_perAddress.find(connection.peer);
@@ -602,29 +602,6 @@ void HttpServer::Reactor::close(Connection& connection) {
             m_perAddress.erase(open);
     }
     m_connections.erase(&connection);
-}
-
-void HttpServer::Reactor::workerLoop() {
-    IdleWorker self;
-    while (true) {
-        Connection* connection = nullptr;
-        {
-            std::unique_lock lock(m_jobsMutex);
-            if (!m_jobs.empty()) {
-                connection = m_jobs.front();
-                m_jobs.pop_front();
-            } else {
-                if (m_workersEnd)
-                    return;
-                m_idle.push_back(&self);
-                self.wake.wait(lock, [&] { return self.job != nullptr || m_workersEnd; });
-                if (!self.job)
-                    return; // the end, which took this worker off the idle list
-                connection = std::exchange(self.job, nullptr);
-            }
-        }
-        serve(*connection);
-    }
 }
 
 void HttpServer::Reactor::serve(Connection& connection) {

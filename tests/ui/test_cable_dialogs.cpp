@@ -8,7 +8,8 @@
 #include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/osp_cable_add_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
@@ -137,7 +138,8 @@ void TestCableDialogs::ospAdd_invalidIntegersSayWhichTextAndSendNothing() {
 }
 
 void TestCableDialogs::ospAdd_fromTheViewAppearsAfterTheRefresh() {
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     connect(&view, &RecordView::refreshSiteRequested, &view, [&] {
         view.RememberSelection();
@@ -336,7 +338,9 @@ void TestCableDialogs::delete_fromTheViewTakesThePortsAndKeepsTheGuard() {
     QVERIFY(m_connection->Client()->Update(fibre));
     m_cache->Reload();
 
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     connect(&view, &RecordView::refreshSiteRequested, &view, [&] {
         m_cache->Reload();

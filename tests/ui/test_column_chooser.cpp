@@ -1,6 +1,6 @@
-#include "ui/views/col_chooser.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/col_chooser.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "data/config.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "data/config.h"
 #include "model/cell_width.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -6,7 +6,8 @@
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/cable_edit_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -47,6 +48,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TOSPForm> m_view;
 };
 
@@ -57,6 +59,7 @@ void TestOSPView::initTestCase() {
     // Every demo cable is patched: add one that is not.
     QVERIFY(addSpareCable("SPARE") > 0);
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->HasNodes());
 }
 
@@ -80,7 +83,7 @@ TID TestOSPView::addSpareCable(const char* type) {
 }
 
 void TestOSPView::init() {
-    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config, *m_dialogs);
     m_view->resize(1200, 800);
     m_view->show();
     m_view->LoadData();

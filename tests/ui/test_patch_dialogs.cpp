@@ -12,9 +12,10 @@
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_port_grid.h"
 #include "ui/dialogs/patch_swap_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/theme.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
-#include "ui/views/theme.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -56,6 +57,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TOSPForm> m_view;
     int m_refreshes = 0;
 };
@@ -65,7 +67,8 @@ void TestPatchDialogs::init() {
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
-    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config, *m_dialogs);
     m_refreshes = 0;
     // What the main window does on the view's request.
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, [this] {
@@ -81,6 +84,7 @@ void TestPatchDialogs::init() {
 
 void TestPatchDialogs::cleanup() {
     m_view.reset();
+    m_dialogs.reset();
     m_cache.reset();
     m_connection.reset();
     m_server.reset();

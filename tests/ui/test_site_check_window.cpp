@@ -7,12 +7,12 @@
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/tree_grid_model.h"
 #include "ui/main/site_records.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/tree_grid_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -2,7 +2,8 @@
 
 #include "model/records.h"
 #include "ui/dialogs/cable_info_fields.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
-#include "ui/main/site_dialog.h"
+#include "ui/dialogs/site_dialog.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"

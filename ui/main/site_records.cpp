@@ -7,8 +7,10 @@
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/grid/theme.h"
 #include "ui/main/read_wait_notice.h"
 #include "ui/main/session_renewer.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/main/user_manager.h"
@@ -17,7 +19,6 @@
 #include "ui/views/patch_form.h"
 #include "ui/views/record_view.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/theme.h"
 #include "ui/views/traffic_form.h"
 #include "ui/workbook/wb_form.h"
 #include "widgets/busy_cursor.h"
@@ -52,6 +53,7 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
         m_siteData =
             std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
+    m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
     createActions();
     createMenus();
 
@@ -80,6 +82,7 @@ TSiteRecords::~TSiteRecords() {
     PageControl1 = nullptr;
     m_views.clear();
     m_connection.ReleaseServices();
+    m_dialogs.reset();
     m_siteData.reset();
     if (m_connection.Client())
         m_connection.Client()->SetReadWaitListener(nullptr);
@@ -192,12 +195,13 @@ QWidget* TSiteRecords::createToolBarPanel() {
 void TSiteRecords::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    addView(new TOSPForm(*m_siteData, m_config, PageControl1), QStringLiteral("OSP`s"));
-    addView(new TIFCForm(*m_siteData, m_config, PageControl1), QStringLiteral("IFC`s"));
-    addView(new TSYSForm(*m_siteData, m_config, PageControl1), QStringLiteral("SYS`s"));
-    addView(new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1),
+    addView(new TOSPForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("OSP`s"));
+    addView(new TIFCForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("IFC`s"));
+    addView(new TSYSForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("SYS`s"));
+    addView(new TTrafficForm(*m_siteData, m_config, *m_dialogs, PageControl1),
             QStringLiteral("Traffic"));
-    addView(new TPatchForm(*m_siteData, m_config, PageControl1), QStringLiteral("Patch"));
+    addView(new TPatchForm(*m_siteData, m_config, *m_dialogs, PageControl1),
+            QStringLiteral("Patch"));
     m_workbookForm = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
     addView(m_workbookForm, QStringLiteral("Workbook"));
     PageControl1->setCurrentIndex(0);

@@ -17,6 +17,7 @@ class TWBForm;
 class MessageSink;
 class ReadWaitNotice;
 class SessionRenewer;
+class SiteDialogs;
 struct SiteWindowState;
 
 /// The main window: the site toolbar, the menus, and one tab per record view. Owns the site
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<SessionRenewer> m_sessionRenewer;
     std::unique_ptr<ReadWaitNotice> m_readWaitNotice;
     std::unique_ptr<TSiteData> m_siteData;
+    // What the views open, over the cache; it goes with the cache.
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::vector<RecordView*> m_views; // in tab order; tab i shows m_views[i]
     TWBForm* m_workbookForm = nullptr;
 };

@@ -1,15 +1,19 @@
 #include "ui/views/node_port_split.h"
 
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
-#include "ui/views/theme.h"
+#include "data/site_data.h"
+#include "model/naming.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
+#include "widgets/qt_text.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
 
 NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName,
                              GridColumns<TOrmNode> nodeColumns, const QString& portsName,
-                             GridColumns<TOrmPort> portColumns) {
+                             GridColumns<TOrmPort> portColumns, ShelfColumns shelfColumns)
+    : m_shelfColumns(shelfColumns) {
     m_nodeGrid = new GridView(nodesName, owner);
     m_nodes = new GridModel<TOrmNode>(std::move(nodeColumns), m_nodeGrid);
     m_nodeGrid->setGridModel(m_nodes);
@@ -26,6 +30,16 @@ NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName,
     m_ports->setFilter([this](const TOrmPort& port) {
         return m_selectedNodeId != 0 && port.NodeID == m_selectedNodeId;
     });
+}
+
+NodePortSplit::PortRows NodePortSplit::portsOfType(TPortType type) {
+    return [type](const TSiteData& siteData) {
+        std::vector<const TOrmPort*> ports;
+        for (const TOrmPort& port : siteData.PortList())
+            if (port.PortType == type)
+                ports.push_back(&port);
+        return ports;
+    };
 }
 
 const TOrmNode* NodePortSplit::selectedNode() const {
@@ -59,6 +73,31 @@ void NodePortSplit::rememberSelection() {
     m_rememberedNodeId = m_nodeGrid->firstSelectedId();
 }
 
+bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows) {
+    if (siteData.SiteID() <= 0 || siteData.NodeList().empty()) {
+        clear();
+        return false;
+    }
+    std::vector<const TOrmNode*> nodes;
+    for (const TOrmNode& node : siteData.NodeList())
+        if (node.Node == kind)
+            nodes.push_back(&node);
+    load(std::move(nodes), portRows(siteData));
+    return true;
+}
+
+bool NodePortSplit::showRecord(TID nodeId, TID portId, const std::function<TID(TID)>& rowOf) {
+    if (!selectNode(nodeId))
+        return false;
+    if (portId > 0 && !m_portGrid->selectId(portId)) {
+        const TID rowId = rowOf ? rowOf(portId) : 0;
+        if (rowId <= 0 || !m_portGrid->selectId(rowId))
+            return false;
+    }
+    (portId > 0 ? m_portGrid : m_nodeGrid)->setFocus();
+    return true;
+}
+
 void NodePortSplit::clear() {
     m_selectedNodeId = 0;
     m_nodes->clear();
@@ -77,12 +116,31 @@ void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const T
     }
     m_selectedNodeId = m_nodeGrid->firstSelectedId();
     m_ports->refilter();
+    showShelfCaptions();
 }
 
 void NodePortSplit::showPortsOfRow(int row) {
     const TOrmNode* node = m_nodes->record(row);
     m_selectedNodeId = node ? node->ID : 0;
     m_ports->refilter();
+    showShelfCaptions();
+}
+
+void NodePortSplit::showShelfCaptions() {
+    if (const TOrmPort* first = m_ports->record(0)) {
+        const auto title = [this](int column, std::string_view caption) {
+            if (column >= 0)
+                m_ports->setColumnTitle(column, toQString(caption));
+        };
+        title(m_shelfColumns.shelf, ShelfCaption(*first));
+        title(m_shelfColumns.drawer, DrawerCaption(*first));
+        if (const TOrmPort* partner = first->PairPort) {
+            title(m_shelfColumns.partnerShelf, ShelfCaption(*partner));
+            title(m_shelfColumns.partnerDrawer, DrawerCaption(*partner));
+        }
+    }
+    if (m_portsShown)
+        m_portsShown();
 }
 
 bool NodePortSplit::selectNode(TID nodeId) {

@@ -1,9 +1,9 @@
-#include "ui/views/layout.h"
+#include "ui/grid/stored_layout.h"
 
 #include "data/config.h"
 #include "model/cell_width.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/theme.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/theme.h"
 #include "widgets/qt_text.h"
 
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "model/cell_text.h"
 #include "model/time_log.h"
-#include "ui/views/theme.h"
+#include "ui/grid/theme.h"
 
 #include <QBrush>
 #include <QColor>
@@ -80,10 +80,6 @@ template <class T> struct GridColumn {
         CentreCaption = true;
         return *this;
     }
-    GridColumn& alignCells(Qt::Alignment alignment) {
-        CellAlignment = alignment;
-        return *this;
-    }
 
     /// Cell text only; the sort stays as it is.
     GridColumn& cell(std::function<std::string(const T&)> f) {
@@ -137,10 +133,6 @@ template <class T> struct GridColumn {
     GridColumn& sortCustom(std::function<int(const T&, const T&)> f) {
         SortKind = GridSortKind::Custom;
         CustomCompare = std::move(f);
-        return *this;
-    }
-    GridColumn& noSort() {
-        SortKind = GridSortKind::None;
         return *this;
     }
 
