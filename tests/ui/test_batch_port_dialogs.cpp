@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -312,6 +313,10 @@ void TestBatchPortDialogs::portDelete_listsPortsAndUnpatchesFarEnds() {
         QCOMPARE(dialog.windowTitle(), u"Batch_Port_Delete"_qs);
         QCOMPARE(dialog.lbl_Port3->text(), u"Delete the following Ports"_qs);
         QCOMPARE(dialog.ListView1->topLevelItem(0)->text(0), label);
+        QCOMPARE(dialog.lbl_Count->text(), u"1 port"_qs);
+        // The label is shown whole, however long.
+        QVERIFY(dialog.ListView1->header()->sectionSize(0) >=
+                dialog.ListView1->fontMetrics().horizontalAdvance(label));
         QTest::mouseClick(dialog.btn_Ok, Qt::LeftButton);
     });
     QCOMPARE(TBatch_Port_Delete::EditPorts(*m_connection->Client(), {patched}, "admin"), mrOk);

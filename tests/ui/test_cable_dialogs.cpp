@@ -16,6 +16,7 @@
 #include "widgets/modal_result.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -121,15 +122,22 @@ void TestCableDialogs::ospAdd_defaultsAndShelfTypeRules() {
 void TestCableDialogs::ospAdd_invalidIntegersSayWhichTextAndSendNothing() {
     const std::int64_t nodes = count("SELECT count(*) FROM Node");
     TOSPCableAdd dialog(*m_cache);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     MessageCollector messages;
+    // Each refusal leaves the focus on the field that holds the refused text.
     dialog.cb_NumFibres->setCurrentText(u"abc"_qs);
+    dialog.fibres->cb_Interval->setFocus();
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.cb_NumFibres);
     dialog.cb_NumFibres->setCurrentText(u"12"_qs);
     dialog.fibres->cb_Positions->setCurrentText(u"2x"_qs);
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.fibres->cb_Positions);
     dialog.fibres->cb_Positions->setCurrentText(u"12"_qs);
     dialog.fibres->cb_Interval->setCurrentText(QString());
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.fibres->cb_Interval);
     QCOMPARE(messages.Texts,
              (QStringList{u"\"abc\" is an invalid integer"_qs, u"\"2x\" is an invalid integer"_qs,
                           u"\"\" is an invalid integer"_qs}));

@@ -1,6 +1,7 @@
 #include "ui/dialogs/cable_add_dialog.h"
 
 #include "data/site_data.h"
+#include "model/integer_text.h"
 #include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
 #include "widgets/dialog_buttons.h"
@@ -57,9 +58,16 @@ void TCableAddDialog::addNotesAndButtons(const QString& title) {
 }
 
 void TCableAddDialog::btn_OkClick() {
-    SendDialogPlan(*this, m_siteData.Client(), newCablePlan(cableInputOf(m_fields)),
-                   {.failure = QStringLiteral("Error adding cable: nothing was stored (%1)"),
-                    .onStored = [this](const std::vector<TID>& ids) {
-                        m_addedId = ids.empty() ? 0 : ids.front();
-                    }});
+    SendDialogPlan(
+        *this, m_siteData.Client(), newCablePlan(cableInputOf(m_fields)),
+        {.failure = QStringLiteral("Error adding cable: nothing was stored (%1)"),
+         .onStored =
+             [this](const std::vector<TID>& ids) { m_addedId = ids.empty() ? 0 : ids.front(); },
+         // The user corrects the number that was refused, not the first field.
+         .onRefusal = [this](const std::string& refusal) -> QWidget* {
+             for (QComboBox* field : integerFields())
+                 if (invalidIntegerMessage(toUtf8String(field->currentText())) == refusal)
+                     return field;
+             return nullptr;
+         }});
 }

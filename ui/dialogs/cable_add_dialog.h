@@ -6,6 +6,7 @@
 #include "widgets/dialog_buttons.h"
 
 #include <QStringList>
+#include <vector>
 
 class QGridLayout;
 class QPushButton;
@@ -53,6 +54,9 @@ protected:
 
     /// The plan of writes that adds the cable the fields describe.
     virtual TEditPlan newCablePlan(const TCableInput& cable) const = 0;
+    /// The fields that must hold whole numbers, in the order the plan converts them; the
+    /// first one whose text a refusal names as an invalid integer gets the focus.
+    virtual std::vector<QComboBox*> integerFields() const = 0;
 
     QVBoxLayout* m_top = nullptr;
     TSiteData& m_siteData;

@@ -29,17 +29,21 @@ TSendEnd endChange(QDialog& dialog, const TEditPlan* plan, const TPlanOutcome& o
         dialog.done(mrOk);
         return TSendEnd::Stored;
     }
+    // The dialog's own text comes first; beneath it, why the server kept nothing.
+    const QString reason = toQString(outcome.error);
+    const QString failure = options.failure.contains(QLatin1String("%1"))
+                                ? options.failure.arg(reason)
+                                : options.failure;
     if (outcome.stale() && !options.stale.isEmpty()) {
-        ShowMessage(options.stale, &dialog);
+        ShowMessage(failure.isEmpty() ? options.stale : failure + u'\n' + options.stale, &dialog);
         dialog.done(mrOk);
         return TSendEnd::Stale;
     }
-    // The server's reason is in the client's last error, for the log; the user gets the
-    // dialog's message, with the reason when it asks for it.
-    ShowMessage(options.failure.contains(QLatin1String("%1"))
-                    ? options.failure.arg(toQString(outcome.error))
-                    : options.failure,
-                &dialog);
+    // A dialog of conditional writes (one with a stale text) says the server's reason
+    // beneath its own text; any other says it only where its text asks for it (%1).
+    const bool reasonBeneath =
+        !options.stale.isEmpty() && !options.failure.contains(QLatin1String("%1"));
+    ShowMessage(reasonBeneath && !reason.isEmpty() ? failure + u'\n' + reason : failure, &dialog);
     if (options.closeOnFailure)
         dialog.done(mrOk);
     return TSendEnd::Failed;

@@ -95,3 +95,7 @@ int TOSPCableAdd::NewCable(TSiteData& siteData, QWidget* parent) {
     TOSPCableAdd dialog(siteData, parent);
     return dialog.exec();
 }
+
+std::vector<QComboBox*> TOSPCableAdd::integerFields() const {
+    return {cb_NumFibres, fibres->cb_Positions, fibres->cb_Interval};
+}

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -52,10 +53,21 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client,
         ListView1->addTopLevelItem(
             new QTreeWidgetItem({toQString(shown), toQString(trafficName(*port))}));
     }
+    // Long labels are shown whole: a column is as wide as its widest text, 200 at least.
+    for (int column = 0; column < 2; ++column) {
+        ListView1->resizeColumnToContents(column);
+        ListView1->header()->resizeSection(column,
+                                           std::max(200, ListView1->header()->sectionSize(column)));
+    }
+    const int rows = ListView1->topLevelItemCount();
+    lbl_Count = new QLabel(
+        rows == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(rows), this);
+    lbl_Count->setObjectName(QStringLiteral("lbl_Count"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Port3);
     layout->addWidget(ListView1, 1);
+    layout->addWidget(lbl_Count);
     const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
     btn_Ok = buttons.ok;
     btn_Cancel = buttons.cancel;
@@ -71,10 +83,12 @@ void TPortListConfirm::btn_OkClick() {
     const bool patches = m_kind == Kind::PatchDelete;
     const TEditPlan plan =
         patches ? PatchDeletePlan(m_ports, m_userName) : PortDeletePlan(m_ports, m_userName);
-    SendDialogPlan(*this, &m_client, plan,
-                   {.failure = patches ? QStringLiteral("Error deleting patches")
-                                       : QStringLiteral("Error deleting ports"),
-                    .stale = QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged)});
+    SendDialogPlan(
+        *this, &m_client, plan,
+        {.failure = patches ? QStringLiteral("Error deleting patches")
+                            : QStringLiteral("Error deleting ports"),
+         .stale = QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged),
+         .caption = patches ? QStringLiteral("Patch Delete") : QStringLiteral("Port Delete")});
 }
 
 int TPatchDelete::DeletePatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,

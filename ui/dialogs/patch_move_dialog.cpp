@@ -1,5 +1,6 @@
 #include "ui/dialogs/patch_move_dialog.h"
 
+#include "data/site_data.h"
 #include "edits/patch_edits.h"
 #include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/patch_port_grid.h"
@@ -29,7 +30,7 @@ QLabel* largeLabel(QWidget* parent, const char* name) {
 TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData,
                          const std::vector<const TOrmPort*>& ports, TConfig* config,
                          QWidget* parent)
-    : QDialog(parent), m_client(client) {
+    : QDialog(parent), m_client(client), m_userName(siteData.User().UName) {
     setObjectName(QStringLiteral("Patch_Move"));
     setWindowTitle(QStringLiteral("Add Patches"));
     SourceA = !ports.empty() ? ports[0] : nullptr;
@@ -89,9 +90,11 @@ void TPatch_Move::drawPreview() {
 }
 
 void TPatch_Move::btn_OkClick() {
-    SendDialogPlan(*this, &m_client, PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}),
+    SendDialogPlan(*this, &m_client,
+                   PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}, m_userName),
                    {.failure = QStringLiteral("Error moving patches"),
-                    .stale = QString::fromUtf8(kPatchesChanged)});
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Move")});
 }
 
 int TPatch_Move::MovePatches(TRestClient& client, const TSiteData& siteData,

@@ -86,10 +86,15 @@ void TColChooser::btn_SelectInvertClick() {
 
 void TColChooser::btn_OkClick() {
     QHeaderView* header = m_grid.header();
+    bool anyTicked = false;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        anyTicked = anyTicked || CheckListBox1->item(i)->checkState() == Qt::Checked;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const bool ticked = CheckListBox1->item(static_cast<int>(i))->checkState() == Qt::Checked;
-        m_entries[i].Visible = ticked;
-        header->setSectionHidden(m_entries[i].Index, !ticked);
+        // A grid without a shown column has no header to open the chooser from again: with
+        // nothing ticked the column it was opened from stays.
+        m_entries[i].Visible = ticked || (!anyTicked && m_entries[i].Index == m_column);
+        header->setSectionHidden(m_entries[i].Index, !m_entries[i].Visible);
     }
     accept();
 }

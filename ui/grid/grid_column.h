@@ -182,8 +182,12 @@ template <class T> QVariant gridCellData(const GridColumn<T>& column, const T& r
                 return icon;
         return {};
     case Qt::BackgroundRole:
-        if (column.BandColour)
-            return QBrush(column.BandColour(record));
+        // A band that gives no valid colour leaves the row to the grid's own colours (a brush
+        // of an invalid colour paints black).
+        if (column.BandColour) {
+            const QColor band = column.BandColour(record);
+            return band.isValid() ? QVariant(QBrush(band)) : QVariant();
+        }
         if (column.BandRole)
             return QBrush(themeColour(*column.BandRole));
         return {};

@@ -19,14 +19,13 @@ NodePortSplit::NodePortSplit(QWidget* owner, const QString& nodesName,
     m_nodeGrid->setGridModel(m_nodes);
     m_nodeGrid->setHeaderHeight(24);
     m_nodeGrid->setGridLineColour(tcolor(0xD6D6D6));
-    m_nodeGrid->setEmptyText(QStringLiteral("Node Records"));
 
     m_portGrid = new GridView(portsName, owner);
     m_ports = new GridModel<TOrmPort>(std::move(portColumns), m_portGrid);
     m_portGrid->setGridModel(m_ports);
     m_portGrid->setHeaderHeight(38, true);
     m_portGrid->setGridLineColour(tcolor(0xCECECE));
-    m_portGrid->setEmptyText(QStringLiteral("No Records"));
+    showEmptyTexts(true);
     m_ports->setFilter([this](const TOrmPort& port) {
         return m_selectedNodeId != 0 && port.NodeID == m_selectedNodeId;
     });
@@ -71,18 +70,21 @@ void NodePortSplit::storeLayouts(TConfig& config) {
 
 void NodePortSplit::rememberSelection() {
     m_rememberedNodeId = m_nodeGrid->firstSelectedId();
+    // The ports a dialog just worked on are usually the ones the next dialog works on.
+    m_rememberedPorts = m_portGrid->rememberSelection();
 }
 
-bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows) {
+bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows,
+                             bool keep) {
     if (siteData.SiteID() <= 0 || siteData.NodeList().empty()) {
-        clear();
+        clear(siteData.RecordsLoaded());
         return false;
     }
     std::vector<const TOrmNode*> nodes;
     for (const TOrmNode& node : siteData.NodeList())
         if (node.Node == kind)
             nodes.push_back(&node);
-    load(std::move(nodes), portRows(siteData));
+    show(std::move(nodes), portRows(siteData), keep);
     return true;
 }
 
@@ -98,13 +100,23 @@ bool NodePortSplit::showRecord(TID nodeId, TID portId, const std::function<TID(T
     return true;
 }
 
-void NodePortSplit::clear() {
+void NodePortSplit::clear(bool recordsLoaded) {
+    showEmptyTexts(recordsLoaded);
     m_selectedNodeId = 0;
     m_nodes->clear();
     m_ports->clear();
 }
 
+void NodePortSplit::showEmptyTexts(bool recordsLoaded) {
+    // Empty grids after a failed read must not pass for a site without records.
+    m_nodeGrid->setEmptyText(recordsLoaded ? QStringLiteral("Node Records")
+                                           : QStringLiteral("Node Records not loaded"));
+    m_portGrid->setEmptyText(recordsLoaded ? QStringLiteral("No Records")
+                                           : QStringLiteral("Port Records not loaded"));
+}
+
 void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports) {
+    showEmptyTexts(true);
     m_nodes->setRows(std::move(nodes));
     m_selectedNodeId = 0; // nothing shows until a node is selected again
     m_ports->setRows(std::move(ports));
@@ -116,13 +128,32 @@ void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const T
     }
     m_selectedNodeId = m_nodeGrid->firstSelectedId();
     m_ports->refilter();
+    if (m_selectedNodeId != 0 && m_selectedNodeId == m_rememberedNodeId)
+        m_portGrid->restoreSelection(m_rememberedPorts);
+    m_rememberedPorts = {};
+    showShelfCaptions();
+}
+
+void NodePortSplit::update(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports) {
+    m_nodes->updateRows(std::move(nodes));
+    m_ports->updateRows(std::move(ports));
+    if (m_nodeGrid->firstSelectedId() != m_selectedNodeId || m_selectedNodeId == 0) {
+        if (m_nodeGrid->firstSelectedId() == 0 && m_nodes->visibleRowCount() > 0)
+            m_nodeGrid->selectRow(0);
+        m_selectedNodeId = m_nodeGrid->firstSelectedId();
+        m_ports->refilter();
+    }
     showShelfCaptions();
 }
 
 void NodePortSplit::showPortsOfRow(int row) {
     const TOrmNode* node = m_nodes->record(row);
+    const TID shownBefore = m_selectedNodeId;
     m_selectedNodeId = node ? node->ID : 0;
     m_ports->refilter();
+    // Another node's ports start at its first port, not at the previous node's offset.
+    if (m_selectedNodeId != shownBefore)
+        m_portGrid->scrollToTop();
     showShelfCaptions();
 }
 
