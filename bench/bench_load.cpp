@@ -186,7 +186,7 @@ int main(int argc, char* argv[]) {
     for (int c = 0; c < options.clients; ++c)
         for (int p = 0; p < kPortsPerClient; ++p)
             figures[static_cast<std::size_t>(c)].ports.push_back(
-                portIds[c * kPortsPerClient + p][0].get<long long>());
+                portIds[static_cast<std::size_t>(c * kPortsPerClient + p)][0].get<long long>());
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(options.seconds);
     std::vector<std::thread> threads;

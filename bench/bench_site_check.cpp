@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
         }));
         for (int section = 0; section < kSections && section + 1 < static_cast<int>(marks.size());
              ++section)
-            sectionTimes[section].push_back(
-                std::chrono::duration<double>(marks[section + 1] - marks[section]).count());
+            sectionTimes[static_cast<std::size_t>(section)].push_back(
+                std::chrono::duration<double>(marks[static_cast<std::size_t>(section) + 1] -
+                                              marks[static_cast<std::size_t>(section)])
+                    .count());
         faults = 0;
         for (const TSectionNode& section : result)
             for (const TFaultNode& check : section.Checks)
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
                 check * 1e3, check / load);
     const char* names[kSections] = {"OSP cables", "IFC cables", "systems", "traffic", "patches"};
     for (int section = 0; section < kSections; ++section)
-        std::printf("    %-18s %9.1f ms\n", names[section], median(sectionTimes[section]) * 1e3);
+        std::printf("    %-18s %9.1f ms\n", names[section],
+                    median(sectionTimes[static_cast<std::size_t>(section)]) * 1e3);
     // One machine-readable line for the growth script.
     std::printf("CHECK_SECONDS %.6f LOAD_SECONDS %.6f PORTS %zu\n", check, load,
                 cache.PortList().size());

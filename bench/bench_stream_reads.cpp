@@ -182,12 +182,14 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) {
-        return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))];
+        return times.empty()
+                   ? 0.0
+                   : times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
     };
     std::printf(
         "%d clients x %d reads of site %s: %zu of %zu complete, %.1f MB each, %.1f s in all\n",
-        options.clients, options.reads, options.stac.c_str(), complete, reads.size(), bytes / 1e6,
-        seconds);
+        options.clients, options.reads, options.stac.c_str(), complete, reads.size(),
+        static_cast<double>(bytes) / 1e6, seconds);
     std::printf("read time p50 %.0f ms, p99 %.0f ms, max %.0f ms (the last try); %ld busy answers "
                 "waited out\n",
                 at(0.5), at(0.99), at(1.0), busy);

@@ -176,7 +176,8 @@ int main(int argc, char* argv[]) {
            filterTextMs(*patch->pnl_Filter, QStringLiteral("01A0")),
            twoKeySortMs(*patch->vstPatch, 1, 0)); // From Node, then From Position
 
-    std::printf("resident memory         %8.1f MB  (goal < 150)\n", residentKiB() / 1024.0);
+    std::printf("resident memory         %8.1f MB  (goal < 150)\n",
+                static_cast<double>(residentKiB()) / 1024.0);
     delete window;
     return 0;
 }

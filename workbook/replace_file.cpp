@@ -29,7 +29,7 @@ fs::path folderOf(const fs::path& target) {
 fs::path resolvedTarget(const fs::path& target) {
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(target, error))) {
-        const fs::path resolved = fs::weakly_canonical(target, error);
+        fs::path resolved = fs::weakly_canonical(target, error);
         if (!error)
             return resolved;
     }

@@ -102,6 +102,7 @@ public:
     /// The column's index, or -1 when the table has no column of that name.
     int find(std::string_view name) const {
         for (std::size_t slot = hash(name);; slot = (slot + 1) % m_slots.size()) {
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small integer, -1 when empty
             const int column = m_slots[slot];
             if (column < 0 || m_table->columns[static_cast<std::size_t>(column)].name == name)
                 return column;

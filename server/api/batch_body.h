@@ -9,6 +9,7 @@
 
 /// A batch request body, read and checked: the operations, whether they go in one
 /// transaction, and the client's batch ID.
+// NOLINTNEXTLINE(bugprone-exception-escape): seen inside nlohmann::json's noexcept move
 struct BatchBody {
     std::vector<BatchOp> ops;
     bool atomic = false;

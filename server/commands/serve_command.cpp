@@ -112,8 +112,8 @@ int runServe(const ServeOptions& options) {
         std::fflush(stdout);
         server.run();
         // Wakes the waiter's sigwait (SIGTERM is blocked in every thread), ending nothing.
-        pthread_kill(signalWaiter.native_handle(),
-                     SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
+        // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread): a wake-up, not a termination
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);
         signalWaiter.join();
         std::fprintf(stderr, "tessary-server: stopped\n");
         return 0;

@@ -150,9 +150,7 @@ std::vector<std::string> selectListItems(std::string_view text) {
             --depth;
         else if (c == '\'' || c == '"')
             i = quotedEnd(text, i, nullptr) - 1;
-        else if (c == '-' && text.substr(i, 2) == "--")
-            return {};
-        else if (c == '/' && text.substr(i, 2) == "/*")
+        else if (text.substr(i, 2) == "--" || text.substr(i, 2) == "/*")
             return {};
     }
     return items;

@@ -643,6 +643,7 @@ std::vector<std::string> PgStore::readTexts(const char* sql) {
     auto own = m_own->acquire();
     PgResult result = own->exec(sql);
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(result.rows()));
     for (int r = 0; r < result.rows(); ++r)
         texts.emplace_back(result.text(r, 0));
     return texts;
@@ -664,6 +665,7 @@ std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
                              "(SELECT 1 FROM Node n WHERE n.SiteID = s.ID) ORDER BY SiteSTAC, ID"
                            : "SELECT ID, SiteSTAC, SiteName FROM Site ORDER BY SiteSTAC, ID");
     std::vector<SiteChoice> sites;
+    sites.reserve(static_cast<std::size_t>(result.rows()));
     for (int r = 0; r < result.rows(); ++r)
         sites.push_back(
             {result.integer(r, 0), std::string(result.text(r, 1)), std::string(result.text(r, 2))});

@@ -55,7 +55,8 @@ std::string randomHex(int count) {
     std::string bytes = randomBytes(count);
     std::string text;
     text.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
         text.push_back(kHex[b >> 4]);
         text.push_back(kHex[b & 0x0F]);
     }

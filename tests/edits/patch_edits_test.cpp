@@ -33,10 +33,10 @@ TEST(PatchTargets, OnlyPortRowsOfOneOrTwoSelectedRowsCount) {
         {"a cable row and a port", {nullptr, &b}, &b, nullptr},
         {"three rows pick nothing", {&a, &b, &c}, nullptr, nullptr},
     };
-    for (const auto& c : cases) {
-        const TPatchTargets picked = PickPatchTargets(c.rows);
-        EXPECT_EQ(picked.a, c.wantA) << c.name;
-        EXPECT_EQ(picked.b, c.wantB) << c.name;
+    for (const auto& testCase : cases) {
+        const TPatchTargets picked = PickPatchTargets(testCase.rows);
+        EXPECT_EQ(picked.a, testCase.wantA) << testCase.name;
+        EXPECT_EQ(picked.b, testCase.wantB) << testCase.name;
     }
     EXPECT_EQ(PickMoveTargets({&a, &b}, true).a, &b);
     EXPECT_EQ(PickMoveTargets({&a, &b}, true).b, &a);

@@ -296,7 +296,7 @@ TEST_P(PortLayout, PortsLieWhereTheSettingsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generator, PortLayout, ::testing::ValuesIn(layoutCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PortGenerator, EveryPortCarriesTheRunsFieldsAndNoNode) {
     const std::vector<TOrmPort> ports = generate(layoutCases().front());

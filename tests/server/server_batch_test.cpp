@@ -218,7 +218,9 @@ TEST(ServerBatch, UpdatesOfChangingFieldSetsEachWriteTheirOwnFields) {
             for (std::size_t f = 0; f < fields.size(); ++f)
                 if (setOf(i) & (1 << f))
                     values[fields[f]] = valueOf(i, f);
-        ops.push_back({{"op", "update"}, {"id", added.body["ids"][i]}, {"values", values}});
+        ops.push_back({{"op", "update"},
+                       {"id", added.body["ids"][static_cast<std::size_t>(i)]},
+                       {"values", values}});
     }
     auto updated = api.post("/root/batch", {{"table", "Port"}, {"ops", ops}});
     ASSERT_EQ(updated.status, 200) << updated.raw.substr(0, 200);
@@ -230,8 +232,8 @@ TEST(ServerBatch, UpdatesOfChangingFieldSetsEachWriteTheirOwnFields) {
     ASSERT_EQ(rows.status, 200) << rows.raw.substr(0, 200);
     ASSERT_EQ(rows.body["rows"].size(), static_cast<std::size_t>(kPorts));
     for (int i = 0; i < kPorts; ++i) {
-        const json& row = rows.body["rows"][i];
-        ASSERT_EQ(row[0], added.body["ids"][i]);
+        const json& row = rows.body["rows"][static_cast<std::size_t>(i)];
+        ASSERT_EQ(row[0], added.body["ids"][static_cast<std::size_t>(i)]);
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const bool written = i % 11 != 10 && (setOf(i) & (1 << f));
             // What the adds stored: PortNo i, Rack "R<i % 40>", Notes "sets", the rest 0 or empty.

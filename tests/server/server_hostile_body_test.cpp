@@ -25,7 +25,8 @@ protected:
 
 // A JSON array nested `depth` levels deep: [[[...]]].
 std::string nested(int depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
+    const auto levels = static_cast<std::size_t>(depth);
+    return std::string(levels, '[') + std::string(levels, ']');
 }
 
 struct DeepCase {

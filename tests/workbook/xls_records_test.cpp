@@ -27,7 +27,7 @@ std::vector<Record> splitRecords(const std::string& stream) {
     while (at + 4 <= stream.size()) {
         const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(stream[i]); };
         const auto id = static_cast<std::uint16_t>(byte(at) | byte(at + 1) << 8);
-        const std::size_t length = byte(at + 2) | byte(at + 3) << 8;
+        const auto length = static_cast<std::size_t>(byte(at + 2) | byte(at + 3) << 8);
         records.push_back({id, stream.substr(at + 4, length)});
         at += 4 + length;
     }
