@@ -50,8 +50,8 @@ void checkExpected(BatchEngine& engine, const BatchOp& op) {
 // operations of a batch may name, and the journal entries of the open transaction (none in
 // the unjournalled build).
 struct WriteRun {
-    WriteRun(BatchEngine& engine, const WriteCaller& caller, const BatchKey* key = nullptr)
-        : engine(engine), journal(caller, key ? key->batchId : std::string()),
+    WriteRun(BatchEngine& writeEngine, const WriteCaller& caller, const BatchKey* key = nullptr)
+        : engine(writeEngine), journal(caller, key ? key->batchId : std::string()),
           kept(journalKept() ? &journal : nullptr) {}
 
     BatchEngine& engine;

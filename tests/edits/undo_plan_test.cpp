@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
              deleted(2, "Node", 200, cable()), deleted(3, "Port", 201, port(200, 1, 0))},
             {"add Node NodeID=?,PatchedToID=?,Rack=?,EditedBy=me",
              "add Port NodeID=0,PatchedToID=0,Rack=OLD,EditedBy=me ref NodeID:0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(InversePlanRefusal, RefusesWhatOneBatchCannotTakeBack) {
     EXPECT_TRUE(inversePlan({}, "me").isRefused());
