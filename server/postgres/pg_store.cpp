@@ -403,7 +403,7 @@ void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& va
     for (const FieldValue& value : values) {
         const ReferenceRule* rule = referenceRuleOf(table, value.column);
         const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
-        if (!id || *id == 0)
+        if (!id || *id == 0 || m_knownRecords.contains(rule->target, *id))
             continue;
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
@@ -414,6 +414,7 @@ void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& va
             throw badRequest(
                 std::string(table.name) + "." + std::string(table.columns[value.column].name) +
                 " " + std::to_string(*id) + " names no " + std::string(rule->target) + " record");
+        m_knownRecords.add(rule->target, *id);
     }
 }
 
@@ -440,7 +441,9 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
                                                               : defaultValue(column.kind));
     }
     sql += ") VALUES (" + placeholders + ") RETURNING ID";
-    return m_writer->exec(sql, params).integer(0, 0);
+    const TID id = m_writer->exec(sql, params).integer(0, 0);
+    m_knownRecords.add(table.name, id);
+    return id;
 }
 
 void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
@@ -472,6 +475,7 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
 }
 
 void PgStore::deleteRow(const TableInfo& table, TID id) {
+    m_knownRecords.forget(table.name, id);
     if (m_writer
             ->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id))
             .affected() == 0)
@@ -518,6 +522,7 @@ private:
 } // namespace
 
 std::unique_ptr<BatchEngine::WriteTransaction> PgStore::beginWrite() {
+    m_knownRecords.clear();
     return std::make_unique<PgWrite>(*m_writer);
 }
 
