@@ -29,6 +29,9 @@ struct ServerAddress {
     /// Nothing when the text given is malformed or --server has no value.
     static std::optional<ServerAddress> fromCommandLine(const std::vector<std::string>& arguments,
                                                         const char* environmentValue);
+    /// "HOST:PORT" ("[V6]:PORT"), with "https://" in front for TLS: the address as
+    /// messages show it.
+    std::string text() const;
 };
 
 /// A value bound to a `?` of a WHERE text.

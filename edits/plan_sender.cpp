@@ -14,6 +14,17 @@ template <class R> R seenAs(const R&, const TAnyRecord& seen) {
 
 } // namespace
 
+bool TPlanOutcome::stale() const {
+    if (status == 409 || status == 404)
+        return true;
+    // The server checks each written reference in the write's transaction; the cache wrote
+    // only IDs it had loaded, so a reference that names nothing names a record deleted since.
+    if (status != 400)
+        return false;
+    const std::size_t namesNo = error.find(" names no ");
+    return namesNo != std::string::npos && error.ends_with(" record");
+}
+
 TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
     TPlanOutcome outcome;
     if (plan.isRefused()) {

@@ -7,8 +7,10 @@
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/grid/theme.h"
 #include "ui/main/read_wait_notice.h"
 #include "ui/main/session_renewer.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
 #include "ui/main/user_manager.h"
@@ -17,7 +19,6 @@
 #include "ui/views/patch_form.h"
 #include "ui/views/record_view.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/theme.h"
 #include "ui/views/traffic_form.h"
 #include "ui/workbook/wb_form.h"
 #include "widgets/busy_cursor.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -52,6 +54,7 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
         m_siteData =
             std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
+    m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
     createActions();
     createMenus();
 
@@ -80,6 +83,7 @@ TSiteRecords::~TSiteRecords() {
     PageControl1 = nullptr;
     m_views.clear();
     m_connection.ReleaseServices();
+    m_dialogs.reset();
     m_siteData.reset();
     if (m_connection.Client())
         m_connection.Client()->SetReadWaitListener(nullptr);
@@ -122,6 +126,13 @@ void TSiteRecords::createActions() {
     act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager =
         make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+    act_About = make(QStringLiteral("act_About"), QStringLiteral("&About Tessary"), {});
+    act_About->setShortcut(QKeySequence::HelpContents);
+    // The toolbar buttons show no menu text: their tooltips name the keys that do the same.
+    for (QAction* action : {act_SiteSelect, act_SiteRefresh})
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::NativeText) +
+                           QStringLiteral(")"));
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_ChangePassword, &QAction::triggered, this,
@@ -136,6 +147,7 @@ void TSiteRecords::createActions() {
     connect(act_ExportRecords, &QAction::triggered, this,
             [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
+    connect(act_About, &QAction::triggered, this, &TSiteRecords::act_AboutExecute);
 }
 
 void TSiteRecords::createMenus() {
@@ -145,9 +157,23 @@ void TSiteRecords::createMenus() {
     file->addAction(act_Exit);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);
-    mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
+    mnu_Admin = menuBar()->addMenu(QStringLiteral("&Admin"));
     mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
     mnu_Admin->addAction(act_UserManager);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    help->addAction(act_About);
+}
+
+void TSiteRecords::act_AboutExecute() {
+    const TRestClient* client = m_connection.Client();
+    const QString server = client ? toQString(client->address().text()) : QString();
+    QMessageBox::about(
+        this, QStringLiteral("About Tessary"),
+        QStringLiteral("<b>Tessary %1</b><p>Fibre-cabling records of telecommunication "
+                       "exchanges.</p><p>Licence: proprietary; all rights reserved by the "
+                       "Tessary developers.</p><p>Records server: %2</p>")
+            .arg(QStringLiteral(TESSARY_VERSION), server.toHtmlEscaped()));
 }
 
 QToolButton* TSiteRecords::createBigButton(QAction* action, const QString& objectName) {
@@ -175,6 +201,9 @@ QWidget* TSiteRecords::createToolBarPanel() {
     font.setPixelSize(28);
     lbl_Site->setFont(font);
     lbl_Site->setFixedHeight(37);
+    // A long caption in a large font gives way to the buttons beside it: it is cut at the
+    // right, and its tooltip shows it whole.
+    lbl_Site->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(lbl_Site, 1);
 
     auto* pnl_RightButtons = new QWidget(pnl_ToolBar);
@@ -192,12 +221,13 @@ QWidget* TSiteRecords::createToolBarPanel() {
 void TSiteRecords::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    addView(new TOSPForm(*m_siteData, m_config, PageControl1), QStringLiteral("OSP`s"));
-    addView(new TIFCForm(*m_siteData, m_config, PageControl1), QStringLiteral("IFC`s"));
-    addView(new TSYSForm(*m_siteData, m_config, PageControl1), QStringLiteral("SYS`s"));
-    addView(new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1),
+    addView(new TOSPForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("OSP`s"));
+    addView(new TIFCForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("IFC`s"));
+    addView(new TSYSForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("SYS`s"));
+    addView(new TTrafficForm(*m_siteData, m_config, *m_dialogs, PageControl1),
             QStringLiteral("Traffic"));
-    addView(new TPatchForm(*m_siteData, m_config, PageControl1), QStringLiteral("Patch"));
+    addView(new TPatchForm(*m_siteData, m_config, *m_dialogs, PageControl1),
+            QStringLiteral("Patch"));
     m_workbookForm = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
     addView(m_workbookForm, QStringLiteral("Workbook"));
     PageControl1->setCurrentIndex(0);
@@ -243,6 +273,7 @@ void TSiteRecords::UpdateActions() {
     act_GenerateRecords->setEnabled(actions.generateRecords);
     act_ExportRecords->setEnabled(actions.exportRecords);
     lbl_Site->setText(toQString(SiteCaption(state)));
+    lbl_Site->setToolTip(lbl_Site->text());
     for (std::size_t tab = 0; tab < m_views.size(); ++tab)
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }

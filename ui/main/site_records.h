@@ -17,6 +17,7 @@ class TWBForm;
 class MessageSink;
 class ReadWaitNotice;
 class SessionRenewer;
+class SiteDialogs;
 struct SiteWindowState;
 
 /// The main window: the site toolbar, the menus, and one tab per record view. Owns the site
@@ -56,6 +57,7 @@ public:
     QAction* act_GenerateRecords = nullptr;
     QAction* act_ExportRecords = nullptr;
     QAction* act_UserManager = nullptr;
+    QAction* act_About = nullptr;
 
 private:
     void createActions();
@@ -74,6 +76,7 @@ private:
     void act_SiteManagerExecute();
     void act_SiteErrorCheckExecute();
     void act_UserManagerExecute();
+    void act_AboutExecute();
 
     TConfig& m_config;
     ClientConnection& m_connection;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<SessionRenewer> m_sessionRenewer;
     std::unique_ptr<ReadWaitNotice> m_readWaitNotice;
     std::unique_ptr<TSiteData> m_siteData;
+    // What the views open, over the cache; it goes with the cache.
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::vector<RecordView*> m_views; // in tab order; tab i shows m_views[i]
     TWBForm* m_workbookForm = nullptr;
 };

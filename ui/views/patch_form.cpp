@@ -1,13 +1,13 @@
 #include "ui/views/patch_form.h"
 
 #include "data/site_data.h"
-#include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/patch_clipboard.h"
 #include "ui/views/patch_columns.h"
-#include "ui/views/theme.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/busy_cursor.h"
 
 #include <QAction>
@@ -18,8 +18,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData) {
+TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TPatchForm"));
     pnl_Filter = new FilterBar(this);
     vstPatch = new GridView(QStringLiteral("vstPatch"), this);
@@ -57,7 +57,7 @@ void TPatchForm::createActions() {
     act_PrintTailLabels->setToolTip(QStringLiteral("Print labels for the selected patch records"));
     act_PrintTailLabels->setStatusTip(act_PrintTailLabels->toolTip());
     connect(act_PrintTailLabels, &QAction::triggered, this,
-            [this] { TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(), this); });
+            [this] { m_dialogs.printTailLabels(TailList(), this); });
     act_CopyToClipboard = new QAction(QStringLiteral("Copy Selected to Clipboard"), this);
     act_CopyToClipboard->setObjectName(QStringLiteral("act_CopyToClipboard"));
     act_CopyToClipboard->setShortcut(QKeySequence::Copy);

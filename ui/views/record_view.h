@@ -34,19 +34,3 @@ signals:
     /// The view changed records (or was asked to refresh): the whole site reloads.
     void refreshSiteRequested();
 };
-
-/// A tab whose records come with a later release: it keeps the view contract and shows
-/// nothing; its tab shows when `tabShown` says so.
-class EmptyRecordView : public RecordView {
-    Q_OBJECT
-public:
-    explicit EmptyRecordView(QWidget* parent, bool tabShown = true)
-        : RecordView(parent), m_tabShown(tabShown) {}
-    void RememberSelection() override {}
-    void LoadData() override {}
-    void StoreLayouts(TConfig&) override {}
-    bool TabShown() const override { return m_tabShown; }
-
-private:
-    bool m_tabShown;
-};

@@ -1,14 +1,13 @@
 #include "ui/views/traffic_form.h"
 
 #include "data/site_data.h"
-#include "ui/dialogs/traffic_dialog.h"
-#include "ui/dialogs/traffic_series_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_header.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
-#include "ui/views/theme.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/traffic_columns.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/modal_result.h"
 
 #include <QAction>
@@ -16,9 +15,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config,
+TTrafficForm::TTrafficForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs,
                            QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_client(client) {
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TTrafficForm"));
     pnl_Filter = new FilterBar(this);
     vstTraffic = new GridView(QStringLiteral("vstTraffic"), this);
@@ -131,20 +130,19 @@ void TTrafficForm::refreshOnOk(int modalResult) {
 }
 
 void TTrafficForm::act_AddExecute() {
-    refreshOnOk(Tfrm_Traffic_AddEditDelete::NewTraffic(m_client, m_siteData, this));
+    refreshOnOk(m_dialogs.newTraffic(this));
 }
 
 void TTrafficForm::act_EditExecute() {
     if (const TOrmTraffic* traffic = selectedTraffic())
-        refreshOnOk(Tfrm_Traffic_AddEditDelete::EditTraffic(m_client, m_siteData, *traffic, this));
+        refreshOnOk(m_dialogs.editTraffic(*traffic, this));
 }
 
 void TTrafficForm::act_DeleteExecute() {
     if (const TOrmTraffic* traffic = selectedTraffic())
-        refreshOnOk(
-            Tfrm_Traffic_AddEditDelete::DeleteTraffic(m_client, m_siteData, *traffic, this));
+        refreshOnOk(m_dialogs.deleteTraffic(*traffic, this));
 }
 
 void TTrafficForm::act_AddSeriesExecute() {
-    refreshOnOk(TTrafficAddSeries::Execute(m_client, m_siteData, this));
+    refreshOnOk(m_dialogs.addTrafficSeries(this));
 }

@@ -3,6 +3,7 @@
 #include "ui/views/record_view.h"
 #include "workbook/workbook_format.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -42,8 +43,9 @@ public:
     const Workbook* CurrentWorkbook() const { return m_workbook.get(); }
 
     void RememberSelection() override {}
-    /// The site was reloaded: the workbook no longer matches it.
-    void LoadData() override { ClearWorkbook(); }
+    /// The site was reloaded: a workbook that no longer matches it goes; one of the same
+    /// records (a refresh after labels were printed, say) stays.
+    void LoadData() override;
     void StoreLayouts(TConfig&) override {}
     /// The tab shows while the workbook holds a sheet.
     bool TabShown() const override;
@@ -60,4 +62,5 @@ private:
     const TSiteData& m_siteData;
     TRestClient* m_client;
     std::unique_ptr<Workbook> m_workbook;
+    std::optional<std::uint64_t> m_generatedFrom; // the records' stamp the workbook shows
 };

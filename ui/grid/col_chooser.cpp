@@ -1,8 +1,8 @@
-#include "ui/views/col_chooser.h"
+#include "ui/grid/col_chooser.h"
 
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "widgets/dialog_buttons.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,11 +32,6 @@ TColChooser::TColChooser(GridView& grid, int column, QWidget* parent)
     btn_SelectInvert->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -44,11 +39,9 @@ TColChooser::TColChooser(GridView& grid, int column, QWidget* parent)
     for (QPushButton* b : {btn_SelectAll, btn_SelectNone, btn_SelectInvert})
         layout->addWidget(b);
     layout->addWidget(CheckListBox1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btn_Ok);
-    buttons->addWidget(btn_Cancel);
-    layout->addLayout(buttons);
+    const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
 
     const QHeaderView* header = grid.header();
     QAbstractItemModel* model = grid.model();
@@ -66,7 +59,6 @@ TColChooser::TColChooser(GridView& grid, int column, QWidget* parent)
     connect(btn_SelectNone, &QPushButton::clicked, this, &TColChooser::btn_SelectNoneClick);
     connect(btn_SelectInvert, &QPushButton::clicked, this, &TColChooser::btn_SelectInvertClick);
     connect(btn_Ok, &QPushButton::clicked, this, &TColChooser::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QPoint TColChooser::placementFor(const GridView& grid, int column) {
@@ -94,10 +86,15 @@ void TColChooser::btn_SelectInvertClick() {
 
 void TColChooser::btn_OkClick() {
     QHeaderView* header = m_grid.header();
+    bool anyTicked = false;
+    for (int i = 0; i < CheckListBox1->count(); ++i)
+        anyTicked = anyTicked || CheckListBox1->item(i)->checkState() == Qt::Checked;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const bool ticked = CheckListBox1->item(static_cast<int>(i))->checkState() == Qt::Checked;
-        m_entries[i].Visible = ticked;
-        header->setSectionHidden(m_entries[i].Index, !ticked);
+        // A grid without a shown column has no header to open the chooser from again: with
+        // nothing ticked the column it was opened from stays.
+        m_entries[i].Visible = ticked || (!anyTicked && m_entries[i].Index == m_column);
+        header->setSectionHidden(m_entries[i].Index, !m_entries[i].Visible);
     }
     accept();
 }

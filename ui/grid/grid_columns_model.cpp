@@ -1,4 +1,4 @@
-#include "ui/views/grid_columns_model.h"
+#include "ui/grid/grid_columns_model.h"
 
 GridColumnsModel::GridColumnsModel(std::vector<ColumnHeader> headers, QObject* parent)
     : QAbstractItemModel(parent), m_headers(std::move(headers)) {}

@@ -1,4 +1,4 @@
-#include "ui/views/theme.h"
+#include "ui/grid/theme.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/views/filter_bar.h"
+#include "ui/grid/filter_bar.h"
 
 #include "model/records.h"
 #include "widgets/find_shortcut.h"

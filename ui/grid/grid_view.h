@@ -60,8 +60,6 @@ public:
     void setTreeModel(TreeGridModel* model);
     /// The flat model, or null for a tree grid.
     GridModelBase* gridModel() const { return m_model; }
-    /// The model's columns and sort keys, flat or tree.
-    GridColumnsModel* columnsModel() const { return m_columns; }
     GridHeader* gridHeader() const { return m_header; }
 
     /// Whether the header paints the sort images of the keys (on by default for flat grids).

@@ -1,11 +1,11 @@
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 
 #include "model/cell_text.h"
 #include "model/cell_width.h"
-#include "ui/views/col_chooser.h"
-#include "ui/views/grid_header.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/tree_grid_model.h"
+#include "ui/grid/col_chooser.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/tree_grid_model.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/views/tree_grid_model.h"
+#include "ui/grid/tree_grid_model.h"
 
 TreeGridModel::TreeGridModel(QObject* parent) : GridColumnsModel({}, parent) {}
 

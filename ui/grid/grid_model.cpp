@@ -1,4 +1,4 @@
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 
 #include <numeric>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_column.h"
-#include "ui/views/grid_columns_model.h"
+#include "ui/grid/grid_column.h"
+#include "ui/grid/grid_columns_model.h"
 
 #include <functional>
 #include <vector>
@@ -154,4 +154,4 @@ private:
     Filter m_filter;
 };
 
-#include "ui/views/grid_model_impl.h"
+#include "ui/grid/grid_model_impl.h"

@@ -1,19 +1,10 @@
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
 
 #include "data/site_data.h"
-#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-void TModalDialog::reject() {
-    done(mrCancel);
-}
 
 QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
                       QGridLayout*& grid) {
@@ -22,23 +13,6 @@ QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
     grid = new QGridLayout(group);
     grid->setColumnMinimumWidth(1, 160);
     return group;
-}
-
-TDialogButtons addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* okName,
-                                const char* cancelName) {
-    TDialogButtons buttons;
-    buttons.ok = new QPushButton(QStringLiteral("Ok"), dialog);
-    buttons.ok->setObjectName(QString::fromLatin1(okName));
-    buttons.ok->setDefault(true);
-    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    buttons.cancel->setObjectName(QString::fromLatin1(cancelName));
-    auto* box = new QDialogButtonBox(dialog);
-    box->addButton(buttons.ok, QDialogButtonBox::AcceptRole);
-    box->addButton(buttons.cancel, QDialogButtonBox::RejectRole);
-    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    layout->addWidget(box);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    return buttons;
 }
 
 TEditContext editContextOf(const TSiteData& siteData) {

@@ -2,7 +2,7 @@
 
 #include "model/cell_text.h"
 #include "model/time_log.h"
-#include "ui/views/theme.h"
+#include "ui/grid/theme.h"
 
 #include <QBrush>
 #include <QColor>
@@ -80,10 +80,6 @@ template <class T> struct GridColumn {
         CentreCaption = true;
         return *this;
     }
-    GridColumn& alignCells(Qt::Alignment alignment) {
-        CellAlignment = alignment;
-        return *this;
-    }
 
     /// Cell text only; the sort stays as it is.
     GridColumn& cell(std::function<std::string(const T&)> f) {
@@ -139,10 +135,6 @@ template <class T> struct GridColumn {
         CustomCompare = std::move(f);
         return *this;
     }
-    GridColumn& noSort() {
-        SortKind = GridSortKind::None;
-        return *this;
-    }
 
     GridColumn& band(ThemeRole role) {
         BandRole = role;
@@ -190,8 +182,12 @@ template <class T> QVariant gridCellData(const GridColumn<T>& column, const T& r
                 return icon;
         return {};
     case Qt::BackgroundRole:
-        if (column.BandColour)
-            return QBrush(column.BandColour(record));
+        // A band that gives no valid colour leaves the row to the grid's own colours (a brush
+        // of an invalid colour paints black).
+        if (column.BandColour) {
+            const QColor band = column.BandColour(record);
+            return band.isValid() ? QVariant(QBrush(band)) : QVariant();
+        }
         if (column.BandRole)
             return QBrush(themeColour(*column.BandRole));
         return {};

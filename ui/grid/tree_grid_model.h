@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_column.h"
-#include "ui/views/grid_columns_model.h"
+#include "ui/grid/grid_column.h"
+#include "ui/grid/grid_columns_model.h"
 
 #include <memory>
 #include <vector>

@@ -3,37 +3,20 @@
 #include "edits/cable_edits.h"
 #include "widgets/kiv_combo_box.h"
 
-#include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 class TSiteData;
-
-/// A record dialog whose Cancel, Escape and window close give the modal result 2 (mrCancel).
-class TModalDialog : public QDialog {
-public:
-    using QDialog::QDialog;
-    void reject() override;
-};
 
 /// A group box named `name` with `caption` and a two-column grid for label and field.
 QGroupBox* fieldGroup(QWidget* parent, const char* name, const QString& caption,
                       QGridLayout*& grid);
-
-/// The OK and Cancel buttons of a record dialog, below the rest of `layout`; Cancel rejects.
-struct TDialogButtons {
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-};
-TDialogButtons addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* okName,
-                                const char* cancelName);
 
 /// The site and the user every record the dialogs add is stamped with.
 TEditContext editContextOf(const TSiteData& siteData);

@@ -1,4 +1,4 @@
-#include "ui/main/site_dialog.h"
+#include "ui/dialogs/site_dialog.h"
 
 #include "widgets/qt_text.h"
 #include "widgets/upper_case_validator.h"

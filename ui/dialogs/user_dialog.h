@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edits/password_rules.h"
-#include "ui/main/record_dialog.h"
+#include "ui/dialogs/record_dialog.h"
 
 class QComboBox;
 class QGridLayout;

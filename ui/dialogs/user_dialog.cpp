@@ -1,4 +1,4 @@
-#include "ui/main/user_dialog.h"
+#include "ui/dialogs/user_dialog.h"
 
 #include "edits/password_rules.h"
 #include "model/digest.h"

@@ -1,6 +1,6 @@
-#include "ui/views/grid_header.h"
+#include "ui/grid/grid_header.h"
 
-#include "ui/views/grid_columns_model.h"
+#include "ui/grid/grid_columns_model.h"
 
 #include <QMouseEvent>
 #include <QPainter>

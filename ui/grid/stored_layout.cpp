@@ -1,9 +1,9 @@
-#include "ui/views/layout.h"
+#include "ui/grid/stored_layout.h"
 
 #include "data/config.h"
 #include "model/cell_width.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/theme.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/theme.h"
 #include "widgets/qt_text.h"
 
 #include <QHeaderView>
@@ -32,6 +32,9 @@ void ApplyLayout(TConfig& config, GridView& grid) {
     // Every grid that takes a layout gets the selection colour, stored layout or not.
     QPalette palette = grid.palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, tcolor(0xDC0000));
+    // Out of focus too: a dark palette's own inactive selection (a dull blue) is hard to tell
+    // from a blue band row.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, tcolor(0xDC0000));
     grid.setPalette(palette);
 
     const TTree* tree = config.FindTree(toUtf8String(grid.objectName()));
@@ -66,4 +69,9 @@ void ApplyLayout(TConfig& config, GridView& grid) {
             header->setSectionHidden(col.Index, true);
         }
     }
+    // A layout that hides every column would leave the grid without a header to open the
+    // chooser from: it shows them all.
+    if (header->hiddenSectionCount() == count)
+        for (int index = 0; index < count; ++index)
+            header->setSectionHidden(index, false);
 }
