@@ -65,7 +65,7 @@ std::string sqliteCommand(const std::string& db, long long site) {
         "SELECT * FROM Traffic WHERE SiteID=" + id + ";" +
         "SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" + id +
         " AND TrafficID>0 GROUP BY TrafficID;" + "SELECT * FROM Node WHERE SiteID=" + id + ";" +
-        "SELECT * FROM Port WHERE SiteID=" + id + " ORDER BY NodeID, SubShelf, PortNo;";
+        "SELECT * FROM Port WHERE SiteID=" + id + " ORDER BY NodeID, SubShelf, PortNo, ID;";
     return "sqlite3 -json '" + db + "' \"" + sql + "\" > /dev/null";
 }
 

@@ -48,7 +48,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
                 case TPlanWrite::Kind::Update:
                     if (write.seen)
                         batch.UpdateIf(record, write.fields, seenAs(record, *write.seen),
-                                       write.expectFields);
+                                       write.expectFields, write.refs);
                     else
                         batch.Update(record, write.fields);
                     break;
@@ -62,7 +62,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
             },
             write.record);
     }
-    outcome.status = client.BatchSend(batch, &outcome.applied, &outcome.ids);
+    outcome.status = client.BatchSend(batch, &outcome.applied, &outcome.ids, &outcome.batchId);
     outcome.ok = outcome.status == 200;
     if (!outcome.ok) {
         outcome.ids.clear();

@@ -21,6 +21,9 @@ struct TPlanOutcome {
     std::vector<TID> ids;
     /// Why it failed: the plan's refusal or the server's error text. Empty when ok.
     std::string error;
+    /// The ID the batch was sent under, the key of its writes in the change journal; empty
+    /// when nothing was sent.
+    std::string batchId;
 
     /// True when the plan met records other than those the cache had read: a conditional
     /// write found another value (409), a written record is gone (404), or a written

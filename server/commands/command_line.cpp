@@ -72,8 +72,9 @@ transaction:
 
 Copies every table of the SQLite records file FILE into the PostgreSQL database, which init
 must have made and nothing else written to, in one transaction: the records with their IDs,
-the users with their passwords, the outcomes of named batches. Each ID sequence continues
-past the highest ID the file ever handed out. The password comes from PGPASSWORD or
+the users with their passwords, the outcomes of named batches, and the change journal with
+its seq numbers (a file whose journal is empty gets an add of each record copied). Each ID
+sequence continues past the highest ID the file ever handed out. The password comes from PGPASSWORD or
 ~/.pgpass, never from the command line.
 )"},
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
@@ -81,7 +82,7 @@ past the highest ID the file ever handed out. The password comes from PGPASSWORD
                       [--query-timeout MS] [--busy-timeout MS] [--reader-wait MS]
                       [--readers N] [--workers N] [--max-answer BYTES] [--heap-limit BYTES]
                       [--request-timeout MS] [--idle-timeout MS] [--write-timeout MS]
-                      [--max-per-address N]
+                      [--max-per-address N] [--journal-days N]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -109,6 +110,8 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
                           before the connection is dropped (default 30000)
   --max-per-address N     open connections from one client address; one more is answered
                           503 and closed, over TLS closed (default 256)
+  --journal-days N        days the change journal keeps (default 400; 0 keeps everything);
+                          older entries are pruned at start and every hour
 )"},
     };
     return help;
@@ -313,6 +316,8 @@ int runServeCommand(const Arguments& args) {
         options.writeTimeout = milliseconds(*n);
     if (auto n = numberOption(args, "max-per-address", 1, 1'000'000))
         options.maxConnectionsPerAddress = static_cast<int>(*n);
+    if (auto n = numberOption(args, "journal-days", 0, 100'000))
+        options.journalDays = static_cast<int>(*n);
     return runServe(options);
 }
 
@@ -357,7 +362,8 @@ int runServerCommandLine(int argc, char** argv) {
                                          "request-timeout",
                                          "idle-timeout",
                                          "write-timeout",
-                                         "max-per-address"});
+                                         "max-per-address",
+                                         "journal-days"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

@@ -3,6 +3,7 @@
 #include "server/api/http_api.h"
 #include "server/commands/open_storage.h"
 #include "server/connection/http_server.h"
+#include "server/storage/journal_pruner.h"
 #include "server/storage/sessions.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ int runServe(const ServeOptions& options) {
         store.setReaderWait(options.readerWait);
         store.limits().maxBytes = options.maxAnswerBytes;
         auto sessions = store.makeSessions();
+        // Never inside a write's transaction: its own thread, its own transactions.
+        JournalPruner pruner(store, options.journalDays);
         HttpApi api(store, *sessions);
         HttpRoutes routes;
         api.install(routes);

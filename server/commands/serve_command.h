@@ -21,6 +21,7 @@ struct ServeOptions {
     std::chrono::milliseconds idleTimeout{60'000};
     std::chrono::milliseconds writeTimeout{30'000};
     int maxConnectionsPerAddress = 256;
+    int journalDays = 400; // kDefaultJournalDays; 0: the journal keeps everything
     int readers = defaultReaders();
     int workers = 0; // 0: defaultWorkers(readers)
 

@@ -124,10 +124,21 @@ void TestPatchView::filter_caseBlindOverEveryColumn() {
 void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QMenu* menu = m_view->vstPatchGetPopupMenu({});
     QCOMPARE(menu, m_view->pum_Patch);
-    QCOMPARE(menu->actions(),
-             (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
+    const QList<QAction*> entries = menu->actions();
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0], m_view->act_PrintTailLabels);
+    QCOMPARE(entries[1], m_view->act_CopyToClipboard);
+    QVERIFY(entries[2]->isSeparator());
+    QCOMPARE(entries[3], m_view->act_History);
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
     QVERIFY(m_view->act_PrintTailLabels->isEnabled());
+    // History is of one patch's port: without one selected row it is off.
+    m_view->vstPatch->clearSelection();
+    m_view->vstPatchGetPopupMenu({});
+    QVERIFY(!m_view->act_History->isEnabled());
+    m_view->vstPatch->selectRow(0);
+    m_view->vstPatchGetPopupMenu({});
+    QVERIFY(m_view->act_History->isEnabled());
 }
 
 void TestPatchView::refresh_keepsSelectedPatchByItsToPort() {

@@ -10,7 +10,7 @@
 #include "widgets/message_box.h"
 #include "workbook/cable_sheets.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <QAction>
 #include <QDir>
@@ -246,7 +246,7 @@ void TestWorkbookTab::export_failureIsShownAndTheCursorRestored() {
     window->act_GenerateRecords->trigger();
     const QString missing = QDir(m_folder->path()).filePath(u"no such folder/records.xlsx"_qs);
     MessageCollector messages;
-    QVERIFY(!window->WorkbookForm().WriteWorkbook(missing, WorkbookFormat::Xlsx));
+    QVERIFY(!window->WorkbookForm().WriteWorkbook(missing, *FormatFromName("xlsx")));
     QCOMPARE(messages.Texts.size(), 1);
     QVERIFY2(messages.Texts.first().contains(u"no such folder"_qs),
              qPrintable(messages.Texts.first()));

@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "ui/dialogs/cable_info_fields.h"
 #include "ui/dialogs/dialog_send.h"
@@ -83,13 +84,16 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
 
 void TCableEditDelete::btn_OkClick() {
     if (m_mode == Mode::Delete) {
-        INodeService* nodeService = m_siteData.NodeService();
-        SendDialogChange(*this,
-                         [&] {
-                             return nodeService ? DeleteNodeWithPorts(*nodeService, m_cable.ID)
-                                                : TPlanOutcome{};
-                         },
-                         {.failure = QStringLiteral("Error deleting record")});
+        // One journalled batch, so that Edit -> Undo can bring the cable back.
+        TRestClient* client = m_siteData.Client();
+        SendDialogChange(
+            *this,
+            [&] {
+                return client ? SendNodeDelete(*client, m_cable, editContextOf(m_siteData).userName)
+                              : TPlanOutcome{};
+            },
+            {.failure = QStringLiteral("Error deleting record"),
+             .stale = QStringLiteral("Error deleting record: ") + toQString(kCableChanged)});
         return;
     }
     const TCableInput input = cableInputOf(

@@ -181,7 +181,8 @@ void TPatch_Add::btn_OkClick() {
     input.userName = m_siteData.User().UName;
     SendDialogPlan(*this, &m_client, PatchAddPlan(input),
                    {.failure = QStringLiteral("Error updating patches"),
-                    .stale = QString::fromUtf8(kPatchesChanged)});
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Add")});
 }
 
 int TPatch_Add::AddPatches(TRestClient& client, TSiteData& siteData,

@@ -83,10 +83,12 @@ void TPortListConfirm::btn_OkClick() {
     const bool patches = m_kind == Kind::PatchDelete;
     const TEditPlan plan =
         patches ? PatchDeletePlan(m_ports, m_userName) : PortDeletePlan(m_ports, m_userName);
-    SendDialogPlan(*this, &m_client, plan,
-                   {.failure = patches ? QStringLiteral("Error deleting patches")
-                                       : QStringLiteral("Error deleting ports"),
-                    .stale = QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged)});
+    SendDialogPlan(
+        *this, &m_client, plan,
+        {.failure = patches ? QStringLiteral("Error deleting patches")
+                            : QStringLiteral("Error deleting ports"),
+         .stale = QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged),
+         .caption = patches ? QStringLiteral("Patch Delete") : QStringLiteral("Port Delete")});
 }
 
 int TPatchDelete::DeletePatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,

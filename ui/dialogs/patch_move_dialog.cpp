@@ -93,7 +93,8 @@ void TPatch_Move::btn_OkClick() {
     SendDialogPlan(*this, &m_client,
                    PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}, m_userName),
                    {.failure = QStringLiteral("Error moving patches"),
-                    .stale = QString::fromUtf8(kPatchesChanged)});
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Move")});
 }
 
 int TPatch_Move::MovePatches(TRestClient& client, const TSiteData& siteData,

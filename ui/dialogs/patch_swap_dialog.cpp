@@ -42,7 +42,8 @@ TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& 
 void TPatchSwap::btn_OkClick() {
     SendDialogPlan(*this, &m_client, PatchSwapPlan(m_ports, m_userName),
                    {.failure = QStringLiteral("Error swapping patches"),
-                    .stale = QString::fromUtf8(kPatchesChanged)});
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Swap")});
 }
 
 int TPatchSwap::SwapPatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,

@@ -2,6 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "edits/system_edits.h"
 #include "ui/dialogs/dialog_send.h"
@@ -106,12 +107,13 @@ void TSYSNodeAddEditDelete::btn_OkClick() {
             {.failure = QStringLiteral("Error updating system"), .closeOnFailure = true});
         break;
     case Mode::Delete: {
-        INodeService* nodeService = m_siteData.NodeService();
+        // One journalled batch, so that Edit -> Undo can bring the system back.
+        TRestClient* client = m_siteData.Client();
         SendDialogChange(
             *this,
             [&] {
-                return nodeService ? DeleteNodeWithPorts(*nodeService, m_system.ID)
-                                   : TPlanOutcome{};
+                return client ? SendNodeDelete(*client, m_system, context.userName)
+                              : TPlanOutcome{};
             },
             {.failure = QStringLiteral("Error deleting system"), .closeOnFailure = true});
         break;

@@ -6,7 +6,9 @@
 #include <string_view>
 
 template <class T> QVariant GridModel<T>::rowData(int rowIndex, int column, int role) const {
-    return gridCellData(m_columns[column], at(rowIndex), role);
+    // A row whose record went is null while its removal is announced.
+    const T* row = m_rows[static_cast<std::size_t>(rowIndex)];
+    return row ? gridCellData(m_columns[column], *row, role) : QVariant();
 }
 
 template <class T>

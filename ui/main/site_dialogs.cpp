@@ -3,6 +3,7 @@
 #include "data/site_data.h"
 #include "ui/dialogs/batch_port_dialog.h"
 #include "ui/dialogs/cable_edit_dialog.h"
+#include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/osp_cable_add_dialog.h"
@@ -135,4 +136,8 @@ int SiteDialogs::deleteTraffic(const TOrmTraffic& traffic, QWidget* parent) {
 }
 int SiteDialogs::addTrafficSeries(QWidget* parent) {
     return TTrafficAddSeries::Execute(*m_siteData.Client(), m_siteData, parent);
+}
+
+int SiteDialogs::showHistory(std::string_view table, TID id, QWidget* parent) {
+    return THistoryDialog::ShowRecordHistory(m_siteData, table, id, parent);
 }

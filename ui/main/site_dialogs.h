@@ -49,6 +49,8 @@ public:
     int deleteTraffic(const TOrmTraffic& traffic, QWidget* parent) override;
     int addTrafficSeries(QWidget* parent) override;
 
+    int showHistory(std::string_view table, TID id, QWidget* parent) override;
+
 private:
     TSiteData& m_siteData;
     TConfig* m_config;

@@ -79,6 +79,11 @@ void TIFCForm::createActionTables() {
              .Caption = "Print IFC Cable Labels",
              .Open = [this] { return act_IFCLabelsSelectExecute(); },
              .RefreshOnOk = false},
+            historyEntry("act_CableHistory",
+                         [this] {
+                             const TOrmNode* cable = selectedCable();
+                             return m_dialogs.showHistory("Node", cable ? cable->ID : 0, this);
+                         }),
             {},
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -165,6 +170,9 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
              .Caption = "Print Both Sides Tail Labels",
              .Open = [this] { return printTailLabels(IfcSide::Both); },
              .RefreshOnOk = false},
+            {},
+            historyEntry(osp ? "act_OS_Ports_History" : "act_EQ_Ports_History",
+                         openers.open(&ViewDialogs::showPortHistory)),
         });
 }
 
@@ -181,9 +189,10 @@ void TIFCForm::RememberSelection() {
 }
 
 void TIFCForm::LoadData() {
-    if (!m_split.loadSite(m_siteData, enIFC, [](const TSiteData& siteData) {
-            return IfcPortRows(siteData.PortList());
-        }))
+    if (!m_split.loadSite(
+            m_siteData, enIFC,
+            [](const TSiteData& siteData) { return IfcPortRows(siteData.PortList()); },
+            KeepingRows()))
         StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
                                                            : QStringLiteral("Ports not loaded"));
 }

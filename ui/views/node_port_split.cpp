@@ -74,7 +74,8 @@ void NodePortSplit::rememberSelection() {
     m_rememberedPorts = m_portGrid->rememberSelection();
 }
 
-bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows) {
+bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows,
+                             bool keep) {
     if (siteData.SiteID() <= 0 || siteData.NodeList().empty()) {
         clear(siteData.RecordsLoaded());
         return false;
@@ -83,7 +84,7 @@ bool NodePortSplit::loadSite(const TSiteData& siteData, TEnumNode kind, const Po
     for (const TOrmNode& node : siteData.NodeList())
         if (node.Node == kind)
             nodes.push_back(&node);
-    load(std::move(nodes), portRows(siteData));
+    show(std::move(nodes), portRows(siteData), keep);
     return true;
 }
 
@@ -130,6 +131,18 @@ void NodePortSplit::load(std::vector<const TOrmNode*> nodes, std::vector<const T
     if (m_selectedNodeId != 0 && m_selectedNodeId == m_rememberedNodeId)
         m_portGrid->restoreSelection(m_rememberedPorts);
     m_rememberedPorts = {};
+    showShelfCaptions();
+}
+
+void NodePortSplit::update(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports) {
+    m_nodes->updateRows(std::move(nodes));
+    m_ports->updateRows(std::move(ports));
+    if (m_nodeGrid->firstSelectedId() != m_selectedNodeId || m_selectedNodeId == 0) {
+        if (m_nodeGrid->firstSelectedId() == 0 && m_nodes->visibleRowCount() > 0)
+            m_nodeGrid->selectRow(0);
+        m_selectedNodeId = m_nodeGrid->firstSelectedId();
+        m_ports->refilter();
+    }
     showShelfCaptions();
 }
 

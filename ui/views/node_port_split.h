@@ -58,8 +58,10 @@ public:
     /// Keeps the selected node's ID and the IDs of its selected ports for the coming load.
     void rememberSelection();
     /// The tab's LoadData: the site's nodes of `kind` and its `portRows`, as load() shows
-    /// them; with no site chosen, or a site without nodes, both grids empty (false).
-    bool loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows);
+    /// them (update() when `keep` is set: after changes the cache applied); with no site
+    /// chosen, or a site without nodes, both grids empty (false).
+    bool loadSite(const TSiteData& siteData, TEnumNode kind, const PortRows& portRows,
+                  bool keep = false);
     /// The tab's ShowRecord: selects the node and, when `portId` is above 0, the row of that
     /// port (through `rowOf`, when given, for a port that shows in another port's row), and
     /// focuses the grid of the last one selected. False when the grids do not show them.
@@ -71,6 +73,16 @@ public:
     /// Shows these rows, selects the remembered node (the first one when none was) and shows
     /// its ports, with the remembered ones that are still there selected.
     void load(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
+    /// Shows these rows in place of the ones shown (GridModel::updateRows), the selected
+    /// node and its ports kept; when the selected node went, the first node is selected.
+    void update(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports);
+    /// load() or update().
+    void show(std::vector<const TOrmNode*> nodes, std::vector<const TOrmPort*> ports, bool keep) {
+        if (keep)
+            update(std::move(nodes), std::move(ports));
+        else
+            load(std::move(nodes), std::move(ports));
+    }
     /// Shows the ports of the node in that row of the nodes' grid (none for a row of no node).
     void showPortsOfRow(int row);
     /// Selects the node and shows its ports; false when the grid does not show it.

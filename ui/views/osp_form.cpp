@@ -59,6 +59,11 @@ void TOSPForm::createActionTables() {
             {.ObjectName = "act_CableLabels",
              .Caption = "Print OSP Cable Labels",
              .Open = [this] { return act_CableLabelsExecute(); }},
+            historyEntry("act_CableHistory",
+                         [this] {
+                             const TOrmNode* cable = selectedCable();
+                             return m_dialogs.showHistory("Node", cable ? cable->ID : 0, this);
+                         }),
             {},
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -128,6 +133,8 @@ void TOSPForm::createActionTables() {
              .Hint = "Change the traffic for the selected ports that have traffic",
              .Rule = R::ChangeTraffic,
              .Open = openers.open(&ViewDialogs::setTraffic)},
+            {},
+            historyEntry("act_Ports_History", openers.open(&ViewDialogs::showPortHistory)),
         });
     for (PortActionTable* table : {m_cableActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);
@@ -163,7 +170,7 @@ void TOSPForm::RememberSelection() {
 }
 
 void TOSPForm::LoadData() {
-    m_split.loadSite(m_siteData, enOSP, NodePortSplit::portsOfType(ptOSP));
+    m_split.loadSite(m_siteData, enOSP, NodePortSplit::portsOfType(ptOSP), KeepingRows());
 }
 
 void TOSPForm::StoreLayouts(TConfig& config) {

@@ -32,6 +32,7 @@ public:
     QMenu* pum_Patch = nullptr;
     QAction* act_PrintTailLabels = nullptr;
     QAction* act_CopyToClipboard = nullptr;
+    QAction* act_History = nullptr;
 
     GridModel<TPatchRec>& patchModel() { return *m_patches; }
     const std::vector<TPatchRec>& PatchRecs() const { return FPatchRecs; }

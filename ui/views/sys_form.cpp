@@ -57,6 +57,11 @@ void TSYSForm::createActionTables() {
              .Hint = "Delete the selected cable",
              .Rule = R::OneSelected,
              .Open = [this] { return m_dialogs.deleteSystem(SelectedSystem(), this); }},
+            historyEntry("act_NodeHistory",
+                         [this] {
+                             const TOrmNode* system = SelectedSystem();
+                             return m_dialogs.showHistory("Node", system ? system->ID : 0, this);
+                         }),
             {},
             // Unlike the cable views, the port grid is not emptied first.
             {.ObjectName = "act_Refresh",
@@ -144,6 +149,8 @@ void TSYSForm::createActionTables() {
              .Hint = "Change the traffic for the selected ports that have traffic",
              .Rule = R::ChangeTraffic,
              .Open = openers.open(&ViewDialogs::setTraffic)},
+            {},
+            historyEntry("act_Ports_History", openers.open(&ViewDialogs::showPortHistory)),
         });
     for (PortActionTable* table : {m_nodeActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &RecordView::refreshSiteRequested);
@@ -165,7 +172,7 @@ void TSYSForm::RememberSelection() {
 }
 
 void TSYSForm::LoadData() {
-    m_split.loadSite(m_siteData, enSYS, NodePortSplit::portsOfType(ptSYS));
+    m_split.loadSite(m_siteData, enSYS, NodePortSplit::portsOfType(ptSYS), KeepingRows());
 }
 
 void TSYSForm::StoreLayouts(TConfig& config) {

@@ -66,16 +66,25 @@ void TTrafficForm::createActions() {
     act_Edit = make("act_Edit", "&Edit", "Edit the selected site");
     act_Delete = make("act_Delete", "&Delete", "Delete the selected site");
     act_AddSeries = make("act_AddSeries", "Add Series", "");
+    act_History =
+        make("act_History", "History\u2026",
+             "The changes of the selected traffic: who made them, when, before and after");
     connect(act_Add, &QAction::triggered, this, &TTrafficForm::act_AddExecute);
     connect(act_Edit, &QAction::triggered, this, &TTrafficForm::act_EditExecute);
     connect(act_Delete, &QAction::triggered, this, &TTrafficForm::act_DeleteExecute);
     connect(act_AddSeries, &QAction::triggered, this, &TTrafficForm::act_AddSeriesExecute);
+    connect(act_History, &QAction::triggered, this, [this] {
+        const TOrmTraffic* traffic = selectedTraffic();
+        m_dialogs.showHistory("Traffic", traffic ? traffic->ID : 0, this);
+    });
 
     pum_Traffic = new QMenu(this);
     pum_Traffic->setObjectName(QStringLiteral("pum_Traffic"));
     pum_Traffic->addActions({act_Add, act_Edit, act_Delete});
     pum_Traffic->addSeparator();
     pum_Traffic->addAction(act_AddSeries);
+    pum_Traffic->addSeparator();
+    pum_Traffic->addAction(act_History);
 }
 
 void TTrafficForm::RememberSelection() {
@@ -91,12 +100,15 @@ void TTrafficForm::LoadData() {
         for (const TOrmTraffic& traffic : m_siteData.TrafficList())
             rows.push_back(&traffic);
     }
-    m_traffic->setRows(std::move(rows));
+    m_traffic->showRows(std::move(rows), KeepingRows());
     StatusBar1->showMessage(
         m_siteData.RecordsLoaded()
             ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
             : QStringLiteral("Traffic Records not loaded"));
-    if (FRememberedTrafficID == 0)
+    if (KeepingRows()) {
+        if (vstTraffic->firstSelectedId() == 0)
+            vstTraffic->selectRow(0);
+    } else if (FRememberedTrafficID == 0)
         vstTraffic->selectRow(0);
     else
         vstTraffic->selectId(FRememberedTrafficID);
@@ -121,6 +133,7 @@ QMenu* TTrafficForm::vstTrafficGetPopupMenu(const QPoint&) {
     act_Add->setEnabled(true);
     act_Edit->setEnabled(selected != nullptr);
     act_Delete->setEnabled(selected != nullptr && selected->PatchCount <= 0);
+    act_History->setEnabled(selected != nullptr);
     return pum_Traffic;
 }
 

@@ -31,6 +31,7 @@ public:
     QAction* act_Edit = nullptr;
     QAction* act_Delete = nullptr;
     QAction* act_AddSeries = nullptr;
+    QAction* act_History = nullptr;
 
     GridModel<TOrmTraffic>& trafficModel() { return *m_traffic; }
 

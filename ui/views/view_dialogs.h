@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -57,4 +58,12 @@ public:
     virtual int editTraffic(const TOrmTraffic& traffic, QWidget* parent) = 0;
     virtual int deleteTraffic(const TOrmTraffic& traffic, QWidget* parent) = 0;
     virtual int addTrafficSeries(QWidget* parent) = 0;
+
+    /// The journalled changes of one record ("Port", "Node", "Traffic"); an ID below 1
+    /// says "Record not assigned".
+    virtual int showHistory(std::string_view table, TID id, QWidget* parent) = 0;
+    /// The history of the one port of `ports`; more than one says "Record not assigned".
+    int showPortHistory(const Ports& ports, QWidget* parent) {
+        return showHistory("Port", ports.size() == 1 ? ports.front()->ID : 0, parent);
+    }
 };

@@ -108,8 +108,8 @@ void TWBForm::ExportWorkbook() {
     if (!HasSheets())
         return;
     QStringList filters;
-    for (const WorkbookFormatEntry& entry : WorkbookFormats())
-        filters << QString::fromLatin1(entry.description);
+    for (const WorkbookFormat& format : WorkbookFormats())
+        filters << QString::fromLatin1(format.description);
     QFileDialog SaveDialog(this, QStringLiteral("Export Records"));
     SaveDialog.setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -118,12 +118,11 @@ void TWBForm::ExportWorkbook() {
     if (SaveDialog.exec() != QDialog::Accepted || SaveDialog.selectedFiles().isEmpty())
         return;
     const int entry = static_cast<int>(filters.indexOf(SaveDialog.selectedNameFilter()));
-    const WorkbookFormat format =
-        WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))].format;
+    const WorkbookFormat& format = WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))];
     WriteWorkbook(SaveDialog.selectedFiles().constFirst(), format);
 }
 
-bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
+bool TWBForm::WriteWorkbook(const QString& fileName, const WorkbookFormat& format) {
     if (!m_workbook)
         return false;
     const std::size_t sheet =
@@ -140,7 +139,7 @@ bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
         return false;
     }
     // A one-sheet format leaves the other sheets out: the window says which one it wrote.
-    if (FormatEntry(format).singleSheet)
+    if (format.singleSheet)
         if (auto* main = qobject_cast<QMainWindow*>(window()))
             main->statusBar()->showMessage(
                 QStringLiteral("Wrote the sheet \"%1\" to %2: the format holds one sheet")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/views/record_view.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,13 +34,11 @@ public:
     /// sheet shown). A writer's failure is shown in a message box.
     void ExportWorkbook();
     /// Writes the workbook as ExportWorkbook does after its dialog; false with the error shown.
-    bool WriteWorkbook(const QString& fileName, WorkbookFormat format);
+    bool WriteWorkbook(const QString& fileName, const WorkbookFormat& format);
     /// Removes every sheet of the current workbook.
     void ClearWorkbook();
     /// True when a workbook holds at least one sheet; then the sheet tabs show.
     bool HasSheets();
-
-    const Workbook* CurrentWorkbook() const { return m_workbook.get(); }
 
     void RememberSelection() override {}
     /// The site was reloaded: a workbook that no longer matches it goes; one of the same
