@@ -1,9 +1,12 @@
-// A load generator for the records server: CLIENTS clients at once, each on its own
-// keep-alive connection and session, alternating a full read of the site's ports with a
-// batch of 10 updates to ports of its own, for SECONDS. Reports reads/s, batches/s, the
-// latency percentiles, every status seen, how soon each client got its first answer, and
-// then checks every acknowledged update against the database: an acknowledged update that is
-// missing is lost; a batch reported failed whose values were stored is a false failure.
+// A load generator for the records server: first 50 correct logins at once from this one
+// address, then CLIENTS clients at once, each on its own keep-alive connection and session,
+// alternating a full read of the site's ports with a batch of 10 updates to ports of its own,
+// for SECONDS. Each behaves as a well-behaved client: it repeats a request answered 503 or
+// 429 after its Retry-After, for at most 30 s a request. Reports the login burst's answers,
+// reads/s, batches/s, the latency percentiles (retries included), every final status, how
+// soon after its login each client got its first OK answer, the spread of OK reads per client,
+// and then checks every acknowledged update against the database: an acknowledged update that
+// is missing is lost; a batch reported failed whose values were stored is a false failure.
 // usage: bench_load --server HOST:PORT[,HOST:PORT...] --user NAME [--clients N] [--seconds S]
 // [--stac STAC] With several servers (instances on one database) client i uses server i modulo
 // their count.
@@ -59,6 +62,55 @@ std::string login(httplib::Client& client, const Options& options) {
     return benchLogin(client, options.user, options.password);
 }
 
+// Sends a request again after each 503 or 429, waiting its Retry-After, for at most 30 s.
+template <class Send> httplib::Result patiently(Send send) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    while (true) {
+        httplib::Result answer = send();
+        if (!answer || (answer->status != 503 && answer->status != 429) || Clock::now() >= giveUp)
+            return answer;
+        int wait = 1;
+        try {
+            wait = std::max(1, std::stoi(answer->get_header_value("Retry-After")));
+        } catch (const std::exception&) {
+        }
+        std::this_thread::sleep_until(std::min(giveUp, Clock::now() + std::chrono::seconds(wait)));
+    }
+}
+
+std::string patientLogin(httplib::Client& client, const Options& options, int& status) {
+    auto answer = patiently([&] {
+        return client.Post(
+            "/root/auth", json{{"UName", options.user}, {"UPass", md5Hex(options.password)}}.dump(),
+            "application/json");
+    });
+    status = answer ? answer->status : 0;
+    if (status != 200)
+        return {};
+    return json::parse(answer->body)["session"].get<std::string>();
+}
+
+// 50 correct logins at once from this one address, each on its own connection: their final
+// answers, counted by status.
+std::map<int, int> loginBurst(const Options& options) {
+    constexpr int kLogins = 50;
+    std::vector<int> statuses(kLogins, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kLogins; ++i)
+        threads.emplace_back([&, i] {
+            const Address& server = options.servers.front();
+            httplib::Client client(server.host, server.port);
+            client.set_read_timeout(60, 0);
+            patientLogin(client, options, statuses[static_cast<std::size_t>(i)]);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::map<int, int> counted;
+    for (int status : statuses)
+        ++counted[status];
+    return counted;
+}
+
 double percentile(std::vector<double> values, double q) {
     if (values.empty())
         return 0;
@@ -68,7 +120,7 @@ double percentile(std::vector<double> values, double q) {
 }
 
 void runClient(const Options& options, long long siteId, int index, ClientFigures& figures,
-               Clock::time_point start, Clock::time_point end) {
+               Clock::time_point end) {
     const Address& server =
         options.servers[static_cast<std::size_t>(index) % options.servers.size()];
     httplib::Client client(server.host, server.port);
@@ -77,21 +129,25 @@ void runClient(const Options& options, long long siteId, int index, ClientFigure
     client.set_read_timeout(30, 0);
     std::string token;
     while (token.empty() && Clock::now() < end) {
-        token = login(client, options);
+        int status = 0;
+        token = patientLogin(client, options, status);
         if (token.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    const auto loggedIn = Clock::now();
     const auto noteAnswer = [&](int status) {
         ++figures.statuses[status];
         if (figures.firstAnswerSeconds < 0 && status == 200)
             figures.firstAnswerSeconds =
-                std::chrono::duration<double>(Clock::now() - start).count();
+                std::chrono::duration<double>(Clock::now() - loggedIn).count();
     };
     const std::string readBody = json{{"where", "SiteID = ?"}, {"params", {siteId}}}.dump();
     long sequence = 0;
     while (Clock::now() < end) {
         auto t0 = Clock::now();
-        auto read = client.Post("/root/Port/query", bearer(token), readBody, "application/json");
+        auto read = patiently([&] {
+            return client.Post("/root/Port/query", bearer(token), readBody, "application/json");
+        });
         noteAnswer(read ? read->status : 0);
         if (read && read->status == 200)
             figures.readMs.push_back(
@@ -106,8 +162,10 @@ void runClient(const Options& options, long long siteId, int index, ClientFigure
                  {"values",
                   {{"Notes", "load " + std::to_string(index) + " " + std::to_string(sequence)}}}});
         t0 = Clock::now();
-        auto batch = client.Post("/root/batch", bearer(token),
-                                 json{{"table", "Port"}, {"ops", ops}}.dump(), "application/json");
+        const std::string batchBody = json{{"table", "Port"}, {"ops", ops}}.dump();
+        auto batch = patiently([&] {
+            return client.Post("/root/batch", bearer(token), batchBody, "application/json");
+        });
         const int status = batch ? batch->status : 0;
         noteAnswer(status);
         if (status == 200) {
@@ -182,6 +240,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    const auto burst = loginBurst(options);
+    std::printf("50 correct logins at once from one address:");
+    for (const auto& [status, count] : burst)
+        std::printf(" %d x%d", status, count);
+    std::printf("\n");
+
     std::vector<ClientFigures> figures(static_cast<std::size_t>(options.clients));
     for (int c = 0; c < options.clients; ++c)
         for (int p = 0; p < kPortsPerClient; ++p)
@@ -192,7 +256,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::thread> threads;
     for (int c = 0; c < options.clients; ++c)
         threads.emplace_back(runClient, std::cref(options), siteId, c,
-                             std::ref(figures[static_cast<std::size_t>(c)]), start, end);
+                             std::ref(figures[static_cast<std::size_t>(c)]), end);
     for (auto& thread : threads)
         thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -237,7 +301,20 @@ int main(int argc, char* argv[]) {
                 servedWithin2s);
     for (const auto& [status, count] : statuses)
         std::printf(" %d x%ld", status, count);
-    std::printf("\nlost acknowledged updates %ld, false failures %ld (ports checked)\n", lost,
+    std::vector<double> okReads;
+    for (const auto& f : figures)
+        okReads.push_back(static_cast<double>(f.readMs.size()));
+    std::sort(okReads.begin(), okReads.end());
+    const double medianReads = percentile(okReads, 0.5);
+    double slowestFirst = 0;
+    for (const auto& f : figures)
+        slowestFirst = std::max(slowestFirst, f.firstAnswerSeconds);
+    std::printf("\nfirst OK answer after the login: at most %.2f s; OK reads per client: min %.0f, "
+                "median %.0f, max %.0f (spread %.2fx / %.2fx of the median)\n",
+                slowestFirst, okReads.front(), medianReads, okReads.back(),
+                medianReads > 0 ? okReads.front() / medianReads : 0.0,
+                medianReads > 0 ? okReads.back() / medianReads : 0.0);
+    std::printf("lost acknowledged updates %ld, false failures %ld (ports checked)\n", lost,
                 falseFailures);
     return lost == 0 ? 0 : 1;
 }

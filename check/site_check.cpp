@@ -5,7 +5,10 @@
 #include "data/site_data.h"
 #include "model/naming.h"
 
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -170,12 +173,47 @@ void checkTraffic(const TSiteData& site, SiteCheckResult& result) {
     addSection(result, kTrafficSection, {&stacOrder});
 }
 
+// What the patch check reads of a port at the far end of a patch, packed. A patch leads
+// anywhere in the port list; on a site of a million ports, following it into the port
+// record itself (hundreds of bytes, the list far past the processor's caches) costs a memory
+// miss per patch, so the check grew much faster than the site.
+struct PatchEnd {
+    TID id = 0;
+    TID patchedToId = 0;
+    std::uint32_t row = 0; // the rack's row, numbered among the site's rows
+    bool hasCustPort = false;
+};
+
+// The ends of every port, in port-list order, from one walk of the list. Ports of one rack
+// come together, so a row is looked up only when the rack changes.
+std::vector<PatchEnd> patchEnds(const std::vector<TOrmPort>& ports) {
+    std::vector<PatchEnd> ends(ports.size());
+    std::unordered_map<std::string_view, std::uint32_t> rowNumbers;
+    const std::string* lastRack = nullptr;
+    std::uint32_t lastRow = 0;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const TOrmPort& port = ports[i];
+        if (!lastRack || port.Rack != *lastRack) {
+            lastRack = &port.Rack;
+            lastRow =
+                rowNumbers
+                    .emplace(RowOfRack(port.Rack), static_cast<std::uint32_t>(rowNumbers.size()))
+                    .first->second;
+        }
+        ends[i] = {port.ID, port.PatchedToID, lastRow, !port.CustPort.empty()};
+    }
+    return ends;
+}
+
 void checkPatches(const TSiteData& site, SiteCheckResult& result) {
     CheckInProgress patchFaults(kPatchFaults), acrossRows(kAcrossRows);
     // The rows check and the patch check each walk the port list in its order; one pass
     // serves both, since each keeps its own faults in the order the walk meets them. The
     // patched-to port is the cache's link: the site's port with that ID, or none.
-    for (const TOrmPort& port : site.PortList()) {
+    const std::vector<TOrmPort>& ports = site.PortList();
+    const std::vector<PatchEnd> ends = patchEnds(ports);
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const TOrmPort& port = ports[i];
         if (port.PatchedToID == 0)
             continue;
         const TOrmPort* target = port.PatchedPort;
@@ -184,14 +222,14 @@ void checkPatches(const TSiteData& site, SiteCheckResult& result) {
                                    kTargetMissingRemedy);
             continue;
         }
-        if (port.CustPort.empty() && target->CustPort.empty()) {
-            const std::string_view row = RowOfRack(port.Rack);
-            const std::string_view targetRow = RowOfRack(target->Rack);
-            if (row != targetRow)
-                acrossRows.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
-                                      rowToRow(row, targetRow), acrossRows.text.remedy);
-        }
-        if (target->PatchedToID != port.ID)
+        // The cache links a port only to a port of its own list.
+        const PatchEnd& near = ends[i];
+        const PatchEnd& far = ends[static_cast<std::size_t>(target - ports.data())];
+        if (!near.hasCustPort && !far.hasCustPort && near.row != far.row)
+            acrossRows.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
+                                  rowToRow(RowOfRack(port.Rack), RowOfRack(target->Rack)),
+                                  acrossRows.text.remedy);
+        if (far.patchedToId != near.id)
             patchFaults.recordPort(port, portToPort(PortLabel(port), PortLabel(*target)),
                                    portToPort(PatchLabel(port), PatchLabel(*target)),
                                    kOneEndedRemedy);

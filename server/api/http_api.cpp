@@ -272,13 +272,20 @@ void HttpApi::install(HttpRoutes& routes) {
     });
 }
 
-void HttpApi::admitPasswordTry(const std::string& name, const char* failures,
-                               const Request& request, Response& response) {
-    if (const auto wait = m_loginThrottle.admit(name, request.remote_addr)) {
-        response.set_header("Retry-After", std::to_string(wait->count()));
-        throw ApiError(429, std::string("too many ") + failures + ": try again in " +
-                                std::to_string(wait->count()) + " s");
-    }
+LoginThrottle::Attempt HttpApi::admitPasswordTry(const std::string& name, const char* failures,
+                                                 const Request& request, Response& response) {
+    auto admitted = m_loginThrottle.admit(name, request.remote_addr);
+    if (auto* attempt = std::get_if<LoginThrottle::Attempt>(&admitted))
+        return std::move(*attempt);
+    const auto& refusal = std::get<LoginThrottle::Refusal>(admitted);
+    const std::string wait = std::to_string(refusal.wait.count());
+    response.set_header("Retry-After", wait);
+    // Only failures that happened are named: a crowd of right passwords is merely busy.
+    throw ApiError(429, refusal.afterFailures
+                            ? std::string("too many ") + failures + ": try again in " + wait + " s"
+                            : "too many password checks at once for this name or address: try "
+                              "again in " +
+                                  wait + " s");
 }
 
 void HttpApi::login(const Request& request, Response& response) {
@@ -289,11 +296,13 @@ void HttpApi::login(const Request& request, Response& response) {
     if (name == body.end() || !name->is_string() || digest == body.end() || !digest->is_string())
         throw badRequest("the login needs UName and UPass texts");
     const std::string userName = name->get<std::string>();
-    admitPasswordTry(userName, "failed logins", request, response);
+    auto attempt = admitPasswordTry(userName, "failed logins", request, response);
     auto user = m_store.login(userName, digest->get<std::string>());
-    if (!user)
+    if (!user) {
+        attempt.failed();
         throw unauthorized("invalid user name or password");
-    m_loginThrottle.succeeded(userName, request.remote_addr);
+    }
+    attempt.succeeded();
     std::string token = m_sessions.start({user->ID, user->UName, user->URole});
     answerJson(response, dumpJson(ordered_json{{"session", token}, {"user", userJson(*user)}}));
 }
@@ -335,10 +344,12 @@ void HttpApi::setPassword(const Request& request, Response& response, const Sess
         if (!isPasswordDigest(*old))
             throw badRequest("OldPass must be the old password's digest, 32 lowercase hex digits");
         // Guessing the old password through a stolen session is slowed down as logins are.
-        admitPasswordTry(user.name, "wrong passwords", request, response);
-        if (!m_store.passwordMatches(target, old->get<std::string>()))
+        auto attempt = admitPasswordTry(user.name, "wrong passwords", request, response);
+        if (!m_store.passwordMatches(target, old->get<std::string>())) {
+            attempt.failed();
             throw forbidden("the old password is wrong");
-        m_loginThrottle.succeeded(user.name, request.remote_addr);
+        }
+        attempt.succeeded();
     }
     m_store.setPasswordOf(target, digest->get<std::string>());
     answerJson(response, "{}");

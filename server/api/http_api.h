@@ -42,10 +42,11 @@ private:
     void history(const Request& request, Response& response, const SessionUser& user);
     void service(const Request& request, Response& response, const SessionUser& user);
 
-    /// Counts a password check for `name` with the login throttle, or answers 429 with
-    /// Retry-After ("too many FAILURES") while the name or the address must wait.
-    void admitPasswordTry(const std::string& name, const char* failures, const Request& request,
-                          Response& response);
+    /// Admits a password check for `name` with the login throttle, which the caller tells how
+    /// the check ended, or answers 429 with Retry-After: "too many FAILURES" while failures
+    /// make the name or the address wait, another text when only too many checks were at once.
+    LoginThrottle::Attempt admitPasswordTry(const std::string& name, const char* failures,
+                                            const Request& request, Response& response);
     void requireWriteRight(const TableInfo& table, const SessionUser& user) const;
     void refreshSessionsOf(TID userId);
 

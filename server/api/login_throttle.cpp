@@ -2,6 +2,26 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+
+LoginThrottle::Attempt::Attempt(Attempt&& other) noexcept
+    : m_throttle(std::exchange(other.m_throttle, nullptr)), m_name(std::move(other.m_name)),
+      m_address(std::move(other.m_address)) {}
+
+LoginThrottle::Attempt::~Attempt() {
+    if (m_throttle)
+        m_throttle->finish(*this, Outcome::Unknown);
+}
+
+void LoginThrottle::Attempt::succeeded() {
+    if (auto* throttle = std::exchange(m_throttle, nullptr))
+        throttle->finish(*this, Outcome::Succeeded);
+}
+
+void LoginThrottle::Attempt::failed() {
+    if (auto* throttle = std::exchange(m_throttle, nullptr))
+        throttle->finish(*this, Outcome::Failed);
+}
 
 std::chrono::seconds LoginThrottle::delayAfter(int failures, int free) const {
     if (failures < free)
@@ -12,59 +32,100 @@ std::chrono::seconds LoginThrottle::delayAfter(int failures, int free) const {
     return std::min(delay, m_policy.maxDelay);
 }
 
+int LoginThrottle::failuresOf(const Entry& entry, Clock::time_point now) const {
+    return now - entry.last > m_policy.forgetAfter ? 0 : entry.failures;
+}
+
 std::chrono::seconds LoginThrottle::waitFor(const Table& table, std::string_view key, int free,
                                             Clock::time_point now) const {
     const auto found = table.find(key);
     if (found == table.end())
         return std::chrono::seconds(0);
-    const auto until = found->second.last + delayAfter(found->second.count, free);
+    const auto until = found->second.last + delayAfter(failuresOf(found->second, now), free);
     if (until <= now)
         return std::chrono::seconds(0);
     // Rounded up, so a client that waits as told is admitted.
     return std::chrono::ceil<std::chrono::seconds>(until - now);
 }
 
-void LoginThrottle::count(Table& table, std::string_view key, Clock::time_point now) {
-    auto found = table.find(key);
-    if (found == table.end()) {
-        if (table.size() >= m_policy.maxEntries) {
-            std::erase_if(table, [&](const auto& entry) {
-                return now - entry.second.last > m_policy.forgetAfter;
-            });
-            if (table.size() >= m_policy.maxEntries) {
-                // Still full: the entry idle longest makes room, as it is the least likely to
-                // matter.
-                auto oldest =
-                    std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
-                        return a.second.last < b.second.last;
-                    });
-                table.erase(oldest);
-            }
-        }
-        found = table.emplace(std::string(key), Failures{}).first;
-    } else if (now - found->second.last > m_policy.forgetAfter) {
-        found->second.count = 0;
+bool LoginThrottle::hasRoom(const Table& table, std::string_view key, int free,
+                            Clock::time_point now) const {
+    const auto found = table.find(key);
+    if (found == table.end())
+        return true;
+    // As many checks at once as failures are left before the delay: however they end, the
+    // free failures are never exceeded by attempts that were admitted together.
+    const int room = std::max(1, free - failuresOf(found->second, now));
+    return found->second.inFlight < room;
+}
+
+LoginThrottle::Entry& LoginThrottle::entryFor(Table& table, std::string_view key,
+                                              Clock::time_point now) {
+    if (auto found = table.find(key); found != table.end())
+        return found->second;
+    if (table.size() >= m_policy.maxEntries) {
+        std::erase_if(table, [&](const auto& entry) {
+            return entry.second.inFlight == 0 && now - entry.second.last > m_policy.forgetAfter;
+        });
+        // Still full: the entry idle longest makes room, as it is the least likely to matter.
+        auto oldest = table.end();
+        for (auto it = table.begin(); table.size() >= m_policy.maxEntries && it != table.end();
+             ++it)
+            if (it->second.inFlight == 0 &&
+                (oldest == table.end() || it->second.last < oldest->second.last))
+                oldest = it;
+        if (oldest != table.end())
+            table.erase(oldest);
     }
-    ++found->second.count;
-    found->second.last = now;
+    return table.emplace(std::string(key), Entry{}).first->second;
 }
 
-std::optional<std::chrono::seconds>
-LoginThrottle::admit(std::string_view name, std::string_view address, Clock::time_point now) {
-    std::lock_guard lock(m_mutex);
-    const auto wait = std::max(waitFor(m_byName, name, m_policy.freeFailures, now),
-                               waitFor(m_byAddress, address, m_policy.freeFailuresPerAddress, now));
-    if (wait.count() > 0)
-        return wait;
-    count(m_byName, name, now);
-    count(m_byAddress, address, now);
-    return std::nullopt;
+std::variant<LoginThrottle::Attempt, LoginThrottle::Refusal>
+LoginThrottle::admit(std::string_view name, std::string_view address) {
+    std::unique_lock lock(m_mutex);
+    const auto giveUp = Clock::now() + m_policy.turnWait;
+    while (true) {
+        const auto now = Clock::now();
+        const auto wait =
+            std::max(waitFor(m_byName, name, m_policy.freeFailures, now),
+                     waitFor(m_byAddress, address, m_policy.freeFailuresPerAddress, now));
+        if (wait.count() > 0)
+            return Refusal{wait, true};
+        if (hasRoom(m_byName, name, m_policy.freeFailures, now) &&
+            hasRoom(m_byAddress, address, m_policy.freeFailuresPerAddress, now)) {
+            ++entryFor(m_byName, name, now).inFlight;
+            ++entryFor(m_byAddress, address, now).inFlight;
+            return Attempt(*this, name, address);
+        }
+        if (now >= giveUp)
+            return Refusal{std::chrono::seconds(1), false};
+        m_roomMade.wait_until(lock, giveUp);
+    }
 }
 
-void LoginThrottle::succeeded(std::string_view name, std::string_view address) {
-    std::lock_guard lock(m_mutex);
-    if (auto found = m_byName.find(name); found != m_byName.end())
-        m_byName.erase(found);
-    if (auto found = m_byAddress.find(address); found != m_byAddress.end())
-        m_byAddress.erase(found);
+void LoginThrottle::finish(Table& table, std::string_view key, Outcome outcome,
+                           Clock::time_point now) {
+    auto found = table.find(key);
+    if (found == table.end())
+        return;
+    Entry& entry = found->second;
+    --entry.inFlight;
+    if (outcome == Outcome::Succeeded) {
+        entry.failures = 0;
+    } else if (outcome == Outcome::Failed) {
+        entry.failures = failuresOf(entry, now) + 1;
+        entry.last = now;
+    }
+    if (entry.inFlight <= 0 && entry.failures == 0)
+        table.erase(found);
+}
+
+void LoginThrottle::finish(const Attempt& attempt, Outcome outcome) {
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = Clock::now();
+        finish(m_byName, attempt.m_name, outcome, now);
+        finish(m_byAddress, attempt.m_address, outcome, now);
+    }
+    m_roomMade.notify_all();
 }

@@ -3,7 +3,6 @@
 #include "server/api/http_api.h"
 #include "server/commands/open_storage.h"
 #include "server/connection/http_server.h"
-#include "server/sqlite/reader_pool.h"
 #include "server/storage/journal_pruner.h"
 #include "server/storage/sessions.h"
 
@@ -53,8 +52,11 @@ int ServeOptions::defaultReaders() {
 }
 
 int ServeOptions::defaultWorkers(int readers) {
-    // Two pools, each with its readers busy and twice as many callers waiting, and 16 more.
-    return std::max(2 * (1 + static_cast<int>(ReaderPool::kWaitersPerReader)) * readers + 16, 64);
+    // Two pools, each with its readers busy and twice as many callers waiting, and 16 more
+    // for logins and writes. Past that, requests wait their turn for a worker in arrival
+    // order, as reads then wait for a reader.
+    constexpr int kWaitersPerReader = 2;
+    return std::max(2 * (1 + kWaitersPerReader) * readers + 16, 64);
 }
 
 std::string plainNetworkWarning(const ServeOptions& options) {

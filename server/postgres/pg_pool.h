@@ -1,16 +1,17 @@
 #pragma once
 
 #include "server/postgres/pg_connection.h"
+#include "server/storage/turn_line.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-/// A fixed set of connections as one user. acquire() waits a short time for a free one and
-/// answers 503 past it; the lease gives it back.
+/// A fixed set of connections as one user. acquire() waits its turn for a free one, callers
+/// served in the order they came, and answers 503 past the wait time; the lease gives it
+/// back.
 class PgPool {
 public:
     struct Entry {
@@ -50,9 +51,7 @@ public:
 private:
     void release(Entry* entry);
 
-    std::chrono::milliseconds m_wait{2'000};
+    std::atomic<std::chrono::milliseconds> m_wait{std::chrono::milliseconds(2'000)};
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::vector<Entry*> m_free;
-    std::mutex m_mutex;
-    std::condition_variable m_freed;
+    TurnLine<Entry> m_line;
 };

@@ -405,7 +405,7 @@ void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& va
     for (const FieldValue& value : values) {
         const ReferenceRule* rule = referenceRuleOf(table, value.column);
         const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
-        if (!id || *id == 0)
+        if (!id || *id == 0 || m_knownRecords.contains(rule->target, *id))
             continue;
         // Read in the write's own transaction: a record added earlier in the same batch is
         // there, one deleted earlier is not.
@@ -416,6 +416,7 @@ void PgStore::requireWrittenValues(const TableInfo& table, const FieldValues& va
             throw badRequest(
                 std::string(table.name) + "." + std::string(table.columns[value.column].name) +
                 " " + std::to_string(*id) + " names no " + std::string(rule->target) + " record");
+        m_knownRecords.add(rule->target, *id);
     }
 }
 
@@ -442,7 +443,9 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
                                                               : defaultValue(column.kind));
     }
     sql += ") VALUES (" + placeholders + ") RETURNING ID";
-    return m_writer->exec(sql, params).integer(0, 0);
+    const TID id = m_writer->exec(sql, params).integer(0, 0);
+    m_knownRecords.add(table.name, id);
+    return id;
 }
 
 namespace {
@@ -523,6 +526,7 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
 }
 
 void PgStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
+    m_knownRecords.forget(table.name, id);
     const std::vector<std::size_t> columns =
         before ? journalColumns(table) : std::vector<std::size_t>{};
     PgResult deleted =
@@ -579,6 +583,7 @@ private:
 } // namespace
 
 std::unique_ptr<BatchEngine::WriteTransaction> PgStore::beginWrite() {
+    m_knownRecords.clear();
     return std::make_unique<PgWrite>(*m_writer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/postgres/pg_connection.h"
 #include "server/postgres/pg_pool.h"
+#include "server/storage/known_records.h"
 #include "server/storage/storage.h"
 #include "server/storage/storage_engine.h"
 
@@ -83,6 +84,7 @@ private:
 
     std::string m_uri;
     std::unique_ptr<PgConnection> m_writer;
+    KnownRecords m_knownRecords; // the write transaction's, for requireWrittenValues
     std::unique_ptr<PgPool> m_own;
     std::mutex m_readersMutex;
     std::unique_ptr<PgPool> m_readers; // opened on the first client text

@@ -2,17 +2,16 @@
 
 #include "server/sqlite/read_guard.h"
 #include "server/sqlite/sqlite_db.h"
+#include "server/storage/turn_line.h"
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-/// A fixed set of read-only connections with the read guard installed. acquire() waits a
-/// short time for a free one; the lease gives it back.
+/// A fixed set of read-only connections with the read guard installed. acquire() waits its
+/// turn for a free one, at most the wait time; the lease gives it back.
 class ReaderPool {
 public:
     struct Reader {
@@ -43,29 +42,19 @@ public:
     /// `ownUserRowOnly` they are fit for non-admin callers (see installReadGuard).
     ReaderPool(const std::string& path, int count, bool ownUserRowOnly);
 
-    /// A free connection; callers that must wait are served in the order they came. Throws
-    /// ApiError 503 when none came free within the wait time, or at once when twice as many
-    /// requests wait as there are connections: each waiter holds one of the server's HTTP
-    /// workers, which logins and writes need too.
+    /// A free connection; callers that must wait are served strictly in the order they came,
+    /// however many wait. Throws ApiError 503 only when none came free within the wait time.
     Lease acquire();
     /// How long acquire() waits for a free connection.
     void setWait(std::chrono::milliseconds wait);
-
-    /// Waiting callers per connection before acquire() refuses at once.
-    static constexpr std::size_t kWaitersPerReader = 2;
+    /// Callers waiting in acquire() now.
+    std::size_t waiting() { return m_line.waiting(); }
 
 private:
-    struct Waiter {
-        Reader* reader = nullptr; // handed over by release()
-    };
-
     void release(Reader* reader);
 
     bool m_ownUserRowOnly;
-    std::chrono::milliseconds m_wait{2'000};
+    std::atomic<std::chrono::milliseconds> m_wait{std::chrono::milliseconds(2'000)};
     std::vector<std::unique_ptr<Reader>> m_readers;
-    std::vector<Reader*> m_free;
-    std::deque<Waiter*> m_waiters; // oldest first
-    std::mutex m_mutex;
-    std::condition_variable m_handedOver;
+    TurnLine<Reader> m_line;
 };

@@ -191,7 +191,7 @@ void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues
     for (const FieldValue& value : values) {
         const ReferenceRule* rule = referenceRuleOf(table, value.column);
         const auto* id = rule ? std::get_if<std::int64_t>(&value.value) : nullptr;
-        if (!id || *id == 0)
+        if (!id || *id == 0 || m_knownRecords.contains(rule->target, *id))
             continue;
         const ColumnInfo& column = table.columns[value.column];
         // Read in the write's own transaction: a record added earlier in the same batch is
@@ -207,6 +207,7 @@ void RecordStore::requireWrittenValues(const TableInfo& table, const FieldValues
             throw badRequest(std::string(table.name) + "." + std::string(column.name) + " " +
                              std::to_string(*id) + " names no " + std::string(rule->target) +
                              " record");
+        m_knownRecords.add(rule->target, *id);
     }
 }
 
@@ -242,7 +243,9 @@ TID RecordStore::insertRow(const TableInfo& table, const FieldValues& values) {
         ++index;
     }
     statement.step();
-    return sqlite3_last_insert_rowid(m_writer.get());
+    const TID id = sqlite3_last_insert_rowid(m_writer.get());
+    m_knownRecords.add(table.name, id);
+    return id;
 }
 
 Statement& RecordStore::existsCheck(const TableInfo& table) {
@@ -362,6 +365,7 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
 }
 
 void RecordStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
+    m_knownRecords.forget(table.name, id);
     Statement& statement = cachedPerTable(m_deletes, table, [&] {
         return "DELETE FROM " + std::string(table.name) + " WHERE ID = ?";
     });
@@ -393,6 +397,7 @@ private:
 } // namespace
 
 std::unique_ptr<BatchEngine::WriteTransaction> RecordStore::beginWrite() {
+    m_knownRecords.clear();
     return std::make_unique<SqliteWrite>(m_writer.get());
 }
 

@@ -8,6 +8,7 @@
 #include "server/sqlite/row_capture.h"
 #include "server/sqlite/row_set_writer.h"
 #include "server/sqlite/sqlite_db.h"
+#include "server/storage/known_records.h"
 #include "server/storage/sql_value.h"
 #include "server/storage/storage.h"
 #include "server/storage/storage_engine.h"
@@ -131,6 +132,7 @@ private:
     std::vector<TableStatement> m_inserts;
     std::vector<TableStatement> m_existsChecks;
     std::vector<TableStatement> m_deletes;
+    KnownRecords m_knownRecords;               // the write transaction's, for requireWrittenValues
     std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
     std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
     DbHandle m_outcomeReader;                  // batchOutcome(), which must not wait for a write

@@ -1,8 +1,11 @@
 #include "model/digest.h"
 #include "tests/server/api_client.h"
 
+#include <algorithm>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using nlohmann::json;
 
@@ -83,6 +86,48 @@ TEST(LoginThrottle, RepeatedFailuresAreSlowedDownAlikeForKnownAndUnknownNames) {
             << "a success starts the count again";
     EXPECT_EQ(tryLogin(server, server.adminName(), server.adminPassword()).status, 200)
         << "another name is not held up by ulla's failures";
+}
+
+// The final statuses of `count` logins at once, each on its own connection, sorted.
+std::vector<int> loginsAtOnce(const TestServer& server, int count, const std::string& name,
+                              const std::string& password) {
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < count; ++i)
+        answers.push_back(std::async(std::launch::async,
+                                     [&] { return tryLogin(server, name, password).status; }));
+    std::vector<int> statuses;
+    for (auto& answer : answers)
+        statuses.push_back(answer.get());
+    std::sort(statuses.begin(), statuses.end());
+    return statuses;
+}
+
+// Only a check that fails counts: fifty right passwords at once from one address, more than
+// the free failures of the name and of the address, all get in.
+TEST(LoginThrottle, RightPasswordsAtOnceAreNeverRefused) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    EXPECT_EQ(loginsAtOnce(server, 50, server.adminName(), server.adminPassword()),
+              std::vector<int>(50, 200));
+}
+
+// Guesses at once get no more checks than guesses in turn: of twenty wrong passwords for
+// one name sent together, exactly the five free failures are checked and the rest wait
+// for room and are then refused; the right password is refused too until the wait is over.
+TEST(LoginThrottle, GuessesAtOnceGetNoMoreChecksThanGuessesInTurn) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ASSERT_TRUE(server.addUser("ulla", "ulla-pw", "User"));
+    std::vector<int> expected(5, 401);
+    expected.resize(20, 429);
+    EXPECT_EQ(loginsAtOnce(server, 20, "ulla", "wrong"), expected);
+    httplib::Client client(server.host(), server.port());
+    auto answer =
+        client.Post("/root/auth", json{{"UName", "ulla"}, {"UPass", md5Hex("ulla-pw")}}.dump(),
+                    "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 429);
+    EXPECT_NE(answer->body.find("too many failed logins"), std::string::npos) << answer->body;
 }
 
 TEST(LoginThrottle, OneAddressTryingManyNamesIsSlowedDown) {

@@ -104,3 +104,22 @@ TEST(ServerBatchRefs, AnUpdateMayTakeTheIdOfAnEarlierAdd) {
 }
 
 } // namespace
+
+// A reference is checked once per record in a transaction, but a record deleted earlier in
+// the batch is gone for the rows after it: the batch is refused whole.
+TEST(ServerBatchRefs, ARecordDeletedEarlierInTheBatchIsNamedByNoLaterRow) {
+    TestServer server;
+    ASSERT_TRUE(server.ok()) << server.error();
+    ApiClient api(server, server.loginAdmin());
+    const long long node = api.add("Node", {{"NodeName", "doomed"}, {"Node", 0}});
+    ASSERT_GT(node, 0);
+    const json portAdd = {{"op", "add"}, {"table", "Port"}, {"values", {{"NodeID", node}}}};
+    json ops = json::array(
+        {portAdd, portAdd, {{"op", "delete"}, {"table", "Node"}, {"id", node}}, portAdd});
+    auto reply = api.post("/root/batch", {{"table", nullptr}, {"ops", ops}});
+    EXPECT_EQ(reply.status, 400) << reply.raw;
+    EXPECT_NE(reply.raw.find("operation 4: Port.NodeID"), std::string::npos) << reply.raw;
+    EXPECT_EQ(reply.body["applied"], 0);
+    EXPECT_EQ(count(api, "SELECT count(*) FROM Port"), 0);
+    EXPECT_EQ(count(api, "SELECT count(*) FROM Node"), 1);
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -146,8 +147,8 @@ TEST(ServerLimits, AReadWaitsBrieflyForAReaderWhileLoginsGoOn) {
     EXPECT_EQ(busy, std::vector<int>{200});
 }
 
-// Reads beyond the free connections wait their turn (two per connection) instead of being
-// refused while the first still runs; past the wait the answer is 503 with Retry-After.
+// Reads beyond the free connections wait their turn instead of being refused while the first
+// still runs; past the wait the answer is 503 with Retry-After.
 TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
     TestServer server(
         serving({"--readers", "1", "--reader-wait", "30000", "--query-timeout", "400"}));
@@ -184,6 +185,26 @@ TEST(ServerLimits, ReadsQueueForABusyReaderAndABusyAnswerSaysWhenToRetry) {
     EXPECT_EQ(status, 503);
     EXPECT_EQ(retryAfter, "1");
     EXPECT_EQ(running.get(), 400);
+}
+
+// However long the line, a read is refused only when its wait runs out: sixty reads at once,
+// while texts that run into their time limit hold all four readers, are all answered.
+TEST(ServerLimits, SixtyReadsAtOnceOnFourBusyReadersAreAllAnswered) {
+    TestServer server(
+        serving({"--readers", "4", "--reader-wait", "600000", "--query-timeout", "400"}));
+    ASSERT_TRUE(server.ok()) << server.error();
+    std::vector<std::unique_ptr<ApiClient>> clients;
+    std::vector<ApiClient*> callers;
+    for (int i = 0; i < 60; ++i) {
+        clients.push_back(std::make_unique<ApiClient>(server, server.loginAdmin()));
+        callers.push_back(clients.back().get());
+    }
+    addPorts(*clients.front(), 60);
+    auto slow = std::async(std::launch::async, [&] {
+        return concurrentStatuses({callers.begin(), callers.begin() + 4}, kSlowText);
+    });
+    EXPECT_EQ(concurrentStatuses(callers, "SELECT count(*) FROM Port"), std::vector<int>(60, 200));
+    EXPECT_EQ(slow.get(), std::vector<int>(4, 400)) << "the slow texts ran into their time limit";
 }
 
 TEST(ServerLimits, ASessionRunsAtMostTwoTextsAtOnce) {
