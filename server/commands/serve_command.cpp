@@ -97,9 +97,10 @@ int runServe(const ServeOptions& options) {
             return 1;
         }
 
-        std::thread signalWaiter([&server, &stopSignals] {
+        std::thread signalWaiter([&server, &store, &stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
+            store.stopClientTexts();
             server.stop();
         });
 
