@@ -37,6 +37,10 @@ HttpServerOptions httpOptions(const ServeOptions& options) {
     http.idleTimeout = options.idleTimeout;
     http.writeTimeout = options.writeTimeout;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.inFlightBudgetBytes = options.maxInFlightBytes;
+    // One request of the largest size must always fit.
+    http.bufferBudgetBytes =
+        std::max(options.maxBufferedBytes, http.maxHeadBytes + options.maxBodyBytes);
     http.workers =
         options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers);
     http.tlsCert = options.tlsCert;
@@ -87,6 +91,7 @@ int runServe(const ServeOptions& options) {
         store.limits().maxBytes = options.maxAnswerBytes;
         auto sessions = store.makeSessions();
         HttpApi api(store, *sessions);
+        api.setMaxTextBody(options.maxTextBodyBytes);
         HttpRoutes routes;
         api.install(routes);
         HttpServer server(routes, httpOptions(options));
