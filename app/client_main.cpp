@@ -1,3 +1,4 @@
+#include "data/client_settings.h"
 #include "ui/main/app_picture.h"
 #include "ui/main/startup.h"
 
@@ -11,9 +12,26 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessary [--server [https://]HOST[:PORT]]\n"
     "       tessary --version\n"
-    "Connects to the records server at HOST:PORT (default localhost:12121,\n"
-    "or the TESSARY_SERVER environment variable); https:// verifies the\n"
-    "server's certificate (TESSARY_CA_FILE adds certificate authorities).\n";
+    "Connects to the records server at HOST:PORT: --server, else the\n"
+    "TESSARY_SERVER environment variable, else the 'server = ADDRESS' line of\n"
+    "~/.config/tessary/client.conf or /etc/tessary/client.conf, else\n"
+    "localhost:12121; https:// verifies the server's certificate\n"
+    "(TESSARY_CA_FILE adds certificate authorities).\n";
+
+// Double-dash options are all ours (Qt's own take one dash): one we do not know is refused
+// before Qt starts, which would need a display for it.
+bool onlyKnownLongOptions(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--server") {
+            ++i;
+        } else if (argument.rfind("--", 0) == 0 && argument.rfind("--server=", 0) != 0) {
+            std::fprintf(stderr, "tessary: unknown option '%s'\n%s", argument.c_str(), kUsage);
+            return false;
+        }
+    }
+    return true;
+}
 
 // Arguments Qt did not take for itself must be ours.
 bool onlyServerOptions(const std::vector<std::string>& arguments) {
@@ -44,9 +62,22 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    const auto address = ServerAddress::fromCommandLine(given, std::getenv("TESSARY_SERVER"));
+    if (!onlyKnownLongOptions(given))
+        return 2;
+    // A client started from the desktop's menu has neither option nor variable: the
+    // installation's settings name its server.
+    const char* variable = std::getenv("TESSARY_SERVER");
+    const std::optional<ServerSetting> setting =
+        variable && *variable ? std::nullopt
+                              : ConfiguredServer(UserSettingsFile(), kSystemSettingsFile);
+    const auto address =
+        ServerAddress::fromCommandLine(given, setting ? setting->address.c_str() : variable);
     if (!address) {
-        std::fprintf(stderr, "tessary: the server address must be HOST or HOST:PORT\n%s", kUsage);
+        const std::string where = setting && ServerAddress::fromCommandLine(given, nullptr)
+                                      ? " (the server line of " + setting->file + ")"
+                                      : std::string();
+        std::fprintf(stderr, "tessary: the server address%s must be HOST or HOST:PORT\n%s",
+                     where.c_str(), kUsage);
         return 2;
     }
 
@@ -54,6 +85,12 @@ int main(int argc, char* argv[]) {
     if (!onlyServerOptions(std::vector<std::string>(argv + 1, argv + argc)))
         return 2;
     QApplication::setApplicationName(QStringLiteral("Tessary"));
-    QApplication::setWindowIcon(QIcon(applicationPicture(64)));
+    // Wayland compositors match the window to the installed tessary.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
+    // Each size drawn for itself, so that no size of the icon theme is a scaled copy.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(applicationPicture(size));
+    QApplication::setWindowIcon(icon);
     return runTessary(*address);
 }

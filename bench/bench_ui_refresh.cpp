@@ -8,9 +8,9 @@
 #include "data/connection.h"
 #include "data/site_data.h"
 #include "model/digest.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
 #include "ui/main/site_records.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_columns.h"
@@ -65,7 +65,7 @@ std::string sqliteCommand(const std::string& db, long long site) {
         "SELECT * FROM Traffic WHERE SiteID=" + id + ";" +
         "SELECT TrafficID, COUNT(*) AS PatchCount FROM Port WHERE SiteID=" + id +
         " AND TrafficID>0 GROUP BY TrafficID;" + "SELECT * FROM Node WHERE SiteID=" + id + ";" +
-        "SELECT * FROM Port WHERE SiteID=" + id + " ORDER BY NodeID, SubShelf, PortNo;";
+        "SELECT * FROM Port WHERE SiteID=" + id + " ORDER BY NodeID, SubShelf, PortNo, ID;";
     return "sqlite3 -json '" + db + "' \"" + sql + "\" > /dev/null";
 }
 

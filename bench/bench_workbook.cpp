@@ -12,7 +12,7 @@
 #include "workbook/generate_workbook.h"
 #include "workbook/rack_cables.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <algorithm>
 #include <chrono>
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
             std::string error;
             bool written = false;
             const double ours = seconds([&] {
-                written = WriteWorkbookFile(withoutRacks, WorkbookFormat::Xls, xlsFile, 0, error);
+                written =
+                    WriteWorkbookFile(withoutRacks, *FormatFromName("xls"), xlsFile, 0, error);
             });
             const double plainTime = seconds([&] { writePlainXlsx(withoutRacks, floorFile); });
             if (written) {
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
         sheets = book->SheetCount();
         cells = cellCount(*book);
         const double ourXlsx = seconds([&] {
-            xlsxWritten = WriteWorkbookFile(*book, WorkbookFormat::Xlsx, xlsxFile, 0, xlsxError);
+            xlsxWritten = WriteWorkbookFile(*book, *FormatFromName("xlsx"), xlsxFile, 0, xlsxError);
         });
         if (xlsxWritten)
             xlsx.push_back(ourXlsx);
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double ourXls = seconds([&] {
-            xlsWritten = WriteWorkbookFile(*book, WorkbookFormat::Xls, xlsFile, 0, xlsError);
+            xlsWritten = WriteWorkbookFile(*book, *FormatFromName("xls"), xlsFile, 0, xlsError);
         });
         if (xlsWritten)
             xls.push_back(ourXls);

@@ -56,14 +56,6 @@ std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view traf
     return {parts[0], parts[1]};
 }
 
-bool IsPrePatchTraffic(std::string_view trafficName) {
-    constexpr std::string_view kPrePatch = "PRE PATCH";
-    return trafficName.size() == kPrePatch.size() &&
-           std::equal(
-               trafficName.begin(), trafficName.end(), kPrePatch.begin(),
-               [](char c, char upper) { return folded(c) == static_cast<unsigned char>(upper); });
-}
-
 std::vector<NamedRecord> DuplicateNames(std::vector<NamedRecord> names) {
     // Stable, so that of equal names the later holder comes second and is the one named.
     std::stable_sort(names.begin(), names.end(), [](const NamedRecord& a, const NamedRecord& b) {

@@ -20,9 +20,6 @@ std::string_view RowOfRack(std::string_view rack);
 /// "-" and blank, empty parts dropped; each empty when there is none.
 std::pair<std::string_view, std::string_view> TrafficStacs(std::string_view trafficName);
 
-/// True for the traffic C10 skips: "PRE PATCH" in any mix of capitals and small letters.
-bool IsPrePatchTraffic(std::string_view trafficName);
-
 /// A name and the record that holds it.
 struct NamedRecord {
     std::string Name;

@@ -80,6 +80,25 @@ inline constexpr CheckText kAcrossRows{"Patches across rows",
 
 inline constexpr std::string_view kTargetMissing = "Target port missing";
 
+// Records no write of this program or the server makes any more, but that rows stored earlier,
+// by another tool or by an import, can hold. (A patch to a port the site does not hold is the
+// PATCH section's "Target port missing".)
+inline constexpr SectionText kBrokenSection{"BROKEN RECORDS",
+                                            "Checks for ports patched to themselves\r\n"
+                                            "Checks for ports of no cable or system of the site\r\n"
+                                            "Checks for ports whose traffic does not exist"};
+inline constexpr CheckText kSelfPatched{
+    "Ports patched to themselves", "Checks for ports whose patch names the port itself",
+    "Port patched to itself - Delete patch and patch again to rectify"};
+inline constexpr CheckText kPortWithoutNode{
+    "Ports without a cable or system",
+    "Checks for ports whose cable or system does not exist\r\n"
+    "Such a port shows in no view of the site.",
+    "Port of no cable or system - Delete the port or move it to an existing cable or system"};
+inline constexpr CheckText kTrafficMissing{
+    "Ports with missing traffic", "Checks for ports whose traffic does not exist in the site",
+    "Traffic missing - Delete patch and patch again with an existing traffic to rectify"};
+
 // The formats of the faults' names and infos, built by concatenation so that no text of a
 // record can act as a format.
 inline std::string cableCount(std::int64_t cable, std::int64_t actual) { // F1
@@ -105,6 +124,15 @@ inline std::string portToPort(std::string_view a, std::string_view b) { // F7
 }
 inline std::string rowToRow(std::string_view a, std::string_view b) { // F8
     return "ROW=" + std::string(a) + " to ROW=" + std::string(b);
+}
+inline std::string toItself(std::string_view port) {
+    return std::string(port) + " to itself";
+}
+inline std::string portIdAndLabel(std::int64_t id, std::string_view port) {
+    return "Port ID " + std::to_string(id) + " " + std::string(port);
+}
+inline std::string missingRecord(std::string_view field, std::int64_t id) {
+    return std::string(field) + "=" + std::to_string(id) + " (missing)";
 }
 inline std::string faultCount(const char* countFormat, std::size_t count) {
     std::string text(countFormat);

@@ -199,13 +199,33 @@ void checkPatches(const TSiteData& site, SiteCheckResult& result) {
     addSection(result, kPatchSection, {&patchFaults, &acrossRows});
 }
 
+// After the sections above, which read the records through the cache's links: records whose
+// own fields contradict them.
+void checkBrokenRecords(const TSiteData& site, SiteCheckResult& result) {
+    CheckInProgress selfPatched(kSelfPatched), withoutNode(kPortWithoutNode),
+        trafficMissing(kTrafficMissing);
+    for (const TOrmPort& port : site.PortList()) {
+        const std::string label = PortLabel(port);
+        if (port.PatchedToID == port.ID)
+            selfPatched.recordPort(port, toItself(label), PatchLabel(port),
+                                   selfPatched.text.remedy);
+        if (!port.OwnerNode)
+            withoutNode.recordPort(port, portIdAndLabel(port.ID, label),
+                                   missingRecord("NodeID", port.NodeID), withoutNode.text.remedy);
+        if (port.TrafficID > 0 && !port.TrafficRec)
+            trafficMissing.recordPort(port, label, missingRecord("TrafficID", port.TrafficID),
+                                      trafficMissing.text.remedy);
+    }
+    addSection(result, kBrokenSection, {&selfPatched, &withoutNode, &trafficMissing});
+}
+
 } // namespace
 
 SiteCheckResult RunSiteCheck(const TSiteData& site, const std::function<bool()>& stopRequested) {
     bool stop = false; // once asked to stop, every later section is skipped
     const auto stopped = [&] { return stop = stop || (stopRequested && stopRequested()); };
     SiteCheckResult result;
-    result.reserve(5);
+    result.reserve(6);
     const auto counts = portCounts(site);
     if (!stopped())
         checkOspCables(site, counts, result);
@@ -217,6 +237,8 @@ SiteCheckResult RunSiteCheck(const TSiteData& site, const std::function<bool()>&
         checkTraffic(site, result);
     if (!stopped())
         checkPatches(site, result);
+    if (!stopped())
+        checkBrokenRecords(site, result);
     return result;
 }
 

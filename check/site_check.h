@@ -7,11 +7,11 @@
 
 class TSiteData;
 
-/// Verifies the records of the loaded site and returns what it found: five sections (OSP
-/// cables, IFC cables, systems, traffic, patches), each with its fixed checks and their
-/// faults. Reads only the cache: sends nothing and changes nothing. `stopRequested`, when
-/// given, is asked before each section; once it answers true the remaining sections are
-/// skipped (a section, once begun, runs to its end).
+/// Verifies the records of the loaded site and returns what it found: six sections (OSP
+/// cables, IFC cables, systems, traffic, patches, broken records), each with its fixed
+/// checks and their faults. Reads only the cache: sends nothing and changes nothing.
+/// `stopRequested`, when given, is asked before each section; once it answers true the remaining
+/// sections are skipped (a section, once begun, runs to its end).
 SiteCheckResult RunSiteCheck(const TSiteData& site,
                              const std::function<bool()>& stopRequested = {});
 

@@ -56,9 +56,7 @@ std::optional<std::string> passwordFromEnvironmentOrInput() {
 }
 
 std::string addressText(const ServerAddress& address) {
-    const bool v6 = address.host.find(':') != std::string::npos;
-    return std::string(address.tls ? "https://" : "") +
-           (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+    return address.text();
 }
 
 void CliSession::FirstMessage::showMessage(std::string_view message) {
@@ -88,14 +86,10 @@ void CliSession::failRequest(const std::string& what) const {
     const TRestClient* client = m_connection.Client();
     const int status = client ? client->LastStatus() : 0;
     std::string reason = client ? client->LastError() : std::string{};
-    if (status == 0) {
-        // The transport's own words say "unreachable" already; the line keeps its cause.
-        constexpr std::string_view kUnreachable = "records server unreachable: ";
-        if (reason.starts_with(kUnreachable))
-            reason.erase(0, kUnreachable.size());
-        throw CliFailure("cannot reach the records server at " + addressText(m_address) +
-                         (reason.empty() ? "" : " (" + reason + ")"));
-    }
+    if (status == 0) // the transport's reason names the server and what went wrong
+        throw CliFailure(reason.empty()
+                             ? "cannot reach the records server at " + addressText(m_address)
+                             : reason);
     if (status == 200) // an earlier request of the step failed, a later one did not
         throw CliFailure(what + ": a request to the server failed");
     throw CliFailure(what + ": the server answered " + std::to_string(status) +
@@ -109,7 +103,11 @@ void CliSession::login() {
     if (!password)
         throw CliFailure(
             "no password: set TESSARY_PASSWORD or give it on the first line of standard input");
-    m_connection.Connect(m_address);
+    // No client is made when a TLS setting cannot be read (TESSARY_CA_FILE missing, a
+    // folder, not PEM); a retry would fail the same way, so the reason ends the command.
+    if (!m_connection.Connect(m_address))
+        throw CliFailure("cannot connect to the records server at " + addressText(m_address) +
+                         ": " + m_connection.SetupError());
     TOrmUsers user;
     if (!m_connection.Client()->Login(*m_userName, md5Hex(*password), user)) {
         const int status = m_connection.Client()->LastStatus();

@@ -7,6 +7,7 @@ std::span<const CliCommand* const> cliCommands() {
     static const CliCommand* const commands[] = {
         &kCheckCommand,
         &kExportCommand,
+        &kHistoryCommand,
 #if TESSARY_CLI_WITH_CLIENT
         &kLabelsCommand,
 #endif

@@ -3,20 +3,31 @@
 #include "cli/command_table.h"
 #include "workbook/generate_workbook.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <cstdio>
 
 namespace {
 
-WorkbookFormat chosenFormat(const CommandArguments& arguments, const std::string& file) {
-    if (const std::optional<std::string> name = arguments.value("--format")) {
-        if (const std::optional<WorkbookFormat> format = FormatFromName(*name))
-            return *format;
-        throw CliUsageError("unknown format '" + *name +
-                            "' (xlsx, xls, xls5, xls2, ods, csv or wiki)");
+/// "xlsx, xls, ... or wiki": the names `--format` takes, from the format table.
+std::string formatNames() {
+    const auto formats = WorkbookFormats();
+    std::string names;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == formats.size() ? " or " : ", ";
+        names += formats[i].name;
     }
-    if (const std::optional<WorkbookFormat> format = FormatFromFileName(file))
+    return names;
+}
+
+const WorkbookFormat& chosenFormat(const CommandArguments& arguments, const std::string& file) {
+    if (const std::optional<std::string> name = arguments.value("--format")) {
+        if (const WorkbookFormat* format = FormatFromName(*name))
+            return *format;
+        throw CliUsageError("unknown format '" + *name + "' (" + formatNames() + ")");
+    }
+    if (const WorkbookFormat* format = FormatFromFileName(file))
         return *format;
     throw CliUsageError("the format of '" + file +
                         "' cannot be told from its extension; give --format");
@@ -45,8 +56,8 @@ int runExport(CliSession& session, std::span<const std::string> words) {
     const CommandArguments arguments(words, {{"-o", "--format", "--sheet"}, {}});
     const std::string site = arguments.expectPositional({"SITE"}).front();
     const std::string file = arguments.required("-o", "FILE");
-    const WorkbookFormat format = chosenFormat(arguments, file);
-    const bool singleSheet = FormatEntry(format).singleSheet;
+    const WorkbookFormat& format = chosenFormat(arguments, file);
+    const bool singleSheet = format.singleSheet;
     const std::optional<std::string> sheetName = arguments.value("--sheet");
     if (sheetName && !singleSheet)
         throw CliUsageError("--sheet is for the one-sheet formats (csv, wiki, xls2)");

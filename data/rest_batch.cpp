@@ -65,6 +65,33 @@ int refuse(TRestBatch::Impl& batch, std::string reason) {
     return -1;
 }
 
+// Why these references cannot be sent with the batch's next operation; empty when they can.
+template <class R>
+std::string refsRefusal(const TRestBatch::Impl& batch, const std::vector<TBatchRef>& refs) {
+    for (const TBatchRef& ref : refs) {
+        const auto* field = RecordSchema<R>::field(ref.field);
+        if (!field || ref.field == "ID" || !isIntegerKind(field->kind))
+            return "the field \"" + ref.field + "\" cannot take the ID of an add";
+        if (ref.addIndex < 0 || ref.addIndex >= batch.adds)
+            return "a reference must name an earlier add of the batch";
+    }
+    return {};
+}
+
+// Appends ,"refs":{...} when there are any.
+void appendRefs(std::string& out, const std::vector<TBatchRef>& refs) {
+    if (refs.empty())
+        return;
+    out.append(",\"refs\":{");
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        if (i > 0)
+            out.push_back(',');
+        appendJsonKey(out, refs[i].field);
+        appendJsonInt(out, refs[i].addIndex);
+    }
+    out.push_back('}');
+}
+
 } // namespace
 
 std::string TRestBatch::Impl::body(const std::string& batchId) const {
@@ -100,37 +127,20 @@ int TRestBatch::Count() const {
 void TRestBatch::SetAtomic(bool atomic) {
     m_impl->atomic = atomic;
 }
-bool TRestBatch::Atomic() const {
-    return m_impl->atomic;
-}
 
 template <class R> int TRestBatch::Add(const R& record) {
     return Add(record, {});
 }
 
 template <class R> int TRestBatch::Add(const R& record, const std::vector<TBatchRef>& refs) {
-    for (const TBatchRef& ref : refs) {
-        const auto* field = RecordSchema<R>::field(ref.field);
-        if (!field || ref.field == "ID" || !isIntegerKind(field->kind))
-            return refuse(*m_impl, "the field \"" + ref.field + "\" cannot take the ID of an add");
-        if (ref.addIndex < 0 || ref.addIndex >= m_impl->adds)
-            return refuse(*m_impl, "a reference must name an earlier add of the batch");
-    }
+    if (std::string refusal = refsRefusal<R>(*m_impl, refs); !refusal.empty())
+        return refuse(*m_impl, std::move(refusal));
     R stamped = record;
     wire::stampAdd(stamped);
     openOperation(*m_impl, "add", RecordSchema<R>::table(), 0);
     m_impl->ops.append(",\"values\":");
     wire::appendRecord(m_impl->ops, stamped);
-    if (!refs.empty()) {
-        m_impl->ops.append(",\"refs\":{");
-        for (std::size_t i = 0; i < refs.size(); ++i) {
-            if (i > 0)
-                m_impl->ops.push_back(',');
-            appendJsonKey(m_impl->ops, refs[i].field);
-            appendJsonInt(m_impl->ops, refs[i].addIndex);
-        }
-        m_impl->ops.push_back('}');
-    }
+    appendRefs(m_impl->ops, refs);
     m_impl->ops.push_back('}');
     ++m_impl->adds;
     return m_impl->count++;
@@ -167,7 +177,9 @@ template <class R> int TRestBatch::UpdateAll(const R& record) {
 
 template <class R>
 int TRestBatch::UpdateIf(const R& record, std::string_view fieldList, const R& seen,
-                         std::string_view expectFields) {
+                         std::string_view expectFields, const std::vector<TBatchRef>& refs) {
+    if (std::string refusal = refsRefusal<R>(*m_impl, refs); !refusal.empty())
+        return refuse(*m_impl, std::move(refusal));
     const auto& fields = fieldsOf<R, true>(fieldList);
     if (!fields)
         return refuse(*m_impl, "cannot update the fields \"" + std::string(fieldList) + "\"");
@@ -181,6 +193,7 @@ int TRestBatch::UpdateIf(const R& record, std::string_view fieldList, const R& s
     m_impl->ops.append(",\"values\":");
     wire::appendFields(m_impl->ops, stamped, *fields);
     appendExpected(m_impl->ops, seen, expectFields);
+    appendRefs(m_impl->ops, refs);
     m_impl->ops.push_back('}');
     return m_impl->count++;
 }
@@ -211,7 +224,8 @@ int TRestBatch::Delete(std::string_view table, TID id) {
     template int TRestBatch::Add<R>(const R&, const std::vector<TBatchRef>&);                      \
     template int TRestBatch::Update<R>(const R&, std::string_view);                                \
     template int TRestBatch::UpdateAll<R>(const R&);                                               \
-    template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view);  \
+    template int TRestBatch::UpdateIf<R>(const R&, std::string_view, const R&, std::string_view,   \
+                                         const std::vector<TBatchRef>&);                           \
     template int TRestBatch::DeleteIf<R>(const R&, std::string_view);
 
 TESSARY_BATCH_OPERATIONS(TOrmUsers)

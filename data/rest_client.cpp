@@ -159,7 +159,8 @@ bool TRestClient::Delete(std::string_view table, TID id) {
         .ok();
 }
 
-int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector<TID>* ids) {
+int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector<TID>* ids,
+                           std::string* batchId) {
     if (applied)
         *applied = 0;
     if (ids)
@@ -171,8 +172,10 @@ int TRestClient::BatchSend(TRestBatch& batch, std::int64_t* applied, std::vector
     }
     if (queued.count == 0)
         return 200;
-    const std::string batchId = newBatchId();
-    HttpReply reply = sendBatch(m_impl->transport, queued.body(batchId), batchId);
+    const std::string sentId = newBatchId();
+    if (batchId)
+        *batchId = sentId;
+    HttpReply reply = sendBatch(m_impl->transport, queued.body(sentId), sentId);
     if (reply.ok() && ids)
         readBatchIds(reply.body, *ids);
     if (!reply.ok() && applied && reply.status != 0) {

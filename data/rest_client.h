@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/journal_entry.h"
 #include "model/records.h"
 
 #include <chrono>
@@ -29,6 +30,9 @@ struct ServerAddress {
     /// Nothing when the text given is malformed or --server has no value.
     static std::optional<ServerAddress> fromCommandLine(const std::vector<std::string>& arguments,
                                                         const char* environmentValue);
+    /// "HOST:PORT" ("[V6]:PORT"), with "https://" in front for TLS: the address as
+    /// messages show it.
+    std::string text() const;
 };
 
 /// A value bound to a `?` of a WHERE text.
@@ -87,10 +91,11 @@ public:
 
     /// As Update, and the server applies it only while the row still holds the values
     /// `seen` has in `expectFields` (comma-separated); otherwise the batch fails with 409
-    /// and its transaction is rolled back. This is how a write refuses stale data.
+    /// and its transaction is rolled back. This is how a write refuses stale data. `refs`
+    /// fields take the IDs of earlier adds of this batch, as Add's do.
     template <class R>
     int UpdateIf(const R& record, std::string_view fieldList, const R& seen,
-                 std::string_view expectFields);
+                 std::string_view expectFields, const std::vector<TBatchRef>& refs = {});
     /// A delete of `seen`'s row, applied only while the row holds `seen`'s values in
     /// `expectFields`; otherwise as UpdateIf.
     template <class R> int DeleteIf(const R& seen, std::string_view expectFields);
@@ -98,7 +103,6 @@ public:
     /// One transaction for the whole batch instead of one per 10,000 operations: a failure
     /// then keeps nothing of it.
     void SetAtomic(bool atomic);
-    bool Atomic() const;
 
     int Count() const;
 
@@ -185,9 +189,17 @@ public:
     /// asked what became of the batch). A lost answer is never guessed at: the outcome is
     /// asked for by ID first. An empty batch is not sent and gives 200. `applied` receives
     /// the server's count of committed operations when it fails; `ids` the new IDs of the
-    /// batch's adds, in order, when it succeeds.
+    /// batch's adds, in order, when it succeeds; `batchId` the ID it was sent under (the key
+    /// of its entries in the change journal), when it was sent.
     int BatchSend(TRestBatch& batch, std::int64_t* applied = nullptr,
-                  std::vector<TID>* ids = nullptr);
+                  std::vector<TID>* ids = nullptr, std::string* batchId = nullptr);
+
+    /// The change journal's entries past `query.since`, in seq order, one page of them
+    /// (POST /root/changes). Nothing on failure, LastError saying why; a malformed answer is
+    /// a failure too.
+    std::optional<TChangesPage> Changes(const TChangesQuery& query);
+    /// The record's journal entries, newest first (POST /root/history); as Changes.
+    std::optional<std::vector<TJournalEntry>> History(std::string_view table, TID id);
 
     // Service calls (the proxies of data/services.h sit on these).
     /// POSTs `body` (a JSON object text) to /root/{Service}/{Method}; the answer's JSON text

@@ -27,11 +27,26 @@ std::string errorText(int status, const std::string& body) {
     return "HTTP status " + std::to_string(status);
 }
 
-std::string unreachableText(httplib::Error error) {
-    if (error == httplib::Error::SSLServerVerification)
-        return "the records server's certificate is not trusted or does not name the server "
-               "(for a certificate of your own, set TESSARY_CA_FILE to its file)";
-    return "records server unreachable: " + httplib::to_string(error);
+// Why no answer came, for a person: the server's address and what happened to the connection.
+std::string unreachableText(httplib::Error error, const std::string& address) {
+    const std::string server = "the records server at " + address;
+    switch (error) {
+    case httplib::Error::Connection:
+    case httplib::Error::ConnectionTimeout:
+        return server + " does not answer or refused the connection";
+    case httplib::Error::Read:
+        return server + " closed the connection without answering";
+    case httplib::Error::Write:
+        return "the connection to " + server + " broke while the request was sent";
+    case httplib::Error::SSLConnection:
+        return "no secure connection could be made with " + server + " (does it serve https?)";
+    case httplib::Error::SSLServerVerification:
+        return "the certificate of " + server +
+               " is not trusted or does not name the server (for a certificate of your own, "
+               "set TESSARY_CA_FILE to its file)";
+    default:
+        return server + " could not be reached (" + httplib::to_string(error) + ")";
+    }
 }
 
 // The client for an https address: the server's certificate must chain to a system
@@ -105,7 +120,7 @@ struct RestTransport::Http {
     std::unique_ptr<httplib::ClientImpl> client;
 };
 
-RestTransport::RestTransport(const ServerAddress& address) {
+RestTransport::RestTransport(const ServerAddress& address) : m_addressText(address.text()) {
     try {
         m_http = std::make_unique<Http>(address);
     } catch (const std::exception& e) {
@@ -183,7 +198,7 @@ HttpReply RestTransport::exchange(HttpMethod method, const std::string& path,
             // Refused or unresolved connections fail at once; a break mid-exchange may pass.
             reply.connectionLost =
                 result.error() == httplib::Error::Read || result.error() == httplib::Error::Write;
-            fail(0, unreachableText(result.error()));
+            fail(0, unreachableText(result.error(), m_addressText));
             return reply;
         }
         reply.status = result->status;

@@ -80,7 +80,8 @@ private:
 
     struct Http;
     std::unique_ptr<Http> m_http;
-    std::string m_setupError; // why there is no connection object
+    std::string m_addressText; // the server's address as messages show it
+    std::string m_setupError;  // why there is no connection object
     std::string m_token;
     std::function<bool()> m_renewal;
     bool m_renewing = false;

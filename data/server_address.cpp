@@ -104,3 +104,9 @@ ServerAddress::fromCommandLine(const std::vector<std::string>& arguments,
         return parse(environmentValue);
     return ServerAddress{};
 }
+
+std::string ServerAddress::text() const {
+    const bool v6 = host.find(':') != std::string::npos;
+    return std::string(tls ? "https://" : "") + (v6 ? "[" + host + "]" : host) + ":" +
+           std::to_string(port);
+}

@@ -75,6 +75,8 @@ bool TSiteData::Reload() {
     if (m_siteId <= 0 || !m_connection.client)
         return false;
     clearLists();
+    // Taken first: a write that lands during the load is applied again after it.
+    m_seenSeq = journalSeq();
     const bool loaded = loadTraffic() && loadNodes() && loadPorts();
     // A refused or unanswered list would show as a site without those records: show
     // none of it rather than a part.
@@ -85,13 +87,17 @@ bool TSiteData::Reload() {
 }
 
 bool TSiteData::loadTraffic() {
-    m_trafficById.clear();
     const bool loaded =
         m_connection.client->RetrieveIList(m_traffic, "SiteID = ?", {SqlValue{m_siteId}});
+    indexTraffic();
+    return loaded && loadPatchCounts();
+}
+
+void TSiteData::indexTraffic() {
+    m_trafficById.clear();
     m_trafficById.reserve(m_traffic.size());
     for (auto& traffic : m_traffic)
         m_trafficById.emplace(traffic.ID, &traffic);
-    return loaded && loadPatchCounts();
 }
 
 bool TSiteData::loadPatchCounts() {
@@ -107,30 +113,61 @@ bool TSiteData::loadPatchCounts() {
 }
 
 bool TSiteData::loadNodes() {
-    m_nodeById.clear();
     const bool loaded =
         m_connection.client->RetrieveIList(m_nodes, "SiteID = ?", {SqlValue{m_siteId}});
-    m_nodeById.reserve(m_nodes.size());
-    for (const auto& node : m_nodes)
-        m_nodeById.emplace(node.ID, &node);
+    indexNodes();
     return loaded;
 }
 
+void TSiteData::indexNodes() {
+    m_nodeById.clear();
+    m_nodeById.reserve(m_nodes.size());
+    for (const auto& node : m_nodes)
+        m_nodeById.emplace(node.ID, &node);
+}
+
 bool TSiteData::loadPorts() {
-    if (!m_connection.client->RetrieveIList(m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo",
-                                            {SqlValue{m_siteId}}))
+    // ID last: ports of one number on a shelf (the two directions of a system port) keep
+    // one order on every engine and across updates, which SysPortByTraffic and the changes
+    // applied later rely on.
+    if (!m_connection.client->RetrieveIList(
+            m_ports, "SiteID = ? ORDER BY NodeID, SubShelf, PortNo, ID", {SqlValue{m_siteId}}))
         return false;
+    indexPorts();
+    return true;
+}
+
+void TSiteData::indexPorts() {
+    m_portById.clear();
     m_portById.reserve(m_ports.size());
     for (auto& port : m_ports) {
         port.OwnerNode = lookup(m_nodeById, port.NodeID);
-        if (!port.OwnerNode)
-            continue;
-        m_portById.emplace(port.ID, &port);
-        if (port.PortType == ptSYS && port.TrafficID > 0)
-            m_sysPortByTraffic.emplace(port.TrafficID, &port); // keeps the first
+        if (port.OwnerNode)
+            m_portById.emplace(port.ID, &port);
     }
+    indexSysPorts();
     linkPorts();
-    return true;
+}
+
+void TSiteData::indexSysPorts() {
+    m_sysPortByTraffic.clear();
+    for (const auto& port : m_ports)
+        if (port.OwnerNode && port.PortType == ptSYS && port.TrafficID > 0)
+            m_sysPortByTraffic.emplace(port.TrafficID, &port); // keeps the first
+}
+
+void TSiteData::indexLists() {
+    indexTraffic();
+    indexNodes();
+    indexPorts();
+    std::unordered_map<TID, std::int64_t> counts;
+    for (const auto& port : m_ports)
+        if (port.TrafficID > 0)
+            ++counts[port.TrafficID];
+    for (auto& traffic : m_traffic) {
+        const auto found = counts.find(traffic.ID);
+        traffic.PatchCount = found == counts.end() ? 0 : found->second;
+    }
 }
 
 void TSiteData::linkPorts() {
@@ -141,10 +178,8 @@ void TSiteData::linkPorts() {
         if (port.PortType == ptIFC_EQU)
             equipmentSide.emplace(std::make_tuple(port.NodeID, port.PortNo), &port);
     for (auto& port : m_ports) {
-        if (port.PatchedToID > 0)
-            port.PatchedPort = lookup(m_portById, port.PatchedToID);
-        if (port.TrafficID > 0)
-            port.TrafficRec = lookup(m_trafficById, port.TrafficID);
+        port.PatchedPort = port.PatchedToID > 0 ? lookup(m_portById, port.PatchedToID) : nullptr;
+        port.TrafficRec = port.TrafficID > 0 ? lookup(m_trafficById, port.TrafficID) : nullptr;
         if (port.PortType == ptIFC_OSP) {
             const auto found = equipmentSide.find(std::make_tuple(port.NodeID, port.PortNo));
             port.PairPort = found == equipmentSide.end() ? nullptr : found->second;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/journal_entry.h"
 #include "data/message_sink.h"
+#include "data/site_delta.h"
 #include "model/naming.h"
 #include "model/records.h"
 
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +55,32 @@ public:
     /// False after a reload of a selected site that the server did not answer in full.
     bool RecordsLoaded() const { return m_recordsLoaded; }
 
+    /// Applies journalled writes of the site, in seq order, to the loaded lists: values
+    /// changed in place, rows added and removed, and the links of the records touched mended
+    /// (all links renewed when rows came or went, see SiteDelta::relinked). An entry the
+    /// lists already hold applies again without harm. Nothing, and the lists unchanged, when
+    /// the entries cannot be applied: a record came in from another site, the site itself
+    /// went, or a value has the wrong type; the caller then loads the site afresh.
+    std::optional<SiteDelta> ApplyChanges(const std::vector<TJournalEntry>& changes);
+    /// Brings the lists up to the server's present: the site's journal entries since
+    /// SeenSeq() applied (ApplyChanges), or, when the journal cannot answer for them (the
+    /// entries were pruned, the server keeps no journal, or they cannot be applied), a whole
+    /// Reload. Not ok when the server could not be asked: the lists are then as they were
+    /// (after a failed whole reload: empty, as Reload leaves them).
+    struct Refresh {
+        bool ok = false;
+        bool reloaded = false;
+        SiteDelta delta;                    // what changed, when applied
+        std::vector<TJournalEntry> entries; // the entries applied
+    };
+    Refresh RefreshByChange();
+    /// The highest journal seq the lists are known to hold (0: unknown, and changes can
+    /// only be applied after a load that sets it).
+    std::int64_t SeenSeq() const { return m_seenSeq; }
+    /// Taken before a load starts, so that the writes that overlap the load are applied
+    /// again afterwards rather than missed.
+    void SetSeenSeq(std::int64_t seq) { m_seenSeq = seq; }
+
     const std::vector<TOrmNode>& NodeList() const { return m_nodes; }
     const std::vector<TOrmPort>& PortList() const { return m_ports; }
     const std::vector<TOrmTraffic>& TrafficList() const { return m_traffic; }
@@ -84,13 +114,25 @@ private:
     bool loadPatchCounts();
     bool loadNodes();
     bool loadPorts();
+    void indexTraffic();
+    void indexNodes();
+    void indexPorts();
+    void indexSysPorts();
     void linkPorts();
+    /// Every index, link and patch count anew from the lists as they are.
+    void indexLists();
+    void relinkPorts(const std::vector<TID>& portIds);
+    /// The patch counts of those traffic records, from the listed ports.
+    void countPatches(const std::set<TID>& trafficIds);
     void clearLists();
-    const TOrmPort* findPairPort(const TOrmPort& port) const;
+    /// The highest seq the server's journal has handed out, asked before a load; 0 when the
+    /// server keeps no journal or did not answer.
+    std::int64_t journalSeq() const;
 
     TID m_userId = 0;
     TID m_siteId = 0;
     bool m_recordsLoaded = true;
+    std::int64_t m_seenSeq = 0;
     SiteDataConnection m_connection;
     MessageSink& m_sink;
     TOrmUsers m_user;

@@ -1,7 +1,5 @@
 #include "edits/cable_edits.h"
 
-#include "data/services.h"
-#include "edits/plan_sender.h"
 #include "model/integer_text.h"
 
 #include <cstdint>
@@ -150,13 +148,4 @@ TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input,
     TEditPlan plan;
     plan.update(edited);
     return plan;
-}
-
-TPlanOutcome DeleteNodeWithPorts(INodeService& nodeService, TID nodeId) {
-    TPlanOutcome outcome;
-    outcome.ok = nodeId > 0 && nodeService.Delete(nodeId);
-    outcome.status = outcome.ok ? 200 : 0;
-    if (!outcome.ok)
-        outcome.error = "the server did not delete the record";
-    return outcome;
 }

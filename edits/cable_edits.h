@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-class INodeService;
-struct TPlanOutcome;
-
 /// Who writes and for which site: every record a plan adds carries them.
 struct TEditContext {
     TID siteId = 0;
@@ -65,6 +62,4 @@ TEditPlan PlanNewIFCCable(const TCableInput& cable, const TLayoutInput& ospSide,
 TEditPlan PlanCableUpdate(const TOrmNode& cable, const TCableInput& input,
                           const TEditContext& context);
 
-/// Deletes a cable or system with its ports and unpatches their far ends, in one server
-/// transaction (the node service's Delete).
-TPlanOutcome DeleteNodeWithPorts(INodeService& nodeService, TID nodeId);
+/// A cable or system delete: edits/node_delete_plan.h.

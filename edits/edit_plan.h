@@ -25,7 +25,8 @@ struct TPlanWrite {
     /// server applies the write (comma-separated; empty: no condition).
     std::string expectFields;
     std::optional<TAnyRecord> seen;
-    /// Add only: fields that take the IDs of earlier adds of the plan (see addReferring).
+    /// Add, and update with `seen`: fields that take the IDs of earlier adds of the plan (see
+    /// addReferring).
     std::vector<TBatchRef> refs;
 };
 
@@ -82,6 +83,13 @@ public:
     template <class R> void removeIf(const R& seen, std::string_view expectFields) {
         m_writes.push_back(
             {TPlanWrite::Kind::Delete, seen, {}, std::string(expectFields), TAnyRecord(seen), {}});
+    }
+    /// Queues a write made elsewhere (the undo of a batch, say), counting it among the adds
+    /// when it is one.
+    void append(TPlanWrite write) {
+        if (write.kind == TPlanWrite::Kind::Add)
+            ++m_adds;
+        m_writes.push_back(std::move(write));
     }
     /// Refuses the plan after the fact: drops every write and keeps `reason`.
     void refuse(std::string reason);

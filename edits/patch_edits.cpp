@@ -104,7 +104,8 @@ TEditPlan PatchAddPlan(const TPatchAddInput& input) {
     return writes.plan(kPatchExpect);
 }
 
-TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets) {
+TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets,
+                        const std::string& userName) {
     if (sourceA && !targets.a)
         return TEditPlan::refused(kMoveFirstNoTarget);
     if (sourceB && !targets.b)
@@ -136,15 +137,19 @@ TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatch
         if (!source)
             continue;
         const TOrmPort& target = *pairs[i][1];
-        TOrmPort& farEnd = writes.touch(*farEnds[i], "PatchedToID,TrafficID");
+        // Every port the move writes is stamped with who moved it, like any other edit.
+        TOrmPort& farEnd = writes.touch(*farEnds[i], kPatchFields);
         farEnd.PatchedToID = target.ID;
         farEnd.TrafficID = source->TrafficID;
-        TOrmPort& cleared = writes.touch(*source, "PatchedToID,TrafficID");
+        farEnd.EditedBy = userName;
+        TOrmPort& cleared = writes.touch(*source, kPatchFields);
         cleared.PatchedToID = 0;
         cleared.TrafficID = 0;
-        TOrmPort& moved = writes.touch(target, "PatchedToID,TrafficID");
+        cleared.EditedBy = userName;
+        TOrmPort& moved = writes.touch(target, kPatchFields);
         moved.PatchedToID = farEnds[i]->ID;
         moved.TrafficID = source->TrafficID;
+        moved.EditedBy = userName;
     }
     return writes.plan(kPatchExpect);
 }

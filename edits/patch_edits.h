@@ -27,8 +27,8 @@ inline constexpr const char* kSwapOnePatch =
 inline constexpr const char* kHasPatchMark = "  (ERROR: Has Patch)";
 /// Shown when the server refused a patch plan as stale.
 inline constexpr const char* kPatchesChanged =
-    "Some of these ports were patched or unpatched by someone else since the site was loaded. "
-    "Nothing was changed; the site is reloaded.";
+    "Some of these ports, or their traffic, were changed or deleted by someone else since the "
+    "site was loaded. Nothing was changed; the site is reloaded.";
 
 /// The targets picked in a patch grid: the port rows among the selected rows, in grid order
 /// (cable and system rows carry no port and are null). More than two selected rows pick
@@ -61,10 +61,12 @@ struct TPatchAddInput {
 TEditPlan PatchAddPlan(const TPatchAddInput& input);
 
 /// Moves the patch of each source onto its target: the source's far end and the target name
-/// each other, the target takes the source's traffic, the source is cleared. Refused: a
-/// source without its target; a source without a patch, or whose partner does not point
-/// back; a target that already has a patch; a port used twice.
-TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets);
+/// each other, the target takes the source's traffic, the source is cleared; each of the
+/// three ports is stamped EditedBy `userName`. Refused: a source without its target; a
+/// source without a patch, or whose partner does not point back; a target that already has
+/// a patch; a port used twice.
+TEditPlan PatchMovePlan(const TOrmPort* sourceA, const TOrmPort* sourceB, TPatchTargets targets,
+                        const std::string& userName);
 
 /// The targets of a move from the grid's selected rows: with two selected rows and swap the
 /// first port row is target B and the second target A.

@@ -14,6 +14,17 @@ template <class R> R seenAs(const R&, const TAnyRecord& seen) {
 
 } // namespace
 
+bool TPlanOutcome::stale() const {
+    if (status == 409 || status == 404)
+        return true;
+    // The server checks each written reference in the write's transaction; the cache wrote
+    // only IDs it had loaded, so a reference that names nothing names a record deleted since.
+    if (status != 400)
+        return false;
+    const std::size_t namesNo = error.find(" names no ");
+    return namesNo != std::string::npos && error.ends_with(" record");
+}
+
 TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
     TPlanOutcome outcome;
     if (plan.isRefused()) {
@@ -37,7 +48,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
                 case TPlanWrite::Kind::Update:
                     if (write.seen)
                         batch.UpdateIf(record, write.fields, seenAs(record, *write.seen),
-                                       write.expectFields);
+                                       write.expectFields, write.refs);
                     else
                         batch.Update(record, write.fields);
                     break;
@@ -51,7 +62,7 @@ TPlanOutcome SendPlan(TRestClient& client, const TEditPlan& plan) {
             },
             write.record);
     }
-    outcome.status = client.BatchSend(batch, &outcome.applied, &outcome.ids);
+    outcome.status = client.BatchSend(batch, &outcome.applied, &outcome.ids, &outcome.batchId);
     outcome.ok = outcome.status == 200;
     if (!outcome.ok) {
         outcome.ids.clear();

@@ -21,10 +21,15 @@ struct TPlanOutcome {
     std::vector<TID> ids;
     /// Why it failed: the plan's refusal or the server's error text. Empty when ok.
     std::string error;
+    /// The ID the batch was sent under, the key of its writes in the change journal; empty
+    /// when nothing was sent.
+    std::string batchId;
 
-    /// True when the server refused a conditional write because a row no longer held what
-    /// the cache had read: nothing was written, and the site must be reloaded.
-    bool stale() const { return status == 409; }
+    /// True when the plan met records other than those the cache had read: a conditional
+    /// write found another value (409), a written record is gone (404), or a written
+    /// reference names a record that is gone (the server's 400 "... names no ... record").
+    /// Nothing was written, and the site must be reloaded.
+    bool stale() const;
 };
 
 /// Sends the plan's writes as one batch in one server transaction, stamping

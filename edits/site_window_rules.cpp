@@ -21,5 +21,6 @@ SiteActionStates siteActionStates(const SiteWindowState& state) {
     actions.generateRecords = withNodes;
     actions.refresh = withNodes || (siteLoaded(state) && !state.recordsLoaded);
     actions.exportRecords = state.hasSheets;
+    actions.siteHistory = siteLoaded(state);
     return actions;
 }

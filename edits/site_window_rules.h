@@ -21,6 +21,7 @@ struct SiteActionStates {
     bool errorCheck = false;
     bool generateRecords = false;
     bool exportRecords = false;
+    bool siteHistory = false;
 };
 
 /// The site label: "SELECT SITE" while no site is loaded (none chosen, or the chosen site's
@@ -28,6 +29,7 @@ struct SiteActionStates {
 /// STAC, " -  " and its name.
 std::string SiteCaption(const SiteWindowState& state);
 
-/// Check, Generate and Refresh need a site with nodes; Export a workbook sheet. A chosen
+/// Check, Generate and Refresh need a site with nodes; Export a workbook sheet; Site History
+/// a site whose record was read. A chosen
 /// site whose records could not be loaded keeps Refresh, so that the user can try again.
 SiteActionStates siteActionStates(const SiteWindowState& state);

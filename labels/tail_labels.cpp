@@ -32,11 +32,6 @@ std::pair<std::string, std::string> SplitAtFirstBlank(std::string_view text) {
     return {std::string(text.substr(0, blank)), std::string(text.substr(blank + 1))};
 }
 
-bool IsPrePatch(std::string_view trafficName) {
-    const std::string upper = asciiUpper(trafficName);
-    return upper == "PRE-PATCH" || upper == "PRE PATCH";
-}
-
 void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports,
                 const Choice& choice, const TextWidthFn& measure) {
     for (const TOrmPort* port : ports) {
@@ -44,7 +39,7 @@ void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& po
         const std::string cn = port->TrafficRec ? port->TrafficRec->CircuitName : std::string();
         const std::string pos = PortLabel(*port);
         const std::string other = port->PatchedPort ? PortLabel(*port->PatchedPort) : std::string();
-        if (IsPrePatch(tn)) {
+        if (IsPrePatchTraffic(tn)) {
             if (choice.positionsBothSides)
                 AddTailLabel(document, pos, other, pos, other, measure);
             else

@@ -27,10 +27,6 @@ struct Choice {
 /// empty first part and the whole text second.
 std::pair<std::string, std::string> SplitAtFirstBlank(std::string_view text);
 
-/// True for the traffic name of fibres patched ahead of use, in any case; both spellings
-/// the records use count ("PRE-PATCH" and "PRE PATCH").
-bool IsPrePatch(std::string_view trafficName);
-
 /// One tail label per port in the given order: the traffic on the left, the port's own
 /// position and its far end's on the right.
 void BuildTails(TLabelDocument& document, const std::vector<const TOrmPort*>& ports,

@@ -162,3 +162,8 @@ std::string_view DrawerCaption(const TOrmPort& p) {
 std::string TrafficSystemText(const TOrmPort& port, const TrafficSystemSource& source) {
     return port.TrafficID > 0 ? source.TrafficSystemText(port.TrafficID) : std::string{};
 }
+
+bool IsPrePatchTraffic(std::string_view trafficName) {
+    const std::string upper = asciiUpper(trafficName);
+    return upper == "PRE PATCH" || upper == "PRE-PATCH";
+}

@@ -40,5 +40,10 @@ public:
 /// The system text of the port's traffic; empty when TrafficID is not above 0.
 std::string TrafficSystemText(const TOrmPort& port, const TrafficSystemSource& source);
 
+/// True for the traffic of fibres patched ahead of use: "PRE PATCH" or "PRE-PATCH" in any
+/// mix of capitals and small letters. The site check skips it and the tail labels print it
+/// differently; both ask this one rule.
+bool IsPrePatchTraffic(std::string_view trafficName);
+
 /// Removes every character with a code below 33 from both ends.
 std::string trimControls(std::string_view text);

@@ -1,6 +1,7 @@
 #include "widgets/kiv_combo_box.h"
 
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 #include <algorithm>
@@ -82,9 +83,39 @@ bool TKIVComboBox::event(QEvent* event) {
 }
 
 bool TKIVComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit())
+    if (watched == lineEdit()) {
         watchLineEdit();
+        if (event->type() == QEvent::KeyPress && refusesKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    }
     return QComboBox::eventFilter(watched, event);
+}
+
+void TKIVComboBox::keyPressEvent(QKeyEvent* event) {
+    // The focused box hands keys to its line edit directly, past the edit's event filters.
+    if (refusesKey(*event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool TKIVComboBox::refusesKey(const QKeyEvent& key) const {
+    const QLineEdit* edit = lineEdit();
+    const QString typed = key.text();
+    // Control (or Command) without Alt makes a shortcut (paste, undo), which the edit's
+    // validator holds to the rule; Control with Alt is AltGr, which types.
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool shortcut =
+        (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !(modifiers & Qt::AltModifier);
+    if (!m_fixedList || !edit || edit->isReadOnly() || typed.isEmpty() || shortcut ||
+        hasControlCharacter(typed))
+        return false;
+    // The character goes where the selection starts, or at the caret.
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    return !BeginsAnEntry(edit->text().left(start) + typed);
 }
 
 void TKIVComboBox::watchLineEdit() {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 
+class QKeyEvent;
 class QLineEdit;
 class QValidator;
 
@@ -36,6 +37,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TFixedListValidator;
@@ -44,6 +46,10 @@ private:
     /// typed part in place.
     bool acceptEdit(QString& text, int& caret);
     QString converted(const QString& typed) const;
+    /// True when the key types a character the rule refuses. Such a key is swallowed before
+    /// the line edit sees it: the edit would refuse the character but still run its inline
+    /// completion, which fills an empty text with the first entry.
+    bool refusesKey(const QKeyEvent& key) const;
     /// Puts the rule on the current line edit when it is a new one.
     void watchLineEdit();
 

@@ -49,8 +49,18 @@ bool checkFolder(const fs::path& target, std::string& error) {
         return false;
     }
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    if (::stat(target.c_str(), &existing) != 0)
+        return true;
+    if (S_ISDIR(existing.st_mode)) {
         error = quotedName(target) + " is a folder.";
+        return false;
+    }
+    // A file made read-only is kept, as a folder is: the replacement would otherwise go
+    // through, since it needs only the folder to be writable. No write bit at all counts as
+    // read-only for every user, the superuser too.
+    const bool noWriteBit = (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access(target.c_str(), W_OK) != 0) {
+        error = quotedName(target) + " is read-only.";
         return false;
     }
     return true;

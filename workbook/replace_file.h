@@ -7,7 +7,8 @@
 /// Writes a file for every workbook writer so that the target is either left as it was or
 /// replaced whole, never half-written:
 /// 1. checks that the target's folder exists and can be written to (else fails with an error
-///    naming the folder, before anything is written);
+///    naming the folder, before anything is written), and that the target is neither a
+///    folder nor a read-only file (no write permission, or no write bit at all);
 /// 2. creates a new, empty temporary file beside the target (same folder, so the rename below
 ///    stays on one file system) and hands its path to `write`;
 /// 3. `write` writes the whole file at that path, by name (as libxlsxwriter and libzip do) or

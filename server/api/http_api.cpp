@@ -1,6 +1,7 @@
 #include "server/api/http_api.h"
 
 #include "server/api/batch_body.h"
+#include "server/api/journal_body.h"
 #include "server/api/request_json.h"
 #include "server/storage/api_error.h"
 
@@ -244,6 +245,8 @@ void HttpApi::install(HttpRoutes& routes) {
     routes.post("/root/batch", bind(&HttpApi::batch));
     routes.post("/root/batch/outcome", bind(&HttpApi::batchOutcome));
     routes.post("/root/select", bind(&HttpApi::select));
+    routes.post("/root/changes", bind(&HttpApi::changes));
+    routes.post("/root/history", bind(&HttpApi::history));
     routes.post(R"(/root/(SiteService|NodeService|TrafficService)/(\w+))", bind(&HttpApi::service));
     routes.post(R"(/root/(\w+)/query)", bind(&HttpApi::query));
     routes.post(R"(/root/(\w+))", bind(&HttpApi::add));
@@ -487,7 +490,19 @@ void HttpApi::select(const Request& request, Response& response, const SessionUs
     answerRowSet(response, m_store.select(sql, callerOf(user)), std::move(slot));
 }
 
-void HttpApi::service(const Request& request, Response& response, const SessionUser&) {
+void HttpApi::changes(const Request& request, Response& response, const SessionUser& user) {
+    const ChangesQuery query = readChangesBody(request.body);
+    answerJson(response, changesAnswer(m_store.changes(query, callerOf(user))));
+}
+
+void HttpApi::history(const Request& request, Response& response, const SessionUser& user) {
+    const HistoryQuery query = readHistoryBody(request.body);
+    if (query.table->name == "Users" && !user.isAdmin())
+        throw forbidden("the history of user accounts needs the Admin role");
+    answerJson(response, historyAnswer(m_store.history(query)));
+}
+
+void HttpApi::service(const Request& request, Response& response, const SessionUser& user) {
     const std::string serviceName = request.matches[1].str();
     const std::string method = request.matches[2].str();
     json body = parseBody(request.body);
@@ -513,7 +528,7 @@ void HttpApi::service(const Request& request, Response& response, const SessionU
         auto it = body.find("NodeId");
         if (it == body.end() || !it->is_number_integer())
             throw badRequest("Delete needs an integer NodeId");
-        m_store.deleteNode(it->get<TID>());
+        m_store.deleteNode(it->get<TID>(), writerOf(user));
         answerJson(response, dumpJson(ordered_json{{"result", true}}));
     } else {
         throw notFound("the service method " + serviceName + "." + method + " is not offered");

@@ -44,6 +44,8 @@ private:
     void batch(const Request& request, Response& response, const SessionUser& user);
     void batchOutcome(const Request& request, Response& response, const SessionUser& user);
     void select(const Request& request, Response& response, const SessionUser& user);
+    void changes(const Request& request, Response& response, const SessionUser& user);
+    void history(const Request& request, Response& response, const SessionUser& user);
     void service(const Request& request, Response& response, const SessionUser& user);
 
     /// Counts a password check for `name` with the login throttle, or answers 429 with

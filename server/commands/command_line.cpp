@@ -72,8 +72,9 @@ transaction:
 
 Copies every table of the SQLite records file FILE into the PostgreSQL database, which init
 must have made and nothing else written to, in one transaction: the records with their IDs,
-the users with their passwords, the outcomes of named batches. Each ID sequence continues
-past the highest ID the file ever handed out. The password comes from PGPASSWORD or
+the users with their passwords, the outcomes of named batches, and the change journal with
+its seq numbers (a file whose journal is empty gets an add of each record copied). Each ID
+sequence continues past the highest ID the file ever handed out. The password comes from PGPASSWORD or
 ~/.pgpass, never from the command line.
 )"},
         {"serve", R"(usage: tessary-server serve --db FILE [--listen ADDR] [--port N]
@@ -82,7 +83,7 @@ past the highest ID the file ever handed out. The password comes from PGPASSWORD
                       [--readers N] [--workers N] [--max-answer BYTES] [--heap-limit BYTES]
                       [--request-timeout MS] [--idle-timeout MS] [--write-timeout MS]
                       [--max-per-address N] [--max-buffered BYTES]
-                      [--max-text-body BYTES] [--max-in-flight BYTES]
+                      [--max-text-body BYTES] [--max-in-flight BYTES] [--journal-days N]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
@@ -117,6 +118,8 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
                           256 MiB, and never less than --max-body and a head)
   --max-in-flight BYTES   bytes of request bodies being answered at once; one more is
                           answered 503 (default 128 MiB; one request is always taken)
+  --journal-days N        days the change journal keeps (default 400; 0 keeps everything);
+                          older entries are pruned at start and every hour
 )"},
     };
     return help;
@@ -327,6 +330,8 @@ int runServeCommand(const Arguments& args) {
         options.maxInFlightBytes = static_cast<std::size_t>(*n);
     if (auto n = numberOption(args, "max-buffered", 1))
         options.maxBufferedBytes = static_cast<std::size_t>(*n);
+    if (auto n = numberOption(args, "journal-days", 0, 100'000))
+        options.journalDays = static_cast<int>(*n);
     return runServe(options);
 }
 
@@ -374,7 +379,8 @@ int runServerCommandLine(int argc, char** argv) {
                                          "max-per-address",
                                          "max-buffered",
                                          "max-text-body",
-                                         "max-in-flight"});
+                                         "max-in-flight",
+                                         "journal-days"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);
             return 0;

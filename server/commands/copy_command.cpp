@@ -2,9 +2,12 @@
 
 #include "model/schema.h"
 #include "server/postgres/pg_copy.h"
+#include "server/postgres/pg_journal.h"
 #include "server/postgres/pg_schema.h"
 #include "server/sqlite/schema_migrations.h"
 #include "server/sqlite/sqlite_db.h"
+#include "server/sqlite/sqlite_journal.h"
+#include "server/storage/journal.h"
 
 #include <stdexcept>
 #include <vector>
@@ -59,6 +62,33 @@ std::string columnList(const TableInfo& table) {
     return list;
 }
 
+// A file whose records were all written before it kept a journal: the copy's journal opens
+// with an add of each record as copied, written by the server.
+void journalCopiedRecords(sqlite3* db, PgConnection& pg) {
+    constexpr std::size_t kPart = 10'000;
+    for (const auto& table : recordTables()) {
+        const std::vector<std::size_t> columns = journalColumns(table);
+        std::string sql = "SELECT ID";
+        for (std::size_t column : columns)
+            sql += ", " + std::string(table.columns[column].name);
+        Statement rows(db, sql + " FROM " + std::string(table.name) + " ORDER BY ID");
+        JournalBuffer journal(WriteCaller{});
+        FieldValues values;
+        while (rows.step()) {
+            values.clear();
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                values.push_back({columns[i], columnValue(rows, static_cast<int>(i + 1),
+                                                          table.columns[columns[i]].kind)});
+            journal.added(table, rows.columnInt(0), values);
+            if (journal.entries().size() == kPart) {
+                storePgJournal(pg, journal.entries());
+                journal.clear();
+            }
+        }
+        storePgJournal(pg, journal.entries());
+    }
+}
+
 } // namespace
 
 long long copySqliteToPostgres(const std::string& file, const std::string& uri) {
@@ -79,6 +109,12 @@ long long copySqliteToPostgres(const std::string& file, const std::string& uri) 
     copied += copyTable(db.get(), pg, "_credentials", "UserID, Salt, Hash, Iterations");
     copied += copyTable(db.get(), pg, "_batch_outcomes",
                         "UserID, BatchID, State, Applied, Ids, Status, Error, CreatedOn");
+    // The journal with its seq numbers, so that a client's "since" means the same after.
+    if (Statement any(db.get(), "SELECT 1 FROM _journal LIMIT 1"); any.step())
+        copied += copyTable(db.get(), pg, "_journal", kPgJournalColumns);
+    else if (journalKept())
+        journalCopiedRecords(db.get(), pg);
+    advancePgJournalSeq(pg);
     transaction.commit();
     return copied;
 }

@@ -4,6 +4,7 @@
 #include "server/commands/open_storage.h"
 #include "server/connection/http_server.h"
 #include "server/sqlite/reader_pool.h"
+#include "server/storage/journal_pruner.h"
 #include "server/storage/sessions.h"
 
 #include <algorithm>
@@ -90,6 +91,8 @@ int runServe(const ServeOptions& options) {
         store.setReaderWait(options.readerWait);
         store.limits().maxBytes = options.maxAnswerBytes;
         auto sessions = store.makeSessions();
+        // Never inside a write's transaction: its own thread, its own transactions.
+        JournalPruner pruner(store, options.journalDays);
         HttpApi api(store, *sessions);
         api.setMaxTextBody(options.maxTextBodyBytes);
         HttpRoutes routes;

@@ -24,6 +24,7 @@ struct ServeOptions {
     int maxConnectionsPerAddress = 256;
     std::size_t maxBufferedBytes = std::size_t{256} << 20;
     std::size_t maxInFlightBytes = std::size_t{128} << 20;
+    int journalDays = 400; // kDefaultJournalDays; 0: the journal keeps everything
     int readers = defaultReaders();
     int workers = 0; // 0: defaultWorkers(readers)
 

@@ -4,9 +4,11 @@
 #include "server/postgres/pg_batch_ledger.h"
 #include "server/postgres/pg_client_text.h"
 #include "server/postgres/pg_copy.h"
+#include "server/postgres/pg_journal.h"
 #include "server/postgres/pg_schema.h"
 #include "server/postgres/pg_sessions.h"
 #include "server/storage/api_error.h"
+#include "server/storage/journal_writes.h"
 #include "server/storage/password_hash.h"
 #include "server/storage/record_rules.h"
 #include "server/storage/seed_data.h"
@@ -443,10 +445,45 @@ TID PgStore::insertRow(const TableInfo& table, const FieldValues& values) {
     return m_writer->exec(sql, params).integer(0, 0);
 }
 
-void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+namespace {
+
+SqlValue resultValue(const PgResult& result, int row, int column, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Float:
+        return result.real(row, column);
+    case FieldKind::Text:
+        return std::string(result.text(row, column));
+    default:
+        return result.integer(row, column);
+    }
+}
+
+// The row's site and the values from column 2 of a beforeSelect() row on.
+RowBefore rowBefore(const PgResult& result, int row, const TableInfo& table,
+                    const std::vector<std::size_t>& columns) {
+    RowBefore before;
+    before.siteId = result.integer(row, 1);
+    before.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        before.values.push_back(
+            resultValue(result, row, static_cast<int>(i + 2), table.columns[columns[i]].kind));
+    return before;
+}
+
+// "ID, SiteID, c1, ...": beforeSelect()'s list, for a RETURNING.
+std::string beforeList(const TableInfo& table, const std::vector<std::size_t>& columns) {
+    std::string select = beforeSelect(table, columns);
+    return select.substr(7, select.rfind(" FROM ") - 7);
+}
+
+} // namespace
+
+void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                        RowBefore* before) {
     refuseNulCharacters(values);
     requireWrittenValues(table, values);
-    std::string sql = "UPDATE " + std::string(table.name) + " SET ";
+    const std::string name(table.name);
+    std::string sql = "UPDATE " + name + " SET ";
     PgParams params;
     for (const auto& value : values) {
         const auto& column = table.columns.at(value.column);
@@ -457,30 +494,54 @@ void PgStore::updateRow(const TableInfo& table, TID id, const FieldValues& value
         sql += std::string(column.name) + " = $" + std::to_string(params.count() + 1);
         params.add(value.value);
     }
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table, &values) : std::vector<std::size_t>{};
     if (params.count() == 0) {
-        if (m_writer
-                ->exec("SELECT 1 FROM " + std::string(table.name) + " WHERE ID = $1",
-                       PgParams().add(id))
-                .rows() == 0)
+        PgResult row =
+            m_writer->exec(before ? beforeSelect(table, columns) + " WHERE ID = $1 FOR UPDATE"
+                                  : "SELECT 1 FROM " + name + " WHERE ID = $1",
+                           PgParams().add(id));
+        if (row.rows() == 0)
             throw notFound(notFoundText(table, id));
+        if (before)
+            *before = rowBefore(row, 0, table, columns);
         return;
     }
-    sql += " WHERE ID = $" + std::to_string(params.count() + 1);
+    const std::string idParam = "$" + std::to_string(params.count() + 1);
     params.add(id);
-    if (m_writer->exec(sql, params).affected() == 0)
+    // The values before come back from the same statement: the row as it was when locked.
+    if (before)
+        sql += " FROM (" + beforeSelect(table, columns) + " WHERE ID = " + idParam +
+               " FOR UPDATE) AS was WHERE " + name + ".ID = was.ID RETURNING was.*";
+    else
+        sql += " WHERE ID = " + idParam;
+    PgResult result = m_writer->exec(sql, params);
+    if (result.affected() == 0)
         throw notFound(notFoundText(table, id));
+    if (before)
+        *before = rowBefore(result, 0, table, columns);
 }
 
-void PgStore::deleteRow(const TableInfo& table, TID id) {
-    if (m_writer
-            ->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1", PgParams().add(id))
-            .affected() == 0)
+void PgStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table) : std::vector<std::size_t>{};
+    PgResult deleted =
+        m_writer->exec("DELETE FROM " + std::string(table.name) + " WHERE ID = $1" +
+                           (before ? " RETURNING " + beforeList(table, columns) : std::string()),
+                       PgParams().add(id));
+    if (deleted.affected() == 0)
         throw notFound(notFoundText(table, id));
+    if (before)
+        *before = rowBefore(deleted, 0, table, columns);
     if (table.name == "Users") {
         m_writer->exec("DELETE FROM _credentials WHERE UserID = $1", PgParams().add(id));
         // Every instance asks the database for a session, so this ends it everywhere.
         m_writer->exec("DELETE FROM _sessions WHERE UserID = $1", PgParams().add(id));
     }
+}
+
+void PgStore::storeJournal(const std::vector<JournalEntry>& entries) {
+    storePgJournal(*m_writer, entries);
 }
 
 void PgStore::lockUsers() {
@@ -609,17 +670,65 @@ std::vector<SiteChoice> PgStore::listSites(bool hasNodes) {
     return sites;
 }
 
-void PgStore::deleteNode(TID nodeId) {
+void PgStore::deleteNode(TID nodeId, const WriteCaller& caller) {
     if (nodeId < 1)
         return;
+    const TableInfo& ports = *findTable("Port");
+    const TableInfo& nodes = *findTable("Node");
+    const bool kept = journalKept();
+    const FarEndClearing clearing(caller);
+    const std::vector<std::size_t> clearedColumns = journalColumns(ports, &clearing.values);
+    const std::vector<std::size_t> portColumns = journalColumns(ports);
+    const std::vector<std::size_t> nodeColumns = journalColumns(nodes);
     std::lock_guard lock(m_writeMutex);
     PgTransaction transaction(*m_writer);
-    m_writer->exec("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-                   "WHERE NodeID <> $1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = $1)",
-                   PgParams().add(nodeId));
-    m_writer->exec("DELETE FROM Port WHERE NodeID = $1", PgParams().add(nodeId));
-    m_writer->exec("DELETE FROM Node WHERE ID = $1", PgParams().add(nodeId));
+    JournalBuffer journal(caller);
+    // Each statement answers the rows as they were before it, for the journal.
+    PgResult farEnds = m_writer->exec(
+        "UPDATE Port SET PatchedToID = 0, TrafficID = 0, EditedBy = $2, EditedOn = $3 FROM (" +
+            beforeSelect(ports, clearedColumns) + " WHERE " + farEndsOfNode("$1") +
+            " FOR UPDATE) AS was WHERE Port.ID = was.ID RETURNING was.*",
+        PgParams().add(nodeId).add(clearing.editedBy()).add(clearing.editedOn()));
+    PgResult portRows = m_writer->exec("DELETE FROM Port WHERE NodeID = $1 RETURNING " +
+                                           beforeList(ports, portColumns),
+                                       PgParams().add(nodeId));
+    PgResult node =
+        m_writer->exec("DELETE FROM Node WHERE ID = $1 RETURNING " + beforeList(nodes, nodeColumns),
+                       PgParams().add(nodeId));
+    if (kept) {
+        for (int r = 0; r < farEnds.rows(); ++r)
+            journal.updated(ports, farEnds.integer(r, 0),
+                            rowBefore(farEnds, r, ports, clearedColumns), clearing.values);
+        for (int r = 0; r < portRows.rows(); ++r)
+            journal.deleted(ports, portRows.integer(r, 0),
+                            rowBefore(portRows, r, ports, portColumns));
+        for (int r = 0; r < node.rows(); ++r)
+            journal.deleted(nodes, node.integer(r, 0), rowBefore(node, r, nodes, nodeColumns));
+        storeJournal(journal.entries());
+    }
     transaction.commit();
+}
+
+ChangesPage PgStore::changes(const ChangesQuery& query, const QueryCaller& caller) {
+    auto own = m_own->acquire();
+    return readPgChanges(*own, query, caller);
+}
+
+std::vector<JournalRow> PgStore::history(const HistoryQuery& query) {
+    auto own = m_own->acquire();
+    return readPgHistory(*own, query);
+}
+
+std::int64_t PgStore::pruneJournal(TTimeLog olderThan) {
+    auto own = m_own->acquire();
+    std::int64_t pruned = 0;
+    for (;;) {
+        // A part at a time, each its own transaction, so that no write waits long for it.
+        const std::int64_t part = prunePgJournalPart(*own, olderThan, kJournalPrunePart);
+        pruned += part;
+        if (part < kJournalPrunePart)
+            return pruned;
+    }
 }
 
 std::optional<TOrmUsers> PgStore::user(TID id) {
@@ -647,11 +756,24 @@ std::optional<TOrmUsers> PgStore::login(std::string_view name, std::string_view 
 
     auto own = m_own->acquire();
     try {
-        PgResult counted =
-            own->exec("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = $1 WHERE ID = $2",
-                      PgParams().add(nowTimeLog()).add(matched));
-        if (counted.affected() == 0)
+        PgTransaction transaction(*own);
+        // Locked first, so that two instances' logins of one user count one after the other.
+        if (own->exec("SELECT 1 FROM Users WHERE ID = $1 FOR UPDATE", PgParams().add(matched))
+                .rows() == 0)
             return std::nullopt; // deleted meanwhile
+        const std::optional<TOrmUsers> record = readUserOn(*own, matched);
+        const LoginStamp stamp(*record);
+        PgParams params;
+        for (const FieldValue& value : stamp.values)
+            params.add(value.value);
+        own->exec("UPDATE Users SET LoginCount = $1, EditedOn = $2 WHERE ID = $3",
+                  params.add(matched));
+        if (journalKept()) {
+            JournalBuffer journal(WriteCaller{matched, record->UName});
+            journal.updated(NewUser::table(), matched, stamp.before, stamp.values);
+            storePgJournal(*own, journal.entries());
+        }
+        transaction.commit();
     } catch (const PgError& error) {
         // The count is bookkeeping: it must not keep a user with the right password out.
         std::fprintf(stderr, "tessary-server: the login of user %lld was not counted: %s\n",
@@ -680,13 +802,14 @@ TID PgStore::addUser(std::string_view name, std::string_view role, std::string_v
     lockUsers();
     if (m_writer->exec("SELECT 1 FROM Users WHERE UName = $1", PgParams().add(name)).rows() > 0)
         throw std::runtime_error("a user named " + std::string(name) + " exists already");
-    const TTimeLog now = nowTimeLog();
-    const TID id = m_writer
-                       ->exec("INSERT INTO Users (UName, UFullName, URole, CreatedOn, EditedOn) "
-                              "VALUES ($1, $2, $3, $4, $5) RETURNING ID",
-                              PgParams().add(name).add(fullName).add(role).add(now).add(now))
-                       .integer(0, 0);
+    const NewUser user(name, role, fullName);
+    const TID id = insertRow(user.table(), user.values);
     storeCredentials(id, passwordDigest);
+    if (journalKept()) {
+        JournalBuffer journal(WriteCaller{});
+        journal.added(user.table(), id, user.values);
+        storeJournal(journal.entries());
+    }
     transaction.commit();
     return id;
 }
@@ -756,5 +879,7 @@ void PgStore::seed(const SeedData& data) {
     copySeedRows(*m_writer, data.traffic);
     copySeedRows(*m_writer, data.nodes);
     copySeedRows(*m_writer, data.ports);
+    if (journalKept())
+        storeJournal(seedJournal(data).entries());
     transaction.commit();
 }

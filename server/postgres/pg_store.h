@@ -28,7 +28,10 @@ public:
     std::vector<std::string> listStacs() override;
     std::vector<SiteChoice> listSites(bool hasNodes) override;
     std::vector<std::string> listNodeTypes() override;
-    void deleteNode(TID nodeId) override;
+    void deleteNode(TID nodeId, const WriteCaller& caller = {}) override;
+    ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) override;
+    std::vector<JournalRow> history(const HistoryQuery& query) override;
+    std::int64_t pruneJournal(TTimeLog olderThan) override;
 
     std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) override;
     std::optional<TOrmUsers> user(TID id) override;
@@ -60,8 +63,11 @@ private:
     // The engine the write loop runs over, on the write connection.
     std::unique_ptr<WriteTransaction> beginWrite() override;
     TID insertRow(const TableInfo& table, const FieldValues& values) override;
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values) override;
-    void deleteRow(const TableInfo& table, TID id) override;
+    /// With `before`, the row's values before the write come back from the same statement.
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                   RowBefore* before) override;
+    void deleteRow(const TableInfo& table, TID id, RowBefore* before) override;
+    void storeJournal(const std::vector<JournalEntry>& entries) override;
     std::optional<std::vector<SqlValue>> readRow(const TableInfo& table, TID id,
                                                  const std::vector<std::size_t>& columns) override;
     void lockUsers() override;

@@ -1,7 +1,9 @@
 #include "server/sqlite/record_store.h"
 
 #include "server/sqlite/client_params.h"
+#include "server/sqlite/row_capture.h"
 #include "server/sqlite/schema_migrations.h"
+#include "server/sqlite/sqlite_journal.h"
 #include "server/storage/api_error.h"
 #include "server/storage/record_rules.h"
 #include "server/storage/table_query.h"
@@ -18,7 +20,9 @@ namespace {
 
 void configureWriter(sqlite3* db) {
     sqlite3_busy_timeout(db, 10000);
-    execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF");
+    // A writer's page cache big enough for a batch's pages and the indexes it touches.
+    execSql(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF; "
+                "PRAGMA cache_size = -65536");
 }
 
 // Files created while it lives get no group or other rights. The umask is the process's, so
@@ -57,6 +61,7 @@ RecordStore::RecordStore(const std::string& path, int readers) {
     m_writer = openDatabase(path, SQLITE_OPEN_READWRITE);
     configureWriter(m_writer.get());
     checkSchema(m_writer.get());
+    m_capture = std::make_unique<RowCapture>(m_writer.get());
     m_readers = std::make_unique<ReaderPool>(path, readers, false);
     m_userReaders = std::make_unique<ReaderPool>(path, readers, true);
     m_outcomeReader = openDatabase(path, SQLITE_OPEN_READONLY);
@@ -247,7 +252,64 @@ Statement& RecordStore::existsCheck(const TableInfo& table) {
     });
 }
 
-void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values) {
+namespace {
+
+// The row's site and the values from column 2 of a beforeSelect() row on.
+RowBefore rowBefore(const Statement& statement, const TableInfo& table,
+                    const std::vector<std::size_t>& columns) {
+    RowBefore before;
+    before.siteId = statement.columnInt(1);
+    before.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        before.values.push_back(
+            columnValue(statement, static_cast<int>(i + 2), table.columns[columns[i]].kind));
+    return before;
+}
+
+} // namespace
+
+bool RecordStore::readBefore(const TableInfo& table, TID id,
+                             const std::vector<std::size_t>& columns, RowBefore& before) {
+    // A batch reads many rows alike: the last statement serves the next of the same fields.
+    ColumnsMemo& memo = m_lastBefore;
+    if (!memo.statement || memo.table != &table || memo.generation != m_statementsGeneration ||
+        memo.columns != columns) {
+        memo.statement = &cached(beforeSelect(table, columns) + " WHERE ID = ?");
+        memo.table = &table;
+        memo.columns = columns;
+        memo.generation = m_statementsGeneration;
+    }
+    Statement& statement = *memo.statement;
+    statement.reset();
+    statement.bindInt(1, id);
+    const bool found = statement.step();
+    if (found)
+        before = rowBefore(statement, table, columns);
+    statement.reset();
+    return found;
+}
+
+std::vector<std::pair<TID, RowBefore>>
+RecordStore::readRowsBefore(const TableInfo& table, const std::vector<std::size_t>& columns,
+                            const std::string& where, TID param) {
+    Statement& statement = cached(beforeSelect(table, columns) + " WHERE " + where);
+    statement.bindInt(1, param);
+    std::vector<std::pair<TID, RowBefore>> rows;
+    while (statement.step())
+        rows.emplace_back(statement.columnInt(0), rowBefore(statement, table, columns));
+    statement.reset();
+    return rows;
+}
+
+void RecordStore::storeJournal(const std::vector<JournalEntry>& entries) {
+    // Once a transaction: the texts are made and looked up only then.
+    Statement& many = cached(journalInsertSql(kJournalInsertRows));
+    Statement& one = cached(journalInsertSql(1));
+    storeJournalRows(many, one, entries);
+}
+
+void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                            RowBefore* before) {
     requireWrittenValues(table, values);
     std::vector<std::size_t>& columns = m_updateColumns;
     columns.clear();
@@ -261,11 +323,11 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
         exists.bindInt(1, id);
         bool found = exists.step();
         exists.reset();
-        if (!found)
+        if (!found || (before && !readBefore(table, id, columns, *before)))
             throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
         return;
     }
-    UpdateMemo& memo = m_lastUpdate;
+    ColumnsMemo& memo = m_lastUpdate;
     Statement* statement = nullptr;
     if (memo.statement && memo.table == &table && memo.generation == m_statementsGeneration &&
         memo.columns == columns) {
@@ -293,18 +355,23 @@ void RecordStore::updateRow(const TableInfo& table, TID id, const FieldValues& v
             bindLasting(*statement, index++, value.value);
     }
     statement->bindInt(index, id);
+    // The values it held are caught as the UPDATE changes the row: no read of their own.
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement->step();
-    if (sqlite3_changes(m_writer.get()) == 0)
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
 }
 
-void RecordStore::deleteRow(const TableInfo& table, TID id) {
+void RecordStore::deleteRow(const TableInfo& table, TID id, RowBefore* before) {
     Statement& statement = cachedPerTable(m_deletes, table, [&] {
         return "DELETE FROM " + std::string(table.name) + " WHERE ID = ?";
     });
     statement.bindInt(1, id);
+    const std::vector<std::size_t> columns =
+        before ? journalColumns(table) : std::vector<std::size_t>{};
+    RowCapture::Armed capture(*m_capture, table, columns, before);
     statement.step();
-    if (sqlite3_changes(m_writer.get()) == 0)
+    if (!capture.caught() || sqlite3_changes(m_writer.get()) == 0)
         throw notFound("no " + std::string(table.name) + " row with ID " + std::to_string(id));
     if (table.name == "Users") {
         Statement& credentials = cached("DELETE FROM _credentials WHERE UserID = ?");
@@ -354,19 +421,8 @@ std::optional<std::vector<SqlValue>> RecordStore::readRow(const TableInfo& table
     }
     std::vector<SqlValue> row;
     row.reserve(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int column = static_cast<int>(i);
-        switch (table.columns[columns[i]].kind) {
-        case FieldKind::Float:
-            row.emplace_back(statement.columnDouble(column));
-            break;
-        case FieldKind::Text:
-            row.emplace_back(statement.columnText(column));
-            break;
-        default:
-            row.emplace_back(statement.columnInt(column));
-        }
-    }
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        row.push_back(columnValue(statement, static_cast<int>(i), table.columns[columns[i]].kind));
     statement.reset();
     return row;
 }

@@ -5,6 +5,7 @@
 #include "server/sqlite/batch_ledger.h"
 #include "server/sqlite/read_guard.h"
 #include "server/sqlite/reader_pool.h"
+#include "server/sqlite/row_capture.h"
 #include "server/sqlite/row_set_writer.h"
 #include "server/sqlite/sqlite_db.h"
 #include "server/storage/sql_value.h"
@@ -39,7 +40,10 @@ public:
     std::vector<std::string> listStacs() override;
     std::vector<SiteChoice> listSites(bool hasNodes) override;
     std::vector<std::string> listNodeTypes() override;
-    void deleteNode(TID nodeId) override;
+    void deleteNode(TID nodeId, const WriteCaller& caller = {}) override;
+    ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) override;
+    std::vector<JournalRow> history(const HistoryQuery& query) override;
+    std::int64_t pruneJournal(TTimeLog olderThan) override;
 
     std::optional<TOrmUsers> login(std::string_view name, std::string_view passwordDigest) override;
     std::optional<TOrmUsers> user(TID id) override;
@@ -73,8 +77,17 @@ private:
     // The engine the write loop runs over, on the write connection.
     std::unique_ptr<WriteTransaction> beginWrite() override;
     TID insertRow(const TableInfo& table, const FieldValues& values) override;
-    void updateRow(const TableInfo& table, TID id, const FieldValues& values) override;
-    void deleteRow(const TableInfo& table, TID id) override;
+    void updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                   RowBefore* before) override;
+    void deleteRow(const TableInfo& table, TID id, RowBefore* before) override;
+    void storeJournal(const std::vector<JournalEntry>& entries) override;
+    /// The row's beforeSelect() values; false when there is no such row.
+    bool readBefore(const TableInfo& table, TID id, const std::vector<std::size_t>& columns,
+                    RowBefore& before);
+    /// The beforeSelect() rows WHERE `where`, its one parameter bound to `param`.
+    std::vector<std::pair<TID, RowBefore>> readRowsBefore(const TableInfo& table,
+                                                          const std::vector<std::size_t>& columns,
+                                                          const std::string& where, TID param);
     std::optional<std::vector<SqlValue>> readRow(const TableInfo& table, TID id,
                                                  const std::vector<std::size_t>& columns) override;
     /// Nothing to do: a write transaction (BEGIN IMMEDIATE) already shuts out every other
@@ -97,16 +110,19 @@ private:
     void storeCredentials(TID userId, std::string_view passwordDigest);
 
     DbHandle m_writer;
+    std::unique_ptr<RowCapture> m_capture; // on m_writer: a row's values as a write changes it
     std::map<std::string, Statement, std::less<>> m_statements;
     std::uint64_t m_statementsGeneration = 0; // counts clears of m_statements
-    // The statement of the last update, for the next one of the same table and fields:
-    // a batch updates many rows alike.
-    struct UpdateMemo {
+    // The statement of the last update, and of the last read of a row before its write, for
+    // the next one of the same table and fields: a batch writes many rows alike.
+    struct ColumnsMemo {
         const TableInfo* table = nullptr;
         std::vector<std::size_t> columns;
         Statement* statement = nullptr;
         std::uint64_t generation = 0;
-    } m_lastUpdate;
+    };
+    ColumnsMemo m_lastUpdate;
+    ColumnsMemo m_lastBefore;
     std::vector<std::size_t> m_updateColumns; // updateRow's scratch
     // Each table's INSERT, existence check and DELETE, by the table's place among the record
     // tables.

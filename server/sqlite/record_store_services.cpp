@@ -1,5 +1,7 @@
 #include "server/sqlite/record_rows.h"
 #include "server/sqlite/record_store.h"
+#include "server/sqlite/sqlite_journal.h"
+#include "server/storage/journal_writes.h"
 #include "server/storage/seed_data.h"
 
 #include <stdexcept>
@@ -35,23 +37,42 @@ std::vector<SiteChoice> RecordStore::listSites(bool hasNodes) {
     return sites;
 }
 
-void RecordStore::deleteNode(TID nodeId) {
+void RecordStore::deleteNode(TID nodeId, const WriteCaller& caller) {
     // IDs are positive; 0 would name every port that has no node.
     if (nodeId < 1)
         return;
+    const TableInfo& ports = *findTable("Port");
+    const TableInfo& nodes = *findTable("Node");
     std::lock_guard lock(m_writeMutex);
     Transaction transaction(m_writer.get());
-    Statement& farEnds =
-        cached("UPDATE Port SET PatchedToID = 0, TrafficID = 0 "
-               "WHERE NodeID <> ?1 AND PatchedToID IN (SELECT ID FROM Port WHERE NodeID = ?1)");
+    JournalBuffer journal(caller);
+    const FarEndClearing clearing(caller);
+    if (journalKept()) {
+        const auto cleared = readRowsBefore(ports, journalColumns(ports, &clearing.values),
+                                            farEndsOfNode("?1"), nodeId);
+        for (const auto& [id, before] : cleared)
+            journal.updated(ports, id, before, clearing.values);
+        for (const auto& [id, before] :
+             readRowsBefore(ports, journalColumns(ports), "NodeID = ?", nodeId))
+            journal.deleted(ports, id, before);
+        for (const auto& [id, before] :
+             readRowsBefore(nodes, journalColumns(nodes), "ID = ?", nodeId))
+            journal.deleted(nodes, id, before);
+    }
+    Statement& farEnds = cached(std::string("UPDATE Port SET PatchedToID = 0, TrafficID = 0, "
+                                            "EditedBy = ?2, EditedOn = ?3 WHERE ") +
+                                farEndsOfNode("?1"));
     farEnds.bindInt(1, nodeId);
+    farEnds.bindText(2, clearing.editedBy());
+    farEnds.bindInt(3, clearing.editedOn());
     farEnds.step();
-    Statement& ports = cached("DELETE FROM Port WHERE NodeID = ?");
-    ports.bindInt(1, nodeId);
-    ports.step();
+    Statement& portRows = cached("DELETE FROM Port WHERE NodeID = ?");
+    portRows.bindInt(1, nodeId);
+    portRows.step();
     Statement& node = cached("DELETE FROM Node WHERE ID = ?");
     node.bindInt(1, nodeId);
     node.step();
+    storeJournal(journal.entries());
     transaction.commit();
 }
 
@@ -86,5 +107,34 @@ void RecordStore::seed(const SeedData& data) {
     insertSeedRows(m_writer.get(), data.traffic);
     insertSeedRows(m_writer.get(), data.nodes);
     insertSeedRows(m_writer.get(), data.ports);
+    if (journalKept()) {
+        JournalBuffer journal = seedJournal(data);
+        storeJournal(journal.entries());
+    }
     transaction.commit();
+}
+
+ChangesPage RecordStore::changes(const ChangesQuery& query, const QueryCaller& caller) {
+    auto lease = m_readers->acquire();
+    return readChanges(lease.db(), query, caller);
+}
+
+std::vector<JournalRow> RecordStore::history(const HistoryQuery& query) {
+    auto lease = m_readers->acquire();
+    return readHistory(lease.db(), query);
+}
+
+std::int64_t RecordStore::pruneJournal(TTimeLog olderThan) {
+    std::int64_t pruned = 0;
+    for (;;) {
+        // A part at a time, each its own transaction, so that writes go on in between.
+        std::int64_t part = 0;
+        {
+            std::lock_guard lock(m_writeMutex);
+            part = pruneJournalPart(m_writer.get(), olderThan, kJournalPrunePart);
+        }
+        pruned += part;
+        if (part < kJournalPrunePart)
+            return pruned;
+    }
 }

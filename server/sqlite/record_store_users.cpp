@@ -1,6 +1,7 @@
 #include "server/sqlite/record_rows.h"
 #include "server/sqlite/record_store.h"
 #include "server/storage/api_error.h"
+#include "server/storage/journal_writes.h"
 #include "server/storage/password_hash.h"
 
 #include <cstdio>
@@ -46,16 +47,18 @@ std::optional<TOrmUsers> RecordStore::login(std::string_view name,
     std::lock_guard lock(m_writeMutex);
     try {
         Transaction transaction(m_writer.get());
-        Statement& count =
-            cached("UPDATE Users SET LoginCount = LoginCount + 1, EditedOn = ? WHERE ID = ?");
-        count.bindInt(1, nowTimeLog());
-        count.bindInt(2, matched);
-        count.step();
-        if (sqlite3_changes(m_writer.get()) == 0)
-            return std::nullopt; // deleted meanwhile
         auto record = readUser(matched);
+        if (!record)
+            return std::nullopt; // deleted meanwhile
+        const LoginStamp stamp(*record);
+        const TableInfo& users = *findTable("Users");
+        JournalBuffer journal(WriteCaller{matched, record->UName});
+        updateRow(users, matched, stamp.values, nullptr);
+        if (journalKept())
+            journal.updated(users, matched, stamp.before, stamp.values);
+        storeJournal(journal.entries());
         transaction.commit();
-        return record;
+        return readUser(matched);
     } catch (const SqliteError& error) {
         // The count is bookkeeping: a full disk or a file locked by another program must not
         // keep a user with the right password out.
@@ -87,17 +90,14 @@ TID RecordStore::addUser(std::string_view name, std::string_view role, std::stri
     taken.reset();
     if (exists)
         throw std::runtime_error("a user named " + std::string(name) + " exists already");
-    Statement& insert = cached("INSERT INTO Users (UName, UFullName, URole, CreatedOn, EditedOn) "
-                               "VALUES (?, ?, ?, ?, ?)");
-    TTimeLog now = nowTimeLog();
-    insert.bindText(1, name);
-    insert.bindText(2, fullName);
-    insert.bindText(3, role);
-    insert.bindInt(4, now);
-    insert.bindInt(5, now);
-    insert.step();
-    TID id = sqlite3_last_insert_rowid(m_writer.get());
+    const NewUser user(name, role, fullName);
+    const TID id = insertRow(user.table(), user.values);
     storeCredentials(id, passwordDigest);
+    if (journalKept()) {
+        JournalBuffer journal(WriteCaller{});
+        journal.added(user.table(), id, user.values);
+        storeJournal(journal.entries());
+    }
     transaction.commit();
     return id;
 }

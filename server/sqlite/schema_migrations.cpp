@@ -69,10 +69,33 @@ void createBatchOutcomes(sqlite3* db) {
     )sql");
 }
 
+// The change journal: one row per write of a record, numbered in commit order (AUTOINCREMENT:
+// a number is never handed out again once committed, pruned or not). Its reads: past a
+// seq, by site, by one sender's batch, by record.
+void createJournal(sqlite3* db) {
+    execSql(db, R"sql(
+        CREATE TABLE _journal (
+            Seq INTEGER PRIMARY KEY AUTOINCREMENT,
+            WrittenOn INTEGER NOT NULL,
+            UserID INTEGER NOT NULL,
+            UserName TEXT NOT NULL,
+            BatchID TEXT,
+            TableName TEXT NOT NULL,
+            RecordID INTEGER NOT NULL,
+            SiteID INTEGER NOT NULL,
+            Op TEXT NOT NULL,
+            BeforeValues TEXT NOT NULL,
+            AfterValues TEXT NOT NULL);
+        CREATE INDEX _journal_Site ON _journal (SiteID, Seq);
+        CREATE INDEX _journal_Record ON _journal (RecordID);
+        CREATE INDEX _journal_Batch ON _journal (UserID, BatchID) WHERE BatchID IS NOT NULL;
+    )sql");
+}
+
 // Numbered migrations: entry i takes the schema from version i to i + 1. Only ever append.
 const std::vector<std::function<void(sqlite3*)>>& migrations() {
-    static const std::vector<std::function<void(sqlite3*)>> list{createRecordTables,
-                                                                 createBatchOutcomes};
+    static const std::vector<std::function<void(sqlite3*)>> list{
+        createRecordTables, createBatchOutcomes, createJournal};
     return list;
 }
 

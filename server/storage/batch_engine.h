@@ -3,6 +3,7 @@
 #include "model/records.h"
 #include "model/schema.h"
 #include "server/storage/batch_outcome.h"
+#include "server/storage/journal.h"
 #include "server/storage/sql_value.h"
 
 #include <cstddef>
@@ -38,9 +39,16 @@ public:
     /// against the rules (ApiError 400). Returns the new ID.
     virtual TID insertRow(const TableInfo& table, const FieldValues& values) = 0;
     /// Overwrites the given fields after checking them; ApiError 404 when there is no row.
-    virtual void updateRow(const TableInfo& table, TID id, const FieldValues& values) = 0;
-    /// Deletes a row (a user with their credentials); ApiError 404 when there is none.
-    virtual void deleteRow(const TableInfo& table, TID id) = 0;
+    /// With `before`, fills it with what the row held (journalColumns(table, &values)),
+    /// read in the same transaction just before the write.
+    virtual void updateRow(const TableInfo& table, TID id, const FieldValues& values,
+                           RowBefore* before) = 0;
+    /// Deletes a row (a user with their credentials); ApiError 404 when there is none. With
+    /// `before`, fills it with what the row held (journalColumns(table)).
+    virtual void deleteRow(const TableInfo& table, TID id, RowBefore* before) = 0;
+    /// Stores journal entries in the current transaction (on PostgreSQL under the journal's
+    /// lock, taken before their numbers are drawn and held to the commit).
+    virtual void storeJournal(const std::vector<JournalEntry>& entries) = 0;
     /// The row's current values of `columns` (indexes into the table's columns), each typed
     /// as its column's kind; nothing when there is no such row. The row stays as read until
     /// the transaction ends, whatever another instance does.

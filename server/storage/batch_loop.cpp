@@ -46,12 +46,18 @@ void checkExpected(BatchEngine& engine, const BatchOp& op) {
     }
 }
 
-// One request's writes: the engine they go through, whom they are for, and the IDs of its
-// adds so far, which later operations of a batch may name.
+// One request's writes: the engine they go through, the IDs of its adds so far, which later
+// operations of a batch may name, and the journal entries of the open transaction (none in
+// the unjournalled build).
 struct WriteRun {
+    WriteRun(BatchEngine& engine, const WriteCaller& caller, const BatchKey* key = nullptr)
+        : engine(engine), journal(caller, key ? key->batchId : std::string()),
+          kept(journalKept() ? &journal : nullptr) {}
+
     BatchEngine& engine;
-    const WriteCaller& caller;
     std::vector<TID> ids;
+    JournalBuffer journal;
+    JournalBuffer* kept;
 
     void apply(const BatchOp& op) {
         if (!op.refs.empty())
@@ -59,34 +65,53 @@ struct WriteRun {
         applyResolved(op);
     }
 
+    // Every write of a record and its journal entry, in one place.
     void applyResolved(const BatchOp& op) {
         if (!op.expect.empty())
             checkExpected(engine, op);
+        RowBefore before;
         switch (op.kind) {
         case BatchOp::Kind::Add:
             ids.push_back(engine.insertRow(*op.table, op.values));
+            if (kept)
+                kept->added(*op.table, ids.back(), op.values);
             break;
         case BatchOp::Kind::Update:
-            engine.updateRow(*op.table, op.id, op.values);
+            engine.updateRow(*op.table, op.id, op.values, kept ? &before : nullptr);
+            if (kept)
+                kept->updated(*op.table, op.id, before, op.values);
             break;
         case BatchOp::Kind::Delete:
-            engine.deleteRow(*op.table, op.id);
+            engine.deleteRow(*op.table, op.id, kept ? &before : nullptr);
+            if (kept)
+                kept->deleted(*op.table, op.id, before);
             break;
         }
     }
+
+    /// Just before the commit: the transaction's entries go in with its writes.
+    void storeJournal() {
+        if (journal.empty())
+            return;
+        engine.storeJournal(journal.entries());
+        journal.clear();
+    }
+    /// A transaction that failed takes its entries with it.
+    void dropJournal() { journal.clear(); }
 };
 
 // A single write: no operation number in its refusals, and an added user cannot take the
 // last Admin away.
 TID writeAlone(BatchEngine& engine, const BatchOp& op, const WriteCaller& caller) {
     const bool guardsAdmins = writesUsers(op) && op.kind != BatchOp::Kind::Add;
-    WriteRun run{engine, caller, {}};
+    WriteRun run(engine, caller);
     const auto transaction = engine.beginWrite();
     if (guardsAdmins)
         engine.lockUsers();
     run.apply(op);
     if (guardsAdmins)
         engine.requireAnAdminLeft();
+    run.storeJournal();
     transaction->commit();
     return run.ids.empty() ? 0 : run.ids.front();
 }
@@ -96,13 +121,15 @@ TID writeAlone(BatchEngine& engine, const BatchOp& op, const WriteCaller& caller
 std::vector<TID> applyChunks(BatchEngine& engine, const std::vector<BatchOp>& ops,
                              std::size_t chunk, const BatchKey* key, const WriteCaller& caller) {
     chunk = std::max<std::size_t>(batchChunkSize(ops, chunk), 1);
-    WriteRun run{engine, caller, {}};
+    WriteRun run(engine, caller, key);
+    run.journal.reserve(std::min(chunk, ops.size()));
     std::size_t applied = 0;
     const std::int64_t startedOn = batch_ledger::now();
     while (applied < ops.size()) {
         const std::size_t end = std::min(ops.size(), applied + chunk);
         const auto first = ops.begin() + static_cast<std::ptrdiff_t>(applied);
         const auto last = ops.begin() + static_cast<std::ptrdiff_t>(end);
+        run.dropJournal();
         try {
             const auto transaction = engine.beginWrite();
             const bool touchesUsers = std::any_of(first, last, writesUsers);
@@ -118,6 +145,7 @@ std::vector<TID> applyChunks(BatchEngine& engine, const std::vector<BatchOp>& op
             }
             if (touchesUsers)
                 engine.requireAnAdminLeft();
+            run.storeJournal();
             if (key) {
                 BatchOutcome sofar;
                 sofar.applied = static_cast<std::int64_t>(end);

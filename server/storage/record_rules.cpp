@@ -1,18 +1,19 @@
 #include "server/storage/record_rules.h"
 
 #include "model/enums.h"
+#include "model/reference_fields.h"
 #include "server/storage/api_error.h"
 
 #include <string>
 #include <variant>
 
 const std::vector<ReferenceRule>& referenceRules() {
-    static const std::vector<ReferenceRule> rules{
-        {"Traffic", "SiteID", "Site"},   {"Node", "SiteID", "Site"},
-        {"Port", "SiteID", "Site"},      {"Port", "NodeID", "Node"},
-        {"Port", "PatchedToID", "Port"}, {"Port", "TrafficID", "Traffic"},
-        {"Slacks", "SiteID", "Site"},
-    };
+    static const std::vector<ReferenceRule> rules = [] {
+        std::vector<ReferenceRule> all;
+        for (const ReferenceField& reference : referenceFields())
+            all.push_back({reference.table, reference.field, reference.target});
+        return all;
+    }();
     return rules;
 }
 

@@ -3,6 +3,7 @@
 #include "model/records.h"
 #include "model/schema.h"
 #include "server/storage/batch_outcome.h"
+#include "server/storage/journal_read.h"
 #include "server/storage/query_caller.h"
 #include "server/storage/row_set.h"
 #include "server/storage/sql_value.h"
@@ -77,7 +78,9 @@ public:
                                                  const QueryCaller& caller) = 0;
 
     // The writes, for `caller` (the server's own commands leave it empty). They run through
-    // the one write loop of batch_loop.h.
+    // the one write loop of batch_loop.h, which appends every write's journal entries,
+    // naming the caller and the batch, in the write's own transaction: a write that is
+    // rolled back leaves none.
 
     /// Adds a row; missing fields get their defaults. Returns the new ID.
     virtual TID add(const TableInfo& table, const FieldValues& values,
@@ -110,10 +113,21 @@ public:
     /// The distinct non-empty node types of IFC and SYS nodes, ascending.
     virtual std::vector<std::string> listNodeTypes() = 0;
     /// Deletes a node and its ports and clears PatchedToID and TrafficID on the ports that
-    /// were patched to them, in one transaction. A missing node is not an error.
-    virtual void deleteNode(TID nodeId) = 0;
+    /// were patched to them (stamping their EditedBy and EditedOn), in one transaction. A
+    /// missing node is not an error.
+    virtual void deleteNode(TID nodeId, const WriteCaller& caller = {}) = 0;
 
-    /// Checks a login; on success counts it (LoginCount, EditedOn) and returns the record.
+    /// The journal's entries past query.since that the caller may see (Users entries only
+    /// for Admins), with the seq bounds of the same moment.
+    virtual ChangesPage changes(const ChangesQuery& query, const QueryCaller& caller) = 0;
+    /// A record's journal entries, newest first.
+    virtual std::vector<JournalRow> history(const HistoryQuery& query) = 0;
+    /// Deletes journal entries written before `olderThan` (never the newest one), in
+    /// transactions of their own between the writes; returns how many went.
+    virtual std::int64_t pruneJournal(TTimeLog olderThan) = 0;
+
+    /// Checks a login; on success counts it (LoginCount, EditedOn, journalled as the user's
+    /// own write) and returns the record.
     virtual std::optional<TOrmUsers> login(std::string_view name,
                                            std::string_view passwordDigest) = 0;
     /// The Users row of that ID, if any.

@@ -2,6 +2,7 @@
 #include "check/site_check.h"
 #include "data/connection.h"
 #include "data/site_data.h"
+#include "model/naming.h"
 #include "tests/support/server_suite.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST(SiteCheckRules, TextRules) {
 
     EXPECT_TRUE(IsPrePatchTraffic("PRE PATCH"));
     EXPECT_TRUE(IsPrePatchTraffic("pre Patch"));
+    EXPECT_TRUE(IsPrePatchTraffic("Pre-Patch")); // the labels' spelling counts too
     EXPECT_FALSE(IsPrePatchTraffic("PRE PATCH 1"));
     EXPECT_FALSE(IsPrePatchTraffic("PREPATCH"));
 
@@ -156,12 +158,12 @@ protected:
     std::int64_t nodeNo = 0;
 };
 
-enum Section { kOsp, kIfc, kSys, kTraffic, kPatch };
+enum Section { kOsp, kIfc, kSys, kTraffic, kPatch, kBroken };
 
-TEST_F(SiteCheckTest, EmptySite_FiveSectionsWithNothingFound) {
+TEST_F(SiteCheckTest, EmptySite_SixSectionsWithNothingFound) {
     addSite("EMPTY");
     const SiteCheckResult result = runCheck();
-    ASSERT_EQ(result.size(), 5u);
+    ASSERT_EQ(result.size(), 6u);
     for (const TSectionNode& section : result) {
         EXPECT_EQ(section.FaultType(), ftNone) << section.Name;
         for (const TFaultNode& check : section.Checks) {
@@ -191,7 +193,11 @@ TEST_F(SiteCheckTest, EmptySite_FiveSectionsWithNothingFound) {
                                          "   STAC`s not alphabetically correct  (Errors = 0)\r\n"
                                          "PATCH\r\n"
                                          "   Patches with faults  (Errors = 0)\r\n"
-                                         "   Patches across rows  (Warnings = 0)\r\n");
+                                         "   Patches across rows  (Warnings = 0)\r\n"
+                                         "BROKEN RECORDS\r\n"
+                                         "   Ports patched to themselves  (Errors = 0)\r\n"
+                                         "   Ports without a cable or system  (Errors = 0)\r\n"
+                                         "   Ports with missing traffic  (Errors = 0)\r\n");
 }
 
 TEST_F(SiteCheckTest, OspCables_PortCountStacOrderDuplicatesAndBadStacs) {
@@ -346,6 +352,54 @@ TEST_F(SiteCheckTest, Patches_RowsCustomerPortsOneEndedAndMissingTargets) {
     EXPECT_EQ(patches.Checks[1].Items[1].PortID, rowTwo.ID);
 }
 
+TEST_F(SiteCheckTest, BrokenRecords_SelfPatchOrphanPortAndMissingTrafficInTheirOwnSection) {
+    addSite("BRK");
+    const TOrmNode cable = addNode(enOSP, "BRK", "BRK", 4, "CAB");
+    const TID traffic = addTraffic("BRK-XYZ 10GE 00001");
+    TOrmPort selfPatched = addPort(cable, ptOSP, 1, "01A05");
+    TOrmPort orphan = addPort(cable, ptOSP, 2, "01A05");
+    TOrmPort noTraffic = addPort(cable, ptOSP, 3, "01A05", traffic);
+    addPort(cable, ptOSP, 4, "01A05", traffic);
+    // The server refuses each of these writes; rows stored earlier may hold them all the same.
+    for (const std::string& sql :
+         {"UPDATE Port SET PatchedToID = ID WHERE ID = " + std::to_string(selfPatched.ID),
+          "UPDATE Port SET NodeID = 88888888 WHERE ID = " + std::to_string(orphan.ID),
+          "UPDATE Port SET TrafficID = 77777777 WHERE ID = " + std::to_string(noTraffic.ID)})
+        ASSERT_TRUE(server().writeDirect(sql)) << server().error();
+
+    const SiteCheckResult result = runCheck();
+    ASSERT_EQ(result.size(), 6u);
+    const TSectionNode& broken = result[kBroken];
+    EXPECT_EQ(broken.Name, "BROKEN RECORDS");
+    EXPECT_EQ(broken.FaultType(), ftError);
+    EXPECT_EQ(faultsOf(result, kBroken, 0), (Faults{{"01A05S0D0P1 to itself", "CAB - F1"}}));
+    EXPECT_EQ(faultsOf(result, kBroken, 1),
+              (Faults{{"Port ID " + std::to_string(orphan.ID) + " 01A05S0D0P2",
+                       "NodeID=88888888 (missing)"}}));
+    EXPECT_EQ(faultsOf(result, kBroken, 2),
+              (Faults{{"01A05S0D0P3", "TrafficID=77777777 (missing)"}}));
+    EXPECT_EQ(broken.Checks[0].Name, "Ports patched to themselves  (Errors = 1)");
+    // Each fault leads to its record, as the other sections' faults do.
+    EXPECT_EQ(broken.Checks[0].Items[0].PortID, selfPatched.ID);
+    EXPECT_EQ(broken.Checks[0].Items[0].NodeID, cable.ID);
+    EXPECT_EQ(broken.Checks[1].Items[0].PortID, orphan.ID);
+    EXPECT_EQ(broken.Checks[2].Items[0].PortID, noTraffic.ID);
+    EXPECT_EQ(broken.Checks[2].Items[0].Remedy,
+              "Traffic missing - Delete patch and patch again with an existing traffic to rectify");
+    // The earlier sections see none of it as a patch fault, and the copy text ends with it.
+    EXPECT_TRUE(result[kPatch].Checks[0].Items.empty());
+    EXPECT_TRUE(SiteCheckCopyText(result).ends_with(
+        "BROKEN RECORDS\r\n"
+        "   Ports patched to themselves  (Errors = 1)\r\n"
+        "      01A05S0D0P1 to itself   --   CAB - F1\r\n"
+        "   Ports without a cable or system  (Errors = 1)\r\n"
+        "      Port ID " +
+        std::to_string(orphan.ID) +
+        " 01A05S0D0P2   --   NodeID=88888888 (missing)\r\n"
+        "   Ports with missing traffic  (Errors = 1)\r\n"
+        "      01A05S0D0P3   --   TrafficID=77777777 (missing)\r\n"));
+}
+
 TEST_F(SiteCheckTest, Patches_OnlyWarningsMakeAWarningSection) {
     addSite("WRN");
     const TOrmNode cable = addNode(enOSP, "WRN", "WRN", 2, "CAB");
@@ -409,7 +463,11 @@ TEST_F(DemoSiteCheckTest, CopyTextOfTheDemoSite) {
         "      01A02S1P3 to 01A05S2P12   --   CHB-NWT OFSO 02/96 - F3 to CHB-CHB TF0002 - F12\r\n"
         "   Patches across rows  (Warnings = 2)\r\n"
         "      01A02S1P1 to TXO 03A02S1C3P1   --   ROW=01 to ROW=03\r\n"
-        "      TXO 03A02S1C3P1 to 01A02S1P1   --   ROW=03 to ROW=01\r\n");
+        "      TXO 03A02S1C3P1 to 01A02S1P1   --   ROW=03 to ROW=01\r\n"
+        "BROKEN RECORDS\r\n"
+        "   Ports patched to themselves  (Errors = 0)\r\n"
+        "   Ports without a cable or system  (Errors = 0)\r\n"
+        "   Ports with missing traffic  (Errors = 0)\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/cli/cli_process.h"
 #include "tests/support/server_suite.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -96,7 +97,7 @@ TEST_F(CliTest, Failures_ExitTwoWithOneLineOnStandardError) {
         std::string messagePart;
     };
     const std::string closed = "127.0.0.1:" + std::to_string(closedPort());
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"check", "NOSUCH"}, {}, "unknown site 'NOSUCH'"},
         {{"check", "chb"}, {}, "unknown site 'chb'"}, // the STAC is matched exactly
         {{"check", "id:999999"}, {}, "unknown site 'id:999999'"},
@@ -107,7 +108,7 @@ TEST_F(CliTest, Failures_ExitTwoWithOneLineOnStandardError) {
         {{"check", "CHB"}, {{"TESSARY_USER", ""}}, "no user name"},
         {{"check", "CHB"},
          {{"TESSARY_SERVER", closed}},
-         "cannot reach the records server at " + closed},
+         "the records server at " + closed + " does not answer or refused the connection"},
         {{"--server", "ftp://x", "check", "CHB"}, {}, "is not HOST[:PORT]"},
         {{"check"}, {}, "check: missing SITE"},
         {{"check", "CHB", "more"}, {}, "unexpected argument 'more'"},
@@ -117,6 +118,18 @@ TEST_F(CliTest, Failures_ExitTwoWithOneLineOnStandardError) {
         {{}, {}, "no command given"},
         {{"--verbose", "check"}, {}, "unknown option '--verbose'"},
     };
+    // A certificate file that cannot be read makes no client at all: a missing file, a
+    // folder, a file that holds no certificate.
+    const std::string notPem = ::testing::TempDir() + "tessary-cli-not-pem.txt";
+    { std::ofstream(notPem) << "not a certificate\n"; }
+    const std::string tlsServer =
+        "https://" + server().host() + ":" + std::to_string(server().port());
+    for (const std::string& caFile :
+         {::testing::TempDir() + "no-such-ca.pem", ::testing::TempDir(), notPem})
+        cases.push_back({{"--server", tlsServer, "check", "CHB"},
+                         {{"TESSARY_CA_FILE", caFile}},
+                         "cannot connect to the records server at " + tlsServer +
+                             ": cannot read the certificates of TESSARY_CA_FILE"});
     for (const Case& test : cases) {
         auto environment = loginEnvironment();
         for (const auto& [name, value] : test.environmentChanges) {

@@ -1,10 +1,12 @@
+#include "cli/command_table.h"
 #include "data/connection.h"
 #include "data/site_data.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/server_suite.h"
-#include "workbook/csv_writer.h"
 #include "workbook/generate_workbook.h"
 #include "workbook/workbook.h"
+#include "workbook/writers/csv_writer.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <filesystem>
 #include <fstream>
@@ -111,7 +113,8 @@ TEST_F(CliExportTest, FailuresExitTwoWithOneLineAndNoFile) {
     expectFailureWithoutFile(run({"export", "CHB", "-o", path("records.txt")}), "--format",
                              path("records.txt"));
     expectFailureWithoutFile(run({"export", "CHB", "-o", path("a.csv"), "--format", "pdf"}),
-                             "unknown format", path("a.csv"));
+                             "unknown format 'pdf' (xlsx, xls, xls5, xls2, ods, csv or wiki)",
+                             path("a.csv"));
     expectFailureWithoutFile(
         run({"export", "CHB", "-o", path("b.csv"), "--sheet", "NO SUCH SHEET"}),
         "no sheet named 'NO SUCH SHEET'", path("b.csv"));
@@ -121,6 +124,17 @@ TEST_F(CliExportTest, FailuresExitTwoWithOneLineAndNoFile) {
                              path("d.csv"));
     expectFailureWithoutFile(run({"export", "CHB", "-o", path("missing/e.csv")}), "missing",
                              path("missing/e.csv"));
+}
+
+// A row added to the format table needs its name in the usage too.
+TEST(CliExportUsage, NamesTheFormatsOfTheTableInItsOrder) {
+    const std::string_view synopsis = kExportCommand.synopsis;
+    const std::size_t start = synopsis.find("--format ") + 9;
+    const std::string listed(synopsis.substr(start, synopsis.find(']', start) - start));
+    std::string names;
+    for (const WorkbookFormat& format : WorkbookFormats())
+        names += (names.empty() ? "" : "|") + std::string(format.name);
+    EXPECT_EQ(listed, names);
 }
 
 TEST_F(CliExportTest, SheetNameClashExitsTwoWithTheWorkbookMessage) {

@@ -73,6 +73,18 @@ TEST_F(OutputFileTest, UnwritablePlacesThrowWithTheReason) {
     }
     EXPECT_THROW(WriteOutputBytes(folder.string(), "x"), CliFailure);
     EXPECT_THROW(WriteOutputBytes("", "x"), CliFailure);
+
+    // A read-only file in a writable folder is kept as it is, like a folder.
+    WriteOutputBytes(target.string(), "kept");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        WriteOutputBytes(target.string(), "x");
+        FAIL() << "a read-only file was replaced";
+    } catch (const CliFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("is read-only"), std::string::npos)
+            << failure.what();
+    }
+    expectOnlyTargetWith("kept");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/rest_client.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
+#include "tests/support/server_suite.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,9 +77,14 @@ TEST(RestClientTls, LogsInOverHttpsOnlyWhenTheCertificateIsTrustedAndNamesTheSer
     ASSERT_TRUE(server->ok()) << server->error();
     std::string error;
     EXPECT_TRUE(logsIn(*server, certificate.cert(), &error)) << error;
+    const std::string https = "https://" + server->host() + ":" + std::to_string(server->port());
     EXPECT_FALSE(logsIn(*server, {}, &error)) << "a certificate no authority vouches for";
-    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+    EXPECT_TRUE(
+        error.starts_with("the certificate of the records server at " + https + " is not trusted"))
+        << error;
     EXPECT_FALSE(logsIn(*server, certificate.cert(), &error, false)) << "plain HTTP to a TLS port";
+    EXPECT_EQ(error.find("(Read)"), std::string::npos) << error;
+    EXPECT_NE(error.find("the records server at " + server->host()), std::string::npos) << error;
     EXPECT_FALSE(logsIn(*server, server->folder() + "/missing.pem", &error));
     EXPECT_NE(error.find("TESSARY_CA_FILE"), std::string::npos) << error;
 
@@ -131,3 +137,21 @@ TEST(ClientConnection, ConnectFailsWhenNoClientCanBeMade) {
 }
 
 } // namespace
+
+// Why a connection failed, in words a person understands: the server's address and what
+// happened, never the transport's error name.
+TEST(RestClientTls, FailedConnectionsSayWhatHappened) {
+    TestServer plain;
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    std::string error;
+    EXPECT_FALSE(logsIn(plain, {}, &error)) << "https to a plain HTTP port";
+    EXPECT_EQ(error, "no secure connection could be made with the records server at https://" +
+                         plain.host() + ":" + std::to_string(plain.port()) +
+                         " (does it serve https?)");
+    const int port = closedPort();
+    TRestClient closed(ServerAddress{"127.0.0.1", port});
+    TOrmUsers user;
+    EXPECT_FALSE(closed.Login("admin", md5Hex("x"), user));
+    EXPECT_EQ(closed.LastError(), "the records server at 127.0.0.1:" + std::to_string(port) +
+                                      " does not answer or refused the connection");
+}

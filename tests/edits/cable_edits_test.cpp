@@ -1,5 +1,5 @@
-#include "data/services.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "tests/support/server_suite.h"
 
@@ -287,16 +287,26 @@ TEST_F(CableStore, DeleteTakesThePortsAndUnpatchesTheFarEnds) {
     nearEnd.TrafficID = farEnd.TrafficID = traffic.ID;
     ASSERT_TRUE(m_client->Update(nearEnd) && m_client->Update(farEnd));
 
-    TServiceProxies services = createServiceProxies(*m_client);
-    const TPlanOutcome deleted = DeleteNodeWithPorts(*services.NodeService, first.ids[0]);
+    // A port another user added to the cable since: the delete reads the server, not a cache.
+    TOrmPort later;
+    later.SiteID = m_context.siteId;
+    later.NodeID = first.ids[0];
+    later.PortNo = 3;
+    ASSERT_GT(m_client->Add(later), 0) << m_client->LastError();
+
+    TOrmNode cable;
+    ASSERT_TRUE(m_client->Retrieve("ID = " + std::to_string(first.ids[0]), cable));
+    const TPlanOutcome deleted = SendNodeDelete(*m_client, cable, "ann");
     ASSERT_TRUE(deleted.ok) << deleted.error;
+    EXPECT_FALSE(deleted.batchId.empty());
     const auto left = ports();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].ID, farEnd.ID);
     EXPECT_EQ(left[0].PatchedToID, 0);
     EXPECT_EQ(left[0].TrafficID, 0);
+    EXPECT_EQ(left[0].EditedBy, "ann");
     EXPECT_EQ(nodes().size(), 1u);
-    EXPECT_FALSE(DeleteNodeWithPorts(*services.NodeService, 0).ok);
+    EXPECT_FALSE(SendNodeDelete(*m_client, TOrmNode{}, "ann").ok);
 }
 
 } // namespace

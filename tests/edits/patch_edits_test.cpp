@@ -166,7 +166,7 @@ TEST_F(PatchEditsTest, PatchMove_RepointsFarEndAndClearsSource) {
     ASSERT_TRUE(source && target);
     const TID sourceId = source->ID, farId = source->PatchedToID, targetId = target->ID;
     const TID trafficId = source->TrafficID;
-    const TEditPlan plan = PatchMovePlan(source, nullptr, {target, nullptr});
+    const TEditPlan plan = PatchMovePlan(source, nullptr, {target, nullptr}, userName);
     ASSERT_FALSE(plan.isRefused()) << plan.refusal();
     EXPECT_EQ(plan.writes().size(), 3u);
     ASSERT_TRUE(sendAndReload(plan).ok);
@@ -176,6 +176,8 @@ TEST_F(PatchEditsTest, PatchMove_RepointsFarEndAndClearsSource) {
     EXPECT_EQ(stored(sourceId).PatchedToID, 0);
     EXPECT_EQ(stored(sourceId).TrafficID, 0);
     expectSymmetric({sourceId, farId, targetId});
+    for (const TID id : {sourceId, farId, targetId})
+        EXPECT_EQ(stored(id).EditedBy, userName) << "port " << id << " was edited by the move";
 }
 
 TEST_F(PatchEditsTest, PatchMove_TwoPatchesGoToTheirOwnTargets) {
@@ -189,7 +191,8 @@ TEST_F(PatchEditsTest, PatchMove_TwoPatchesGoToTheirOwnTargets) {
     ASSERT_TRUE(first && second && upper && lower);
     const std::vector<TID> ids{first->ID,           first->PatchedToID, second->ID,
                                second->PatchedToID, upper->ID,          lower->ID};
-    const TEditPlan plan = PatchMovePlan(first, second, PickMoveTargets({upper, lower}, true));
+    const TEditPlan plan =
+        PatchMovePlan(first, second, PickMoveTargets({upper, lower}, true), userName);
     ASSERT_FALSE(plan.isRefused()) << plan.refusal();
     ASSERT_TRUE(sendAndReload(plan).ok);
     EXPECT_EQ(stored(ids[1]).PatchedToID, ids[5])
@@ -234,7 +237,7 @@ TEST_F(PatchEditsTest, PatchMove_RefusesMissingTargetsUnpatchedOrOneEndedSources
         {"onto its own far end", patched, nullptr, {patched->PatchedPort, nullptr}, kPortUsedTwice},
     };
     for (const auto& c : cases) {
-        const TEditPlan plan = PatchMovePlan(c.a, c.b, c.targets);
+        const TEditPlan plan = PatchMovePlan(c.a, c.b, c.targets, userName);
         EXPECT_TRUE(plan.empty()) << c.name;
         EXPECT_EQ(plan.refusal(), c.refusal) << c.name;
     }

@@ -136,3 +136,67 @@ TEST_F(BlankServerTest, SendPlan_StaleConditionRefusesTheWholePlanAsStale) {
     EXPECT_EQ(after[0].PatchedToID, seen[2].ID);
     EXPECT_EQ(after[1].PatchedToID, 0) << "the write before the stale one was rolled back";
 }
+
+TEST(PlanOutcome, StaleCoversChangedAndVanishedRecordsOnly) {
+    const struct {
+        int status;
+        const char* error;
+        bool stale;
+    } cases[] = {
+        {409, "Port 17 was changed since it was read: PatchedToID is now 21", true},
+        {404, "operation 2: no Port 17", true},
+        {400, "Port.PatchedToID 438 names no Port record", true},
+        {400, "operation 1: Port.TrafficID 5 names no Traffic record", true},
+        {400, "unknown field 'Rackk'", false},
+        {400, "", false},
+        {500, "the storage failed", false},
+        {0, "the server could not be reached", false},
+        {200, "", false},
+    };
+    for (const auto& test : cases) {
+        TPlanOutcome outcome;
+        outcome.status = test.status;
+        outcome.error = test.error;
+        EXPECT_EQ(outcome.stale(), test.stale) << test.status << " " << test.error;
+    }
+}
+
+TEST_F(BlankServerTest, SendPlan_ARecordDeletedSinceTheLoadIsStaleAndNothingIsWritten) {
+    auto client = admin();
+    TOrmSite site;
+    site.SiteSTAC = "PLAN4";
+    ASSERT_GT(client->Add(site), 0);
+    TEditPlan setup;
+    setup.add(portOf(site.ID, 1));
+    setup.add(portOf(site.ID, 2));
+    setup.add(portOf(site.ID, 3));
+    ASSERT_TRUE(SendPlan(*client, setup).ok);
+    const auto seen = portsOf(*client, site.ID);
+    // Another user deletes port 2 after this cache read it.
+    ASSERT_TRUE(client->Delete("Port", seen[1].ID));
+
+    TOrmPort renamed = seen[0];
+    renamed.Rack = "09Z09";
+    TOrmPort pointing = seen[2];
+    pointing.PatchedToID = seen[1].ID;
+    TOrmPort gone = seen[1];
+    gone.Rack = "09Z09";
+    const struct {
+        const char* what;
+        TOrmPort write;
+        const char* fields;
+    } cases[] = {{"a reference to the deleted port", pointing, "PatchedToID"},
+                 {"an update of the deleted port", gone, "Rack"}};
+    for (const auto& test : cases) {
+        TEditPlan plan;
+        plan.update(renamed, "Rack");
+        plan.update(test.write, test.fields);
+        const TPlanOutcome outcome = SendPlan(*client, plan);
+        EXPECT_FALSE(outcome.ok) << test.what;
+        EXPECT_TRUE(outcome.stale()) << test.what << ": " << outcome.status << " " << outcome.error;
+        const auto after = portsOf(*client, site.ID);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].Rack, "01A01") << test.what << ": the write before was rolled back";
+        EXPECT_EQ(after[1].PatchedToID, 0) << test.what;
+    }
+}

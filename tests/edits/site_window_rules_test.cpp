@@ -54,6 +54,8 @@ TEST(SiteWindowRules, CaptionAndActionsFollowTheLoadedSite) {
         EXPECT_EQ(actions.errorCheck, c.checkAndGenerate);
         EXPECT_EQ(actions.generateRecords, c.checkAndGenerate);
         EXPECT_FALSE(actions.exportRecords);
+        // The journal needs only the site: its history is there with or without nodes.
+        EXPECT_EQ(actions.siteHistory, std::string(c.caption) != "SELECT SITE");
     }
     SiteWindowState withSheets;
     withSheets.hasSheets = true;

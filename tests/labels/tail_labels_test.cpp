@@ -1,4 +1,5 @@
 #include "labels/tail_labels.h"
+#include "model/naming.h"
 #include "tests/labels/label_site.h"
 
 // Patch-tail labels and legends from a site cache loaded from a real server.
@@ -53,9 +54,9 @@ TEST(TailSplit, SplitAtFirstBlank) {
     EXPECT_EQ(tail_labels::SplitAtFirstBlank("SINGLE"), (Split{"", "SINGLE"}));
     EXPECT_EQ(tail_labels::SplitAtFirstBlank(""), (Split{"", ""}));
     EXPECT_EQ(tail_labels::SplitAtFirstBlank(" LEADING"), (Split{"", "LEADING"}));
-    EXPECT_TRUE(tail_labels::IsPrePatch("pre-patch"));
-    EXPECT_TRUE(tail_labels::IsPrePatch("Pre Patch"));
-    EXPECT_FALSE(tail_labels::IsPrePatch("PRE-PATCH 2"));
+    EXPECT_TRUE(IsPrePatchTraffic("pre-patch"));
+    EXPECT_TRUE(IsPrePatchTraffic("Pre Patch"));
+    EXPECT_FALSE(IsPrePatchTraffic("PRE-PATCH 2"));
 }
 
 TEST_F(TailLabels, Tails_TrafficLeftOwnPositionThenFarEndRight) {

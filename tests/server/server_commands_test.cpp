@@ -88,7 +88,9 @@ TEST(ServerCommands, InitCreatesTheSchemaOnceAndKeepsItsData) {
         indexes.insert(names.columnText(0) + "(" + names.columnText(1) + ")");
     EXPECT_EQ(indexes, (std::set<std::string>{"Port(SiteID,NodeID,SubShelf,PortNo)", "Port(NodeID)",
                                               "Port(Rack)", "Node(SiteID)", "Traffic(SiteID)",
-                                              "Users(UName)", "_batch_outcomes(CreatedOn)"}));
+                                              "Users(UName)", "_batch_outcomes(CreatedOn)",
+                                              "_journal(SiteID,Seq)", "_journal(RecordID)",
+                                              "_journal(UserID,BatchID)"}));
     // The password is kept apart from the Users table, salted and hashed.
     EXPECT_EQ(scalar(db.get(), "SELECT UPass FROM Users"), "");
     EXPECT_EQ(scalar(db.get(), "SELECT length(Hash) FROM _credentials"), "32");

@@ -16,7 +16,8 @@ TEST(ServerCopy, AnSqliteFileMovesToPostgresWithItsIdsAndPasswords) {
     targetOptions.start = false;
     TestServer target(targetOptions);
     ASSERT_TRUE(target.ok()) << target.error();
-    ASSERT_TRUE(target.writeDirect("DELETE FROM _credentials; DELETE FROM Users"))
+    ASSERT_TRUE(
+        target.writeDirect("DELETE FROM _credentials; DELETE FROM Users; DELETE FROM _journal"))
         << target.error();
 
     const std::string file = target.folder() + "/source.db";
@@ -32,6 +33,9 @@ TEST(ServerCopy, AnSqliteFileMovesToPostgresWithItsIdsAndPasswords) {
     ApiClient before(source, source.login("ann", "ann-secret"));
     const long long dropped = before.add("Site", {{"SiteSTAC", "GONE"}});
     ASSERT_EQ(before.del("/root/Site/" + std::to_string(dropped)).status, 200);
+    const json everything{{"since", 0}, {"limit", 100'000}};
+    const auto journal = before.post("/root/changes", everything);
+    ASSERT_EQ(journal.status, 200) << journal.raw.substr(0, 300);
     ASSERT_TRUE(source.stop()) << source.error();
 
     std::string output;
@@ -51,7 +55,22 @@ TEST(ServerCopy, AnSqliteFileMovesToPostgresWithItsIdsAndPasswords) {
         ASSERT_EQ(copied.status, 200) << copied.raw;
         EXPECT_EQ(copied.body, expected.body) << table;
     }
-    EXPECT_GT(postgres.add("Site", {{"SiteSTAC", "NEW"}}), dropped);
+    // The journal comes along with its seq numbers (the logins since wrote more on both), and
+    // numbering goes on past them.
+    const long long copiedSeq = journal.body["seq"];
+    auto carried = postgres.post("/root/changes", everything);
+    ASSERT_EQ(carried.status, 200) << carried.raw.substr(0, 300);
+    json upToCopy = json::array();
+    for (const auto& change : carried.body["changes"])
+        if (change["seq"].get<long long>() <= copiedSeq)
+            upToCopy.push_back(change);
+    EXPECT_EQ(upToCopy, journal.body["changes"]);
+    EXPECT_EQ(carried.body["first"], journal.body["first"]);
+    const long long added = postgres.add("Site", {{"SiteSTAC", "NEW"}});
+    EXPECT_GT(added, dropped);
+    const auto next = postgres.post("/root/changes", {{"since", copiedSeq}, {"siteId", added}});
+    ASSERT_EQ(next.body["changes"].size(), 1u) << next.raw;
+    EXPECT_GT(next.body["changes"][0]["seq"].get<long long>(), copiedSeq);
 }
 
 } // namespace

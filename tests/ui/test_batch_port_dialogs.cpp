@@ -9,7 +9,8 @@
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/batch_port_dialog.h"
 #include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/sys_form.h"
 #include "widgets/message_box.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,6 +57,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TOSPForm> m_view;
     int m_refreshes = 0;
     int m_used = 0; // free fibres taken by the tests that write, so that none reuses them
@@ -65,7 +68,8 @@ void TestBatchPortDialogs::initTestCase() {
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
-    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config, *m_dialogs);
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, [this] {
         ++m_refreshes;
         m_view->RememberSelection();
@@ -79,6 +83,7 @@ void TestBatchPortDialogs::initTestCase() {
 
 void TestBatchPortDialogs::cleanupTestCase() {
     m_view.reset();
+    m_dialogs.reset();
     m_cache.reset();
     m_connection.reset();
     m_server.reset();
@@ -308,6 +313,10 @@ void TestBatchPortDialogs::portDelete_listsPortsAndUnpatchesFarEnds() {
         QCOMPARE(dialog.windowTitle(), u"Batch_Port_Delete"_qs);
         QCOMPARE(dialog.lbl_Port3->text(), u"Delete the following Ports"_qs);
         QCOMPARE(dialog.ListView1->topLevelItem(0)->text(0), label);
+        QCOMPARE(dialog.lbl_Count->text(), u"1 port"_qs);
+        // The label is shown whole, however long.
+        QVERIFY(dialog.ListView1->header()->sectionSize(0) >=
+                dialog.ListView1->fontMetrics().horizontalAdvance(label));
         QTest::mouseClick(dialog.btn_Ok, Qt::LeftButton);
     });
     QCOMPARE(TBatch_Port_Delete::EditPorts(*m_connection->Client(), {patched}, "admin"), mrOk);
@@ -320,7 +329,8 @@ void TestBatchPortDialogs::portDelete_listsPortsAndUnpatchesFarEnds() {
 }
 
 void TestBatchPortDialogs::sysView_subShelfCustomPortAndPortDeletePaths() {
-    TSYSForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TSYSForm view(*m_cache, m_config, dialogs);
     connect(&view, &RecordView::refreshSiteRequested, this, [&] {
         ++m_refreshes;
         view.RememberSelection();

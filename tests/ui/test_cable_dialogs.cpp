@@ -8,13 +8,15 @@
 #include "ui/dialogs/cable_edit_dialog.h"
 #include "ui/dialogs/ifc_cable_add_dialog.h"
 #include "ui/dialogs/osp_cable_add_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -120,15 +122,22 @@ void TestCableDialogs::ospAdd_defaultsAndShelfTypeRules() {
 void TestCableDialogs::ospAdd_invalidIntegersSayWhichTextAndSendNothing() {
     const std::int64_t nodes = count("SELECT count(*) FROM Node");
     TOSPCableAdd dialog(*m_cache);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     MessageCollector messages;
+    // Each refusal leaves the focus on the field that holds the refused text.
     dialog.cb_NumFibres->setCurrentText(u"abc"_qs);
+    dialog.fibres->cb_Interval->setFocus();
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.cb_NumFibres);
     dialog.cb_NumFibres->setCurrentText(u"12"_qs);
     dialog.fibres->cb_Positions->setCurrentText(u"2x"_qs);
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.fibres->cb_Positions);
     dialog.fibres->cb_Positions->setCurrentText(u"12"_qs);
     dialog.fibres->cb_Interval->setCurrentText(QString());
     dialog.btn_OkClick();
+    QCOMPARE(QApplication::focusWidget(), dialog.fibres->cb_Interval);
     QCOMPARE(messages.Texts,
              (QStringList{u"\"abc\" is an invalid integer"_qs, u"\"2x\" is an invalid integer"_qs,
                           u"\"\" is an invalid integer"_qs}));
@@ -137,7 +146,8 @@ void TestCableDialogs::ospAdd_invalidIntegersSayWhichTextAndSendNothing() {
 }
 
 void TestCableDialogs::ospAdd_fromTheViewAppearsAfterTheRefresh() {
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     connect(&view, &RecordView::refreshSiteRequested, &view, [&] {
         view.RememberSelection();
@@ -336,7 +346,9 @@ void TestCableDialogs::delete_fromTheViewTakesThePortsAndKeepsTheGuard() {
     QVERIFY(m_connection->Client()->Update(fibre));
     m_cache->Reload();
 
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     connect(&view, &RecordView::refreshSiteRequested, &view, [&] {
         m_cache->Reload();

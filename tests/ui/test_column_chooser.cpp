@@ -1,6 +1,6 @@
-#include "ui/views/col_chooser.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/col_chooser.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -101,11 +101,20 @@ private slots:
         QCOMPARE(shown(*m_grid), u"1110"_s);
     }
 
-    void okWithNothingTickedHidesEveryColumn() {
-        TColChooser chooser(*m_grid, 0);
+    void okWithNothingTickedKeepsTheColumnItWasOpenedFrom_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("first") << 0 << u"1000"_s;
+        QTest::newRow("last") << 3 << u"0001"_s;
+    }
+    void okWithNothingTickedKeepsTheColumnItWasOpenedFrom() {
+        QFETCH(int, column);
+        QFETCH(QString, result);
+        TColChooser chooser(*m_grid, column);
         QTest::mouseClick(chooser.btn_SelectNone, Qt::LeftButton);
         QTest::mouseClick(chooser.btn_Ok, Qt::LeftButton);
-        QCOMPARE(shown(*m_grid), u"0000"_s);
+        QCOMPARE(shown(*m_grid), result);
+        QVERIFY(m_grid->header()->isVisible());
     }
 
     void cancelChangesNothing() {

@@ -1,7 +1,7 @@
 #include "model/cell_width.h"
-#include "ui/views/grid_header.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 
 #include <QAbstractItemModelTester>
 #include <QMenu>

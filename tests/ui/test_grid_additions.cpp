@@ -1,7 +1,7 @@
 #include "edits/port_selection_rules.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/tree_grid_model.h"
 #include "ui/views/port_action_table.h"
-#include "ui/views/tree_grid_model.h"
 #include "widgets/modal_result.h"
 
 #include <QAbstractItemModelTester>

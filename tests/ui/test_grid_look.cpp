@@ -1,7 +1,11 @@
 #include "data/config.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
+#include "ui/views/ifc_columns.h"
+#include "ui/views/osp_columns.h"
+#include "ui/views/sys_columns.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -95,6 +99,44 @@ class TestGridLook : public QObject {
     Q_OBJECT
 
 private slots:
+    void viewColumns_everyDateColumnIsAStampColumn() {
+        // A date column made with a plain cell text sorts as text and is clipped at a larger
+        // font; every "... On" column of the record views keeps its dates whole.
+        struct NoSystems : TrafficSystemSource {
+            std::string TrafficSystemText(TID) const override { return {}; }
+        } systems;
+        const auto check = [](const auto& columns, const char* grid) {
+            int dates = 0;
+            for (const auto& column : columns) {
+                if (!column.Title.contains(u" On"_s))
+                    continue;
+                ++dates;
+                QVERIFY2(column.SortKind == GridSortKind::TimeStamp && !column.FitText.empty(),
+                         qPrintable(QString::fromLatin1(grid) + u": "_s + column.Title));
+            }
+            QVERIFY2(dates > 0, grid);
+        };
+        check(ospFibreGridColumns(systems), "OSP fibres");
+        check(cableGridColumns(), "cables");
+        check(sysPortGridColumns(), "SYS ports");
+        check(sysNodeGridColumns(), "systems");
+        check(ifcPortGridColumns(systems), "IFC ports");
+    }
+
+    void cableWithoutRoute_hasTheGridsOwnColours() {
+        GridModel<TOrmNode> model(cableGridColumns());
+        TOrmNode routed, routeless;
+        routed.ID = 1;
+        routed.Route = nrA;
+        routeless.ID = 2;
+        routeless.Route = static_cast<TNodeRoute>(-1);
+        model.setRows({&routed, &routeless});
+        QCOMPARE(model.data(model.index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
+                 ThemeGreen);
+        for (int column = 0; column < model.columnCount(); ++column)
+            QVERIFY(!model.data(model.index(1, column), Qt::BackgroundRole).isValid());
+    }
+
     void rows_oneLineHighWhateverRowIsFirst() {
         Grid grid;
         QVERIFY(QTest::qWaitForWindowExposed(grid.view.get()));

@@ -5,7 +5,8 @@
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/ifc_form.h"
 #include "widgets/message_box.h"
@@ -47,6 +48,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TIFCForm> m_view;
     // A cable of two fibres whose second OSP-side port has no partner, and whose first
     // row is patched on the equipment side only (to that second port).
@@ -87,11 +89,12 @@ void TestIFCView::initTestCase() {
     m_osp2 = osp2.ID;
     m_equ1 = equ1.ID;
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->HasNodes());
 }
 
 void TestIFCView::init() {
-    m_view = std::make_unique<TIFCForm>(*m_cache, m_config);
+    m_view = std::make_unique<TIFCForm>(*m_cache, m_config, *m_dialogs);
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, &TestIFCView::reload);
     m_view->resize(1400, 800);
     m_view->show();

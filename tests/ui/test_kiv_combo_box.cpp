@@ -185,6 +185,54 @@ private slots:
         QCOMPARE(box->lineEdit()->text(), u"ABD"_s);
     }
 
+    void aRefusedKeyFillsInNothing_data() {
+        QTest::addColumn<int>("sense");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("into the empty box") << int(csCaseSensitive) << ""
+                                            << "q";
+        QTest::newRow("after typing and removing a whole entry")
+            << int(csCaseInSensitive) << "nwt\b\b\b"
+            << "x";
+        QTest::newRow("after a typed beginning") << int(csCaseSensitive) << "N"
+                                                 << "Q";
+    }
+    void aRefusedKeyFillsInNothing() {
+        // The box as a dialog holds it: shown, focused, no entry chosen, keys to the focus
+        // widget; a refused key changes nothing, and leaving the box chooses nothing.
+        QWidget window;
+        auto* box = new TKIVComboBox(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        box->addItems({u"CHB"_s, u"NWT"_s, u"ALB-MTC 10GE 00013"_s});
+        box->SetFixedList(true);
+        QFETCH(int, sense);
+        box->SetFixedSense(static_cast<TCaseSense>(sense));
+        box->SetFixedCase(ecUppercase);
+        box->setCurrentIndex(-1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QFETCH(QString, before);
+        QFETCH(QString, refused);
+        for (const QChar key : before) {
+            if (key == u'\b')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        }
+        const QString shownBefore = box->lineEdit()->text();
+        const bool selectedBefore = box->lineEdit()->hasSelectedText();
+        QTest::keyClicks(QApplication::focusWidget(), refused);
+        QCOMPARE(box->lineEdit()->text(), shownBefore);
+        QCOMPARE(box->lineEdit()->hasSelectedText(), selectedBefore);
+        if (shownBefore.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(box->currentText(), QString());
+            QCOMPARE(box->currentIndex(), -1);
+        }
+    }
+
     void pasteThroughTheComboBox_data() {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("start");

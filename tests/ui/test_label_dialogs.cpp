@@ -10,10 +10,11 @@
 #include "ui/dialogs/ifc_labels_dialog.h"
 #include "ui/dialogs/osp_labels_dialog.h"
 #include "ui/dialogs/tail_labels_dialog.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/report/label_font.h"
 #include "ui/report/label_pdf.h"
 #include "ui/report/label_preview.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/patch_form.h"
@@ -157,7 +158,8 @@ std::vector<TID> TestLabelDialogs::idsOf(const std::vector<const TOrmNode*>& nod
 }
 
 void TestLabelDialogs::ospDialog_fromTheView_okBuildsTheTickedLabels() {
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     view.vstOSPNodes->selectAll();
     const std::vector<const TOrmNode*> cables =
@@ -194,7 +196,8 @@ void TestLabelDialogs::ospDialog_fromTheView_okBuildsTheTickedLabels() {
 }
 
 void TestLabelDialogs::ospDialog_cancelBuildsNothing() {
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     PreviewCatcher previews;
     whenModal<Tfrm_PrintOSPLabelsSelect>(
@@ -207,7 +210,8 @@ void TestLabelDialogs::ospDialog_cancelBuildsNothing() {
 }
 
 void TestLabelDialogs::ifcDialog_fromTheView_okBuildsTheTickedLabels() {
-    TIFCForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TIFCForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     view.vstIFCNodes->selectAll();
     const std::vector<const TOrmNode*> cables =
@@ -243,7 +247,8 @@ void TestLabelDialogs::ifcDialog_fromTheView_okBuildsTheTickedLabels() {
 }
 
 void TestLabelDialogs::tailDialog_fromTheOspView_okBuildsTailsAndShowsTheTapeLength() {
-    TOSPForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TOSPForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     view.vstOSPPorts->selectAll();
     const std::vector<const TOrmPort*> tails = view.PatchTailList();
@@ -282,7 +287,8 @@ void TestLabelDialogs::tailDialog_fromTheOspView_okBuildsTailsAndShowsTheTapeLen
 }
 
 void TestLabelDialogs::tailDialog_fromThePatchView_cancelShowsZero() {
-    TPatchForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TPatchForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     view.vstPatch->selectRow(0);
     QVERIFY(view.act_PrintTailLabels->isEnabled());
@@ -296,7 +302,8 @@ void TestLabelDialogs::tailDialog_fromThePatchView_cancelShowsZero() {
 }
 
 void TestLabelDialogs::tailDialog_fromTheIfcView_bothSides() {
-    TIFCForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TIFCForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     view.vstIFCPorts->selectAll();
     const std::vector<const TOrmPort*> tails = view.TailList(IfcSide::Both);

@@ -1,8 +1,8 @@
 #include "data/config.h"
 #include "model/cell_width.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,7 +91,6 @@ private slots:
         QTest::newRow("reordered and resized") << QList<int>{5, 0, 1, 4, 7, 2} << QList<int>{};
         QTest::newRow("reversed with one hidden")
             << QList<int>{7, 0, 7, 1, 7, 2, 7, 3, 7, 4, 7, 5, 7, 6} << QList<int>{0};
-        QTest::newRow("all hidden") << QList<int>{} << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
     }
     void roundTripThroughTheFileRestoresExactly() {
         QFETCH(QList<int>, moves);
@@ -115,6 +114,21 @@ private slots:
         auto fresh = makeGrid(u"vstOSPPorts"_s, 8);
         ApplyLayout(in, *fresh);
         QCOMPARE(layoutOf(*fresh), expected);
+    }
+
+    void aStoredLayoutHidingEveryColumnShowsThemAll() {
+        auto grid = makeGrid(u"vstOSPPorts"_s, 8);
+        grid->header()->moveSection(7, 0);
+        for (int i = 0; i < 8; ++i)
+            grid->header()->resizeSection(i, 50 + 7 * i);
+        const QString shownLayout = layoutOf(*grid);
+        for (int i = 0; i < 8; ++i)
+            grid->header()->setSectionHidden(i, true);
+        TConfig config;
+        StoreLayout(config, *grid);
+        auto fresh = makeGrid(u"vstOSPPorts"_s, 8);
+        ApplyLayout(config, *fresh);
+        QCOMPARE(layoutOf(*fresh), shownLayout); // the order and widths are kept
     }
 
     void entriesBeyondTheColumnsAreSkipped() {
@@ -147,6 +161,8 @@ private slots:
         auto grid = makeGrid(u"vstPatch"_s, 2);
         ApplyLayout(config, *grid);
         QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Highlight),
+                 QColor(0x00, 0x00, 0xDC));
+        QCOMPARE(grid->palette().color(QPalette::Inactive, QPalette::Highlight),
                  QColor(0x00, 0x00, 0xDC));
     }
 };

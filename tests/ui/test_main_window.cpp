@@ -3,11 +3,11 @@
 #include "data/site_data.h"
 #include "model/digest.h"
 #include "tests/support/server_process.h"
+#include "ui/grid/grid_view.h"
 #include "ui/main/login_dialog.h"
 #include "ui/main/site_records.h"
 #include "ui/main/site_select.h"
 #include "ui/main/startup.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/patch_form.h"
@@ -216,8 +216,16 @@ void TestMainWindow::adminMenu_onlyForExactAdminRole() {
     QVERIFY(logIn(connection, *m_server, name.toStdString(), password.toStdString()));
     TSiteRecords window(config, connection);
     QCOMPARE(window.mnu_Admin->menuAction()->isVisible(), adminMenu);
+    QCOMPARE(window.mnu_Admin->title(), u"&Admin"_qs);
     QVERIFY(window.act_UserManager->isEnabled());
     QVERIFY(window.act_SiteSelect->isEnabled());
+    // The desktop's keys, named where the user looks for them.
+    QCOMPARE(window.act_About->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QCOMPARE(window.act_Exit->shortcut(), QKeySequence(QKeySequence::Quit));
+    for (const QAction* action : {window.act_SiteSelect, window.act_SiteRefresh})
+        QVERIFY2(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)),
+                 qPrintable(action->toolTip()));
+    QVERIFY(window.findChild<QMenu*>(u"mnu_Help"_qs));
 }
 
 void TestMainWindow::selectingSite_setsCaptionAndActions() {
@@ -233,6 +241,15 @@ void TestMainWindow::selectingSite_setsCaptionAndActions() {
     QCOMPARE(window.lbl_Site->text(), u"CHB -  Chatsbury Exchange"_qs);
     QVERIFY(window.act_SiteRefresh->isEnabled());
     QVERIFY(!window.act_ExportRecords->isEnabled());
+    // A narrow window cuts the caption, never the buttons right of it.
+    window.resize(600, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* buttons = window.findChild<QWidget*>(u"pnl_RightButtons"_qs);
+    QVERIFY(buttons);
+    QCOMPARE(window.width(), 600);
+    QVERIFY(buttons->mapTo(&window, QPoint(buttons->width(), 0)).x() <= window.width());
+    QCOMPARE(window.lbl_Site->toolTip(), window.lbl_Site->text());
     auto* osp = static_cast<TOSPForm*>(window.OSPView());
     QVERIFY(osp->nodesModel().visibleRowCount() > 0);
     QVERIFY(osp->portsModel().visibleRowCount() > 0);
@@ -314,6 +331,12 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
              qPrintable(messages.Texts.front()));
     QCOMPARE(osp->nodesModel().visibleRowCount(), 0);
     QCOMPARE(traffic->trafficModel().visibleRowCount(), 0);
+    // The empty grids say that nothing was loaded, not that the site has no records.
+    auto* sys = static_cast<TSYSForm*>(window.SYSView());
+    for (const GridView* grid : {osp->vstOSPNodes, sys->vstSYSNodes})
+        QCOMPARE(grid->emptyText(), u"Node Records not loaded"_qs);
+    for (const GridView* grid : {osp->vstOSPPorts, sys->vstSYSPorts})
+        QCOMPARE(grid->emptyText(), u"Port Records not loaded"_qs);
     QVERIFY(window.act_SiteRefresh->isEnabled());
     QVERIFY(!window.act_SiteErrorCheck->isEnabled());
     QVERIFY(
@@ -321,6 +344,8 @@ void TestMainWindow::failedSiteLoad_namesNoSite() {
     window.act_SiteRefresh->trigger();
     QCOMPARE(messages.Texts.size(), 1);
     QVERIFY(osp->nodesModel().visibleRowCount() > 0);
+    QCOMPARE(osp->vstOSPNodes->emptyText(), u"Node Records"_qs);
+    QCOMPARE(sys->vstSYSPorts->emptyText(), u"No Records"_qs);
     QVERIFY(window.act_SiteErrorCheck->isEnabled());
 }
 

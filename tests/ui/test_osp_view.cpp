@@ -6,7 +6,8 @@
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/cable_edit_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -14,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -34,6 +36,8 @@ private slots:
     void cableMenu_editAndDeleteNeedOneCable();
     void deleteGuard_refusesPatchedCable();
     void refresh_keepsRememberedCable();
+    void refresh_keepsTheSelectedFibres();
+    void anotherCable_showsItsFibresFromTheTop();
     void typeColumn_sortsById();
     void refresh_rememberedCableDeleted_selectsNothing();
 
@@ -47,6 +51,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TOSPForm> m_view;
 };
 
@@ -57,6 +62,7 @@ void TestOSPView::initTestCase() {
     // Every demo cable is patched: add one that is not.
     QVERIFY(addSpareCable("SPARE") > 0);
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->HasNodes());
 }
 
@@ -80,7 +86,7 @@ TID TestOSPView::addSpareCable(const char* type) {
 }
 
 void TestOSPView::init() {
-    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config, *m_dialogs);
     m_view->resize(1200, 800);
     m_view->show();
     m_view->LoadData();
@@ -247,6 +253,47 @@ void TestOSPView::refresh_keepsRememberedCable() {
     m_view->RememberSelection();
     m_view->LoadData();
     QCOMPARE(m_view->vstOSPNodes->firstSelectedId(), m_view->nodesModel().idAt(0));
+}
+
+void TestOSPView::refresh_keepsTheSelectedFibres() {
+    // The largest cable, so that its fibres need scrolling.
+    TID cable = 0;
+    for (const TOrmNode* node : m_view->nodesModel().rows())
+        if (cable == 0 || m_cache->PortCountOfNode(node->ID) > m_cache->PortCountOfNode(cable))
+            cable = node->ID;
+    QVERIFY(m_view->vstOSPNodes->selectId(cable));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(cable));
+    auto& fibres = m_view->portsModel();
+    QVERIFY(fibres.visibleRowCount() > 4);
+    const std::vector<TID> chosen{fibres.idAt(1), fibres.idAt(fibres.visibleRowCount() - 1)};
+    m_view->vstOSPPorts->selectIds(chosen);
+    m_view->RememberSelection();
+    m_cache->Reload();
+    m_view->LoadData();
+    QCOMPARE(m_view->SelectedNodeID(), cable);
+    QCOMPARE(m_view->vstOSPPorts->selectedIds(), chosen);
+    QCOMPARE(m_view->vstOSPPorts->focusedRow(), 1);
+}
+
+void TestOSPView::anotherCable_showsItsFibresFromTheTop() {
+    TID large = 0;
+    for (const TOrmNode* node : m_view->nodesModel().rows())
+        if (large == 0 || m_cache->PortCountOfNode(node->ID) > m_cache->PortCountOfNode(large))
+            large = node->ID;
+    m_view->resize(1200, 400);
+    QVERIFY(m_view->vstOSPNodes->selectId(large));
+    m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(large));
+    QScrollBar* scroll = m_view->vstOSPPorts->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum());
+    for (const TOrmNode* node : m_view->nodesModel().rows()) {
+        if (node->ID == large || m_cache->PortCountOfNode(node->ID) < 2)
+            continue;
+        QVERIFY(m_view->vstOSPNodes->selectId(node->ID));
+        m_view->vstOSPNodesChange(m_view->nodesModel().rowOfId(node->ID));
+        QCOMPARE(scroll->value(), 0);
+        break;
+    }
 }
 
 void TestOSPView::typeColumn_sortsById() {

@@ -12,9 +12,10 @@
 #include "ui/dialogs/patch_move_dialog.h"
 #include "ui/dialogs/patch_port_grid.h"
 #include "ui/dialogs/patch_swap_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/theme.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/osp_form.h"
-#include "ui/views/theme.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -41,6 +42,7 @@ private slots:
     void grid_filterButtonsShowOnlyTheirPortTypesWithTheirColours();
     void add_defaultsPreviewAndValidationMessages();
     void add_fullPathThroughTheOspMenu();
+    void add_aTargetDeletedMeanwhileSaysSoWritesNothingAndReloads();
     void move_swapOptionAndFullPathThroughTheOspMenu();
     void swap_countMessageAndFullPathThroughTheOspMenu();
     void delete_listsFarEndsAndFullPathThroughTheOspMenu();
@@ -56,6 +58,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TOSPForm> m_view;
     int m_refreshes = 0;
 };
@@ -65,7 +68,8 @@ void TestPatchDialogs::init() {
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
-    m_view = std::make_unique<TOSPForm>(*m_cache, m_config);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
+    m_view = std::make_unique<TOSPForm>(*m_cache, m_config, *m_dialogs);
     m_refreshes = 0;
     // What the main window does on the view's request.
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, [this] {
@@ -81,6 +85,7 @@ void TestPatchDialogs::init() {
 
 void TestPatchDialogs::cleanup() {
     m_view.reset();
+    m_dialogs.reset();
     m_cache.reset();
     m_connection.reset();
     m_server.reset();
@@ -227,6 +232,32 @@ void TestPatchDialogs::add_fullPathThroughTheOspMenu() {
     QCOMPARE(b->TrafficID, a->TrafficID);
 }
 
+void TestPatchDialogs::add_aTargetDeletedMeanwhileSaysSoWritesNothingAndReloads() {
+    const TOrmPort* source = port(freeFibre);
+    const TOrmPort* target =
+        port([](const TOrmPort& p) { return p.PortType == ptSYS && p.PatchedToID == 0; });
+    QVERIFY(source && target);
+    const TID sourceId = source->ID, targetId = target->ID;
+    selectInView({source});
+    MessageCollector messages;
+    whenModal<TPatch_Add>([&](TPatch_Add& dialog) {
+        dialog.vstPatchAdd->selectPorts({targetId});
+        dialog.kivcb_Traffic->setCurrentIndex(1);
+        // Another user deletes the chosen target while the dialog is open.
+        QVERIFY(m_connection->Client()->Delete("Port", targetId));
+        QTest::mouseClick(dialog.btn_Ok, Qt::LeftButton);
+        QVERIFY2(!dialog.isVisible(), "the dialog stayed open");
+    });
+    m_view->act_Patch_Add->trigger();
+    QCOMPARE(messages.Texts,
+             QStringList{u"Error updating patches\n"_qs + QString::fromUtf8(kPatchesChanged)});
+    QCOMPARE(m_refreshes, 1);
+    QCOMPARE(m_cache->PortByID(targetId), nullptr);
+    QVERIFY(m_cache->PortByID(sourceId));
+    QCOMPARE(stored(sourceId).PatchedToID, 0);
+    QCOMPARE(stored(sourceId).TrafficID, 0);
+}
+
 void TestPatchDialogs::move_swapOptionAndFullPathThroughTheOspMenu() {
     const TOrmPort* source = port(patchedFibre);
     const TOrmPort* upper = port(freeFibre, 0);
@@ -256,6 +287,8 @@ void TestPatchDialogs::move_swapOptionAndFullPathThroughTheOspMenu() {
     QCOMPARE(m_cache->PortByID(farId)->PatchedToID, targetId);
     QCOMPARE(m_cache->PortByID(targetId)->PatchedToID, farId);
     QCOMPARE(m_cache->PortByID(sourceId)->PatchedToID, 0);
+    for (const TID id : {sourceId, farId, targetId})
+        QCOMPARE(stored(id).EditedBy, m_cache->User().UName);
 }
 
 void TestPatchDialogs::swap_countMessageAndFullPathThroughTheOspMenu() {
@@ -323,7 +356,8 @@ void TestPatchDialogs::delete_listsFarEndsAndFullPathThroughTheOspMenu() {
     TPortListConfirm dialog(TPortListConfirm::Kind::PatchDelete, *m_connection->Client(), {again},
                             "admin");
     dialog.btn_OkClick();
-    QCOMPARE(messages.Texts, QStringList{QString::fromUtf8(kPatchesChanged)});
+    QCOMPARE(messages.Texts,
+             QStringList{u"Error deleting patches\n"_qs + QString::fromUtf8(kPatchesChanged)});
     QCOMPARE(dialog.result(), mrOk);
 }
 

@@ -4,8 +4,9 @@
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/patch_clipboard.h"
 #include "ui/views/patch_columns.h"
 #include "ui/views/patch_form.h"
@@ -49,6 +50,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TPatchForm> m_view;
 };
 
@@ -57,11 +59,12 @@ void TestPatchView::initTestCase() {
     const std::string failure = StartDemoSession(m_server, m_connection, user);
     QVERIFY2(failure.empty(), failure.c_str());
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->HasNodes());
 }
 
 void TestPatchView::init() {
-    m_view = std::make_unique<TPatchForm>(*m_cache, m_config);
+    m_view = std::make_unique<TPatchForm>(*m_cache, m_config, *m_dialogs);
     m_view->resize(1400, 700);
     m_view->show();
     m_view->LoadData();
@@ -121,10 +124,21 @@ void TestPatchView::filter_caseBlindOverEveryColumn() {
 void TestPatchView::menu_offersCopyAndKeepsTailLabelsDisabled() {
     QMenu* menu = m_view->vstPatchGetPopupMenu({});
     QCOMPARE(menu, m_view->pum_Patch);
-    QCOMPARE(menu->actions(),
-             (QList<QAction*>{m_view->act_PrintTailLabels, m_view->act_CopyToClipboard}));
+    const QList<QAction*> entries = menu->actions();
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0], m_view->act_PrintTailLabels);
+    QCOMPARE(entries[1], m_view->act_CopyToClipboard);
+    QVERIFY(entries[2]->isSeparator());
+    QCOMPARE(entries[3], m_view->act_History);
     QVERIFY(m_view->act_CopyToClipboard->isEnabled());
     QVERIFY(m_view->act_PrintTailLabels->isEnabled());
+    // History is of one patch's port: without one selected row it is off.
+    m_view->vstPatch->clearSelection();
+    m_view->vstPatchGetPopupMenu({});
+    QVERIFY(!m_view->act_History->isEnabled());
+    m_view->vstPatch->selectRow(0);
+    m_view->vstPatchGetPopupMenu({});
+    QVERIFY(m_view->act_History->isEnabled());
 }
 
 void TestPatchView::refresh_keepsSelectedPatchByItsToPort() {

@@ -7,12 +7,12 @@
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/tree_grid_model.h"
 #include "ui/main/site_records.h"
-#include "ui/views/grid_view.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/tree_grid_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -107,7 +107,7 @@ void TestSiteCheckWindow::start_fillsTheTreeWithTextsIconsAndHints() {
     for (int run = 0; run < 2; ++run) {
         window.btn_Ok->click();
         QCOMPARE(window.btn_Cancel->text(), QStringLiteral("Close"));
-        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.rowCount(), 6);
     }
     const QModelIndex osp = model.index(0, 0);
     QCOMPARE(osp.data().toString(), QStringLiteral("OSP`s"));
@@ -178,7 +178,7 @@ void TestSiteCheckWindow::abort_stopsTheSectionsNotBegun() {
 
     // The next run is whole again.
     window.btn_Ok->click();
-    QCOMPARE(window.Sections().size(), std::size_t{5});
+    QCOMPARE(window.Sections().size(), std::size_t{6});
     QVERIFY(window.btn_CopyText->isEnabled());
 }
 

@@ -4,12 +4,13 @@
 #include "model/digest.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
-#include "ui/main/site_dialog.h"
+#include "ui/dialogs/dialog_send.h"
+#include "ui/dialogs/site_dialog.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
-#include "ui/views/grid_header.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -71,6 +72,7 @@ private slots:
     void dialog_refusedWritesKeepTheDialogOpen_data();
     void dialog_refusedWritesKeepTheDialogOpen();
     void dialog_cancelStoresNothing();
+    void dialog_planSentHookHearsOnlyStoredPlans();
 
     void manager_listsByStacAndReloadsAfterAdd();
     void manager_appliesAndStoresItsLayout();
@@ -396,6 +398,34 @@ void TestSiteDialogs::dialog_addStoresTypedStacUpperCaseWithAuditNames() {
     QCOMPARE(stored->EditedBy, m_user.UName);
     QVERIFY(hasDate(stored->CreatedOn));
     QVERIFY(m_client->Delete<TOrmSite>(stored->ID));
+}
+
+void TestSiteDialogs::dialog_planSentHookHearsOnlyStoredPlans() {
+    struct Heard {
+        QString caption;
+        std::vector<TID> ids;
+        bool withPlan = false;
+    };
+    std::vector<Heard> heard;
+    const PlanSentHook before = SetPlanSentHook([&](const TSentChange& change) {
+        heard.push_back({change.caption, change.outcome.ids, change.plan != nullptr});
+    });
+
+    Tfrm_Site_AddEditDelete dialog(*m_client, m_user, Tfrm_Site_AddEditDelete::Mode::Add);
+    MessageCollector messages;
+    dialog.btn_OKClick(); // no STAC: refused before sending
+    QCOMPARE(heard.size(), std::size_t(0));
+    child<QLineEdit>(dialog, "edt_SiteStac")->setText(QStringLiteral("HK1"));
+    child<QLineEdit>(dialog, "edt_SiteName")->setText(QStringLiteral("Hooked"));
+    dialog.btn_OKClick();
+    SetPlanSentHook(before);
+
+    QCOMPARE(dialog.result(), mrOk);
+    QCOMPARE(heard.size(), std::size_t(1));
+    QCOMPARE(heard[0].caption, QStringLiteral("New Site"));
+    QVERIFY(heard[0].withPlan);
+    QCOMPARE(heard[0].ids, std::vector<TID>{dialog.Site().ID});
+    QVERIFY(m_client->Delete<TOrmSite>(dialog.Site().ID));
 }
 
 void TestSiteDialogs::dialog_editUpdatesFieldsAndEditedBy() {

@@ -5,7 +5,8 @@
 #include "tests/support/demo_session.h"
 #include "tests/support/server_process.h"
 #include "tests/ui/ui_test_helpers.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/sys_columns.h"
 #include "ui/views/sys_form.h"
 #include "widgets/message_box.h"
@@ -44,6 +45,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TSYSForm> m_view;
     TID m_emptySystem = 0;
 };
@@ -59,11 +61,12 @@ void TestSYSView::initTestCase() {
     QVERIFY(m_connection->Client()->Add(empty) > 0);
     m_emptySystem = empty.ID;
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->HasNodes());
 }
 
 void TestSYSView::init() {
-    m_view = std::make_unique<TSYSForm>(*m_cache, m_config);
+    m_view = std::make_unique<TSYSForm>(*m_cache, m_config, *m_dialogs);
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, &TestSYSView::reload);
     m_view->resize(1400, 800);
     m_view->show();

@@ -8,6 +8,7 @@
 #include "ui/dialogs/splitter_ports_dialog.h"
 #include "ui/dialogs/system_dialog.h"
 #include "ui/dialogs/system_ports_dialog.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/sys_form.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
@@ -101,7 +102,8 @@ void TestSystemDialogs::system_nameThenTypeMustHaveAValueInEveryMode() {
 }
 
 void TestSystemDialogs::system_addFromTheViewAppearsAfterTheRefresh() {
-    TSYSForm view(*m_cache, m_config);
+    SiteDialogs dialogs(*m_cache, m_config);
+    TSYSForm view(*m_cache, m_config, dialogs);
     view.LoadData();
     connect(&view, &RecordView::refreshSiteRequested, &view, [&] {
         m_cache->Reload();

@@ -6,9 +6,10 @@
 #include "tests/ui/ui_test_helpers.h"
 #include "ui/dialogs/traffic_dialog.h"
 #include "ui/dialogs/traffic_series_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/theme.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/theme.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/views/traffic_form.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -74,6 +75,7 @@ private:
     IgnoringSink m_sink;
     std::unique_ptr<TSiteData> m_cache;
     TConfig m_config;
+    std::unique_ptr<SiteDialogs> m_dialogs;
     std::unique_ptr<TTrafficForm> m_view;
 };
 
@@ -86,11 +88,12 @@ void TestTrafficView::initTestCase() {
     spare.TrafficName = "SPARE TRAFFIC";
     QVERIFY(m_connection->Client()->Add(spare) > 0);
     m_cache = std::make_unique<TSiteData>(user.ID, 1, m_connection->ForCache(), m_sink);
+    m_dialogs = std::make_unique<SiteDialogs>(*m_cache, m_config);
     QVERIFY(m_cache->TrafficList().size() > 2);
 }
 
 void TestTrafficView::init() {
-    m_view = std::make_unique<TTrafficForm>(*m_cache, *m_connection->Client(), m_config);
+    m_view = std::make_unique<TTrafficForm>(*m_cache, m_config, *m_dialogs);
     connect(m_view.get(), &RecordView::refreshSiteRequested, this, &TestTrafficView::reload);
     m_view->resize(1000, 600);
     m_view->show();

@@ -10,13 +10,14 @@
 #include "widgets/message_box.h"
 #include "workbook/cable_sheets.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -161,6 +162,16 @@ void TestWorkbookTab::reload_hidesTheTabAndDisablesExport() {
     window->act_GenerateRecords->trigger();
     QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
 
+    // A refresh that finds the same records (after printing labels, say) keeps the workbook.
+    const int sheets = window->WorkbookForm().sWorkbookTabControl1->count();
+    window->RefreshSite();
+    QVERIFY(window->PageControl1->isTabVisible(kWorkbookTab));
+    QCOMPARE(window->WorkbookForm().sWorkbookTabControl1->count(), sheets);
+
+    // Once a record changed, the workbook no longer matches the site.
+    TOrmPort changed = window->SiteData().PortList().front();
+    changed.Notes = "changed under the workbook";
+    QVERIFY(m_connection->Client()->Update(changed, "Notes"));
     window->RefreshSite();
     QVERIFY(!window->PageControl1->isTabVisible(kWorkbookTab));
     QVERIFY(!window->act_ExportRecords->isEnabled());
@@ -219,6 +230,14 @@ void TestWorkbookTab::export_writesTheChosenFormatWhateverTheName() {
     const QByteArray content = file.readAll();
     QVERIFY2(content.startsWith(start), content.left(60).constData());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    // A one-sheet format names the sheet it wrote, the shown one.
+    const QString said = window->statusBar()->currentMessage();
+    if (WorkbookFormats()[static_cast<std::size_t>(entry)].singleSheet)
+        QVERIFY2(said.startsWith(u"Wrote the sheet \""_qs +
+                                 form.sWorkbookTabControl1->tabText(firstCable) + u"\" to "_qs),
+                 qPrintable(said));
+    else
+        QVERIFY2(!said.startsWith(u"Wrote the sheet"_qs), qPrintable(said));
 }
 
 void TestWorkbookTab::export_failureIsShownAndTheCursorRestored() {
@@ -227,7 +246,7 @@ void TestWorkbookTab::export_failureIsShownAndTheCursorRestored() {
     window->act_GenerateRecords->trigger();
     const QString missing = QDir(m_folder->path()).filePath(u"no such folder/records.xlsx"_qs);
     MessageCollector messages;
-    QVERIFY(!window->WorkbookForm().WriteWorkbook(missing, WorkbookFormat::Xlsx));
+    QVERIFY(!window->WorkbookForm().WriteWorkbook(missing, *FormatFromName("xlsx")));
     QCOMPARE(messages.Texts.size(), 1);
     QVERIFY2(messages.Texts.first().contains(u"no such folder"_qs),
              qPrintable(messages.Texts.first()));

@@ -1,7 +1,7 @@
-#include "workbook/csv_writer.h"
-#include "workbook/wiki_writer.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/csv_writer.h"
+#include "workbook/writers/wiki_writer.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -68,20 +68,20 @@ TEST(CsvWriter, ReadBackByPythonCsvModule) {
         fs::temp_directory_path() / ("tessary-csv-" + std::to_string(::getpid()) + ".xlsx");
     std::string error;
     // The chosen format decides, whatever the file name says.
-    ASSERT_TRUE(WriteWorkbookFile(book, WorkbookFormat::Csv, file.string(), 0, error)) << error;
+    ASSERT_TRUE(WriteWorkbookFile(book, *FormatFromName("csv"), file.string(), 0, error)) << error;
     const std::string rows = runPython("import csv,sys\nwith open(sys.argv[1], newline=\"\") as "
                                        "f:\n  print(repr(list(csv.reader(f))))",
                                        file);
     EXPECT_EQ(rows,
               "[['plain', 'comma, inside', 'say \"hi\"', ''], ['two\\nlines', '48', '12.5', ''], "
               "['merged', '', '', ''], ['', '', '', \"[[link]] {{tpl}} a|b <b>&'''\"]]\n");
-    ASSERT_TRUE(WriteWorkbookFile(book, WorkbookFormat::Csv, file.string(), 1, error)) << error;
+    ASSERT_TRUE(WriteWorkbookFile(book, *FormatFromName("csv"), file.string(), 1, error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "second sheet\r\n");
     fs::remove(file);
-    EXPECT_FALSE(WriteWorkbookFile(book, WorkbookFormat::Csv, file.string(), 2, error));
+    EXPECT_FALSE(WriteWorkbookFile(book, *FormatFromName("csv"), file.string(), 2, error));
     EXPECT_FALSE(fs::exists(file));
 }
 

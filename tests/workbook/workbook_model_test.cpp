@@ -1,6 +1,6 @@
 #include "workbook/replace_file.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
 #include <filesystem>
 #include <fstream>
@@ -122,15 +122,22 @@ TEST(WorkbookModel, SheetNamesAreFoundWithoutRegardToCase) {
 }
 
 TEST(WorkbookFormats, EntriesInDialogOrderAndNamesFromFiles) {
-    const auto& formats = WorkbookFormats();
+    const auto formats = WorkbookFormats();
+    ASSERT_EQ(formats.size(), 7u);
     EXPECT_STREQ(formats[0].description, "Excel XML spreadsheet (*.xlsx)");
     EXPECT_STREQ(formats[3].description, "Excel 2.1 spreadsheets (*.xls)");
     EXPECT_STREQ(formats[6].description, "WikiTable (WikiMedia-Format, *.wikitable_wikimedia)");
-    EXPECT_EQ(FormatFromFileName("out/Records.XLS"), WorkbookFormat::Xls);
-    EXPECT_EQ(FormatFromFileName("a.wikitable_wikimedia"), WorkbookFormat::Wiki);
-    EXPECT_EQ(FormatFromFileName("a.txt"), std::nullopt);
-    EXPECT_EQ(FormatFromName("xls5"), WorkbookFormat::Xls5);
-    EXPECT_EQ(FormatFromName("XLSX"), std::nullopt);
+    EXPECT_EQ(FormatFromFileName("out/Records.XLS"), &formats[1]);
+    EXPECT_EQ(FormatFromFileName("a.wikitable_wikimedia"), &formats[6]);
+    EXPECT_EQ(FormatFromFileName("a.txt"), nullptr);
+    EXPECT_EQ(FormatFromName("xls5"), &formats[2]);
+    EXPECT_EQ(FormatFromName("XLSX"), nullptr);
+    // The kind of writer a row is given decides whether the format holds one sheet.
+    std::string oneSheet;
+    for (const WorkbookFormat& format : formats)
+        if (format.singleSheet)
+            oneSheet += std::string(format.name) + " ";
+    EXPECT_EQ(oneSheet, "xls2 csv wiki ");
 }
 
 TEST(ReplaceFile, ReplacesWholeAndKeepsTheModeOfTheOldFile) {

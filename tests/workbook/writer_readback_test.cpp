@@ -5,9 +5,9 @@
 #include "data/site_data.h"
 #include "tests/support/server_suite.h"
 #include "workbook/generate_workbook.h"
-#include "workbook/text_encoding.h"
 #include "workbook/workbook.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/text_encoding.h"
+#include "workbook/writers/workbook_format.h"
 #include "writer_test_support.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ using namespace writer_test;
 namespace {
 
 struct FormatCase {
-    WorkbookFormat format;
+    const char* name; // the format's command-line name
     const char* reader;
     const char* fileName;
     bool allSheets;
@@ -34,15 +34,15 @@ struct FormatCase {
 };
 
 const FormatCase kCases[] = {
-    {WorkbookFormat::Xlsx, "xlsx", "book.xlsx", true, true, true, true, 32767},
-    {WorkbookFormat::Xls, "xls", "book.xls", true, true, true, true, 32767},
-    {WorkbookFormat::Xls5, "xls", "book5.xls", true, false, true, true, 255},
-    {WorkbookFormat::Xls2, "xls", "book2.xls", false, false, false, false, 255},
-    {WorkbookFormat::Ods, "ods", "book.ods", true, true, true, true, std::string::npos},
+    {"xlsx", "xlsx", "book.xlsx", true, true, true, true, 32767},
+    {"xls", "xls", "book.xls", true, true, true, true, 32767},
+    {"xls5", "xls", "book5.xls", true, false, true, true, 255},
+    {"xls2", "xls", "book2.xls", false, false, false, false, 255},
+    {"ods", "ods", "book.ods", true, true, true, true, std::string::npos},
 };
 
 std::string nameOf(const testing::TestParamInfo<FormatCase>& info) {
-    return FormatEntry(info.param.format).name;
+    return info.param.name;
 }
 
 std::string expectedText(const FormatCase& format, const std::string& text) {
@@ -213,13 +213,14 @@ TEST_P(WriterReadBack, ReaderFindsValuesMergesSizesAndLooks) {
     // A larger file already there is replaced whole, none of it left behind.
     std::ofstream(file, std::ios::binary) << std::string(200000, 'x');
     std::string error;
-    ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+    ASSERT_TRUE(WriteWorkbookFile(book, *FormatFromName(format.name), file.string(), 0, error))
+        << error;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     const nlohmann::json read = ReadBack(format.reader, file, error);
     ASSERT_FALSE(read.is_null()) << error;
     expectWorkbook(format, book, read, false);
-    if (format.format == WorkbookFormat::Ods) {
+    if (std::string_view(format.name) == "ods") {
         EXPECT_TRUE(read["sheets"][0]["mimetypeStoredFirst"].get<bool>());
         EXPECT_EQ(read["sheets"][0]["mimetype"].get<std::string>(),
                   "application/vnd.oasis.opendocument.spreadsheet");
@@ -238,7 +239,8 @@ TEST_P(WriterReadBack, IllFormedTextStillGivesAReadableFile) {
     TempFolder folder;
     const fs::path file = folder.path() / format.fileName;
     std::string error;
-    ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+    ASSERT_TRUE(WriteWorkbookFile(book, *FormatFromName(format.name), file.string(), 0, error))
+        << error;
     const nlohmann::json read = ReadBack(format.reader, file, error);
     ASSERT_FALSE(read.is_null()) << error;
     std::map<std::uint32_t, std::string> texts;
@@ -258,7 +260,7 @@ TEST_P(WriterReadBack, MissingFolderIsAClearErrorAndWritesNothing) {
     TempFolder folder;
     const fs::path file = folder.path() / "missing" / format.fileName;
     std::string error;
-    EXPECT_FALSE(WriteWorkbookFile(book, format.format, file.string(), 0, error));
+    EXPECT_FALSE(WriteWorkbookFile(book, *FormatFromName(format.name), file.string(), 0, error));
     EXPECT_NE(error.find((folder.path() / "missing").string()), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(folder.path() / "missing"));
 }
@@ -271,10 +273,10 @@ TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
     TempFolder folder;
     std::string files;
     for (const FormatCase& format : kCases) {
-        const fs::path file =
-            folder.path() / (std::string(FormatEntry(format.format).name) + "-" + format.fileName);
+        const fs::path file = folder.path() / (std::string(format.name) + "-" + format.fileName);
         std::string error;
-        ASSERT_TRUE(WriteWorkbookFile(book, format.format, file.string(), 0, error)) << error;
+        ASSERT_TRUE(WriteWorkbookFile(book, *FormatFromName(format.name), file.string(), 0, error))
+            << error;
         files += " " + Quoted(file.string());
     }
     const fs::path converted = folder.path() / "converted";
@@ -289,9 +291,9 @@ TEST(WriterReadBackOffice, OfficeSuiteOpensEveryFormat) {
     EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 
     for (const FormatCase& format : kCases) {
-        SCOPED_TRACE(FormatEntry(format.format).name);
-        const std::string stem = std::string(FormatEntry(format.format).name) + "-" +
-                                 fs::path(format.fileName).stem().string();
+        SCOPED_TRACE(format.name);
+        const std::string stem =
+            std::string(format.name) + "-" + fs::path(format.fileName).stem().string();
         const fs::path file = converted / (stem + ".ods");
         ASSERT_TRUE(fs::exists(file)) << output;
         std::string error;
@@ -328,11 +330,12 @@ TEST_F(DemoWorkbookReadBack, EveryFormatHoldsTheSheetsAsGenerated) {
     ASSERT_GT(book->SheetCount(), FirstCableSheet(*book));
     TempFolder folder;
     for (const FormatCase& format : kCases) {
-        SCOPED_TRACE(FormatEntry(format.format).name);
+        SCOPED_TRACE(format.name);
         const fs::path file = folder.path() / format.fileName;
         const std::size_t cableSheet = FirstCableSheet(*book);
         std::string error;
-        ASSERT_TRUE(WriteWorkbookFile(*book, format.format, file.string(), cableSheet, error))
+        ASSERT_TRUE(WriteWorkbookFile(*book, *FormatFromName(format.name), file.string(),
+                                      cableSheet, error))
             << error;
         const nlohmann::json read = ReadBack(format.reader, file, error);
         ASSERT_FALSE(read.is_null()) << error;

@@ -2,9 +2,9 @@
 // record order readers rely on.
 
 #include "workbook/workbook.h"
-#include "workbook/xls_biff2_writer.h"
-#include "workbook/xls_biff5_writer.h"
-#include "workbook/xls_biff8_writer.h"
+#include "workbook/writers/xls_biff2_writer.h"
+#include "workbook/writers/xls_biff5_writer.h"
+#include "workbook/writers/xls_biff8_writer.h"
 #include "writer_test_support.h"
 
 #include <cstdint>

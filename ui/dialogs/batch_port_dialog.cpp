@@ -3,7 +3,8 @@
 #include "data/site_data.h"
 #include "edits/port_batch_edits.h"
 #include "model/naming.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -154,20 +154,14 @@ void TBatchPortDialog::buildControl() {
         fields->addWidget(fsex_Distance, 1, 1);
     }
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(info.control != Control::Memo);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(btn_Ok);
-    footer->addWidget(btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(footer);
+    // Enter keeps its line breaks in the notes.
+    const TDialogButtons buttons = addDialogButtons(
+        this, layout, {.okDefault = info.control != Control::Memo, .fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     connect(btn_Ok, &QPushButton::clicked, this, &TBatchPortDialog::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TBatchPortDialog::showFirstValue() {
@@ -282,16 +276,14 @@ QString TBatchPortDialog::errorMessage() const {
 }
 
 void TBatchPortDialog::btn_OkClick() {
-    const TEditPlan edits = plan();
-    if (edits.isRefused()) {
-        ShowMessage(edits.refusal(), this);
-        if (m_edit == BatchPortEdit::SubShelf && edits.refusal() == kSubShelfBelowMinusOne)
-            se_Value->setValue(-1);
-        valueControl()->setFocus();
-        return;
-    }
-    if (SendPlanOrShow(m_client, edits, errorMessage(), QString::fromUtf8(kPortsChanged), this))
-        accept();
+    SendDialogPlan(*this, &m_client, plan(),
+                   {.failure = errorMessage(),
+                    .stale = QString::fromUtf8(kPortsChanged),
+                    .onRefusal = [this](const std::string& refusal) {
+                        if (m_edit == BatchPortEdit::SubShelf && refusal == kSubShelfBelowMinusOne)
+                            se_Value->setValue(-1);
+                        return valueControl();
+                    }});
 }
 
 int TBatchPortDialog::EditPorts(BatchPortEdit edit, TRestClient& client, const TSiteData& siteData,

@@ -1,12 +1,11 @@
 #include "ui/dialogs/cable_add_dialog.h"
 
 #include "data/site_data.h"
-#include "edits/plan_sender.h"
+#include "model/integer_text.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
-#include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/kiv_combo_box.h"
-#include "widgets/message_box.h"
-#include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QComboBox>
@@ -50,7 +49,7 @@ void TCableAddDialog::addNotesAndButtons(const QString& title) {
     QGroupBox* notes = nullptr;
     mo_Notes = addNotesGroup(this, m_top, notes);
     m_fields.notes = mo_Notes;
-    const TDialogButtons buttons = addDialogButtons(this, m_top, "btn_Ok", "btn_Cancel");
+    const TDialogButtons buttons = addDialogButtons(this, m_top);
     btn_Ok = buttons.ok;
     btn_Cancel = buttons.cancel;
     connect(btn_Ok, &QPushButton::clicked, this, &TCableAddDialog::btn_OkClick);
@@ -59,23 +58,16 @@ void TCableAddDialog::addNotesAndButtons(const QString& title) {
 }
 
 void TCableAddDialog::btn_OkClick() {
-    const TEditPlan plan = newCablePlan(cableInputOf(m_fields));
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        return;
-    }
-    TRestClient* client = m_siteData.Client();
-    TPlanOutcome outcome;
-    if (client) {
-        const BusyCursor busy;
-        outcome = SendPlan(*client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Error adding cable: nothing was stored (%1)")
-                        .arg(toQString(outcome.error)),
-                    this);
-        return;
-    }
-    m_addedId = outcome.ids.empty() ? 0 : outcome.ids.front();
-    done(mrOk);
+    SendDialogPlan(
+        *this, m_siteData.Client(), newCablePlan(cableInputOf(m_fields)),
+        {.failure = QStringLiteral("Error adding cable: nothing was stored (%1)"),
+         .onStored =
+             [this](const std::vector<TID>& ids) { m_addedId = ids.empty() ? 0 : ids.front(); },
+         // The user corrects the number that was refused, not the first field.
+         .onRefusal = [this](const std::string& refusal) -> QWidget* {
+             for (QComboBox* field : integerFields())
+                 if (invalidIntegerMessage(toUtf8String(field->currentText())) == refusal)
+                     return field;
+             return nullptr;
+         }});
 }

@@ -2,9 +2,11 @@
 
 #include "model/records.h"
 #include "ui/dialogs/cable_info_fields.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QStringList>
+#include <vector>
 
 class QGridLayout;
 class QPushButton;
@@ -52,6 +54,9 @@ protected:
 
     /// The plan of writes that adds the cable the fields describe.
     virtual TEditPlan newCablePlan(const TCableInput& cable) const = 0;
+    /// The fields that must hold whole numbers, in the order the plan converts them; the
+    /// first one whose text a refusal names as an invalid integer gets the focus.
+    virtual std::vector<QComboBox*> integerFields() const = 0;
 
     QVBoxLayout* m_top = nullptr;
     TSiteData& m_siteData;

@@ -2,11 +2,13 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "ui/dialogs/cable_info_fields.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
-#include "widgets/busy_cursor.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -47,7 +49,7 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
                   {"Route", cb_Route},
                   {osp ? "Cable Type" : "Equipment", cb_CableType}});
     mo_Notes = addNotesGroup(this, top, grp_Notes);
-    const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
+    const TDialogButtons buttons = addDialogButtons(this, top);
     btn_Ok = buttons.ok;
     btn_Cancel = buttons.cancel;
     connect(btn_Ok, &QPushButton::clicked, this, &TCableEditDelete::btn_OkClick);
@@ -81,37 +83,24 @@ TCableEditDelete::TCableEditDelete(TSiteData& siteData, Kind kind, Mode mode, co
 }
 
 void TCableEditDelete::btn_OkClick() {
-    TRestClient* client = m_siteData.Client();
-    INodeService* nodeService = m_siteData.NodeService();
-    TPlanOutcome outcome;
     if (m_mode == Mode::Delete) {
-        if (nodeService) {
-            const BusyCursor busy;
-            outcome = DeleteNodeWithPorts(*nodeService, m_cable.ID);
-        }
-        if (!outcome.ok) {
-            ShowMessage(QStringLiteral("Error deleting record"), this);
-            return;
-        }
-        done(mrOk);
+        // One journalled batch, so that Edit -> Undo can bring the cable back.
+        TRestClient* client = m_siteData.Client();
+        SendDialogChange(
+            *this,
+            [&] {
+                return client ? SendNodeDelete(*client, m_cable, editContextOf(m_siteData).userName)
+                              : TPlanOutcome{};
+            },
+            {.failure = QStringLiteral("Error deleting record"),
+             .stale = QStringLiteral("Error deleting record: ") + toQString(kCableChanged)});
         return;
     }
     const TCableInput input = cableInputOf(
         {cb_STACA, cb_STACB, se_CableNo, cb_NumFibres, cb_Route, cb_CableType, mo_Notes});
-    const TEditPlan plan = PlanCableUpdate(m_cable, input, editContextOf(m_siteData));
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        return;
-    }
-    if (client) {
-        const BusyCursor busy;
-        outcome = SendPlan(*client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Error updating record"), this);
-        return;
-    }
-    done(mrOk);
+    SendDialogPlan(*this, m_siteData.Client(),
+                   PlanCableUpdate(m_cable, input, editContextOf(m_siteData)),
+                   {.failure = QStringLiteral("Error updating record")});
 }
 
 int TCableEditDelete::open(TSiteData& siteData, Kind kind, Mode mode, const TOrmNode* cable,

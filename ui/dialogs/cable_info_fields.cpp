@@ -1,7 +1,7 @@
 #include "ui/dialogs/cable_info_fields.h"
 
-#include "ui/dialogs/dialog_frame.h"
 #include "ui/dialogs/layout_side_controls.h"
+#include "ui/dialogs/record_fields.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/qt_text.h"
 

@@ -4,11 +4,11 @@
 #include "model/digest.h"
 #include "ui/dialogs/password_edit.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,21 +28,13 @@ TChangePassword::TChangePassword(TRestClient& client, const TOrmUsers& user, QWi
     fields->addRow(QStringLiteral("&Repeat New Password"), edt_NewPasswordAgain);
     edt_OldPassword->setMinimumWidth(240);
 
-    btn_OK = new QPushButton(QStringLiteral("OK"), this);
-    btn_OK->setObjectName(QStringLiteral("btn_OK"));
-    btn_OK->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(btn_OK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btn_Cancel, QDialogButtonBox::RejectRole);
-    connect(btn_OK, &QPushButton::clicked, this, &TChangePassword::btn_OKClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &TChangePassword::reject);
-
     auto* top = new QVBoxLayout(this);
     top->addLayout(fields);
-    top->addWidget(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
+    const TDialogButtons buttons =
+        addDialogButtons(this, top, {.okName = "btn_OK", .okText = QStringLiteral("OK")});
+    btn_OK = buttons.ok;
+    btn_Cancel = buttons.cancel;
+    connect(btn_OK, &QPushButton::clicked, this, &TChangePassword::btn_OKClick);
     edt_OldPassword->setFocus();
 }
 

@@ -100,3 +100,8 @@ int TIFCCableAdd::NewCable(TSiteData& siteData, QWidget* parent) {
     TIFCCableAdd dialog(siteData, parent);
     return dialog.exec();
 }
+
+std::vector<QComboBox*> TIFCCableAdd::integerFields() const {
+    return {cb_NumPorts, ospSide->cb_Positions, ospSide->cb_Interval, equipmentSide->cb_Positions,
+            equipmentSide->cb_Interval};
+}

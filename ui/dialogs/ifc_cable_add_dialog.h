@@ -36,4 +36,5 @@ public:
 
 protected:
     TEditPlan newCablePlan(const TCableInput& cable) const override;
+    std::vector<QComboBox*> integerFields() const override;
 };

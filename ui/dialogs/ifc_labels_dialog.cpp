@@ -5,6 +5,7 @@
 #include "ui/report/label_font.h"
 #include "ui/report/label_preview.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -14,7 +15,7 @@
 
 TIFCLabelsSelect::TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
                                    QWidget* parent)
-    : QDialog(parent), m_client(client) {
+    : TModalDialog(parent), m_client(client) {
     setObjectName(QStringLiteral("IFCLabelsSelect"));
     for (const TOrmNode* node : nodes)
         if (node)
@@ -29,19 +30,18 @@ void TIFCLabelsSelect::buildControls() {
     cb_Route_Labels = labelCheckBox(this, "cb_Route_Labels", QStringLiteral("Route Labels"));
     cb_FacePlate_Numbers =
         labelCheckBox(this, "cb_FacePlate_Numbers", QStringLiteral("Faceplate Numbers"));
-    cxbtn_OK = new QPushButton(QStringLiteral("Ok"), this);
-    cxbtn_OK->setObjectName(QStringLiteral("cxbtn_OK"));
-    cxbtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cxbtn_Cancel->setObjectName(QStringLiteral("cxbtn_Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     for (QCheckBox* box : {cb_IFC_Labels, cb_Shelf_Numbers, cb_Route_Labels, cb_FacePlate_Numbers})
         layout->addWidget(box);
     layout->addStretch();
-    addOkCancelRow(*layout, cxbtn_OK, cxbtn_Cancel);
+    const TDialogButtons buttons = addDialogButtons(
+        this, layout,
+        {.okName = "cxbtn_OK", .cancelName = "cxbtn_Cancel", .centred = true, .fixedSize = false});
+    cxbtn_OK = buttons.ok;
+    cxbtn_Cancel = buttons.cancel;
 
     connect(cxbtn_OK, &QPushButton::clicked, this, &TIFCLabelsSelect::cxbtn_OKClick);
-    connect(cxbtn_Cancel, &QPushButton::clicked, this, &TIFCLabelsSelect::cxbtn_CancelClick);
 }
 
 void TIFCLabelsSelect::cxbtn_OKClick() {
@@ -61,10 +61,6 @@ void TIFCLabelsSelect::cxbtn_OKClick() {
     }
     ShowLabelPreview(document, this);
     done(mrOk);
-}
-
-void TIFCLabelsSelect::cxbtn_CancelClick() {
-    done(mrCancel);
 }
 
 int TIFCLabelsSelect::ShowIFCLabels(TRestClient& client, const std::vector<const TOrmNode*>& nodes,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/records.h"
+#include "widgets/dialog_buttons.h"
 
-#include <QDialog>
 #include <vector>
 
 class QCheckBox;
@@ -12,7 +12,7 @@ class TRestClient;
 /// Chooses which labels of the selected IFC cables to print: the cable label pairs, shelf
 /// numbers, route labels and face plate numbers. OK builds them and shows them in the print
 /// preview.
-class TIFCLabelsSelect : public QDialog {
+class TIFCLabelsSelect : public TModalDialog {
     Q_OBJECT
 public:
     TIFCLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
@@ -32,7 +32,6 @@ public:
 private:
     void buildControls();
     void cxbtn_OKClick();
-    void cxbtn_CancelClick();
 
     TRestClient& m_client;
     std::vector<TID> m_nodeIds;

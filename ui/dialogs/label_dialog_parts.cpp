@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
 
 QCheckBox* labelCheckBox(QWidget* parent, const char* name, const QString& caption, bool ticked) {
@@ -21,14 +20,4 @@ void fixDialogSize(QDialog& dialog, int width, int height) {
         frame.moveCenter(screen->availableGeometry().center());
         dialog.move(frame.topLeft());
     }
-}
-
-void addOkCancelRow(QBoxLayout& layout, QPushButton* ok, QPushButton* cancel) {
-    ok->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    layout.addLayout(row);
 }

@@ -2,7 +2,7 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
-#include "ui/main/site_dialog.h"
+#include "ui/dialogs/site_dialog.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -94,4 +94,8 @@ TEditPlan TOSPCableAdd::newCablePlan(const TCableInput& cable) const {
 int TOSPCableAdd::NewCable(TSiteData& siteData, QWidget* parent) {
     TOSPCableAdd dialog(siteData, parent);
     return dialog.exec();
+}
+
+std::vector<QComboBox*> TOSPCableAdd::integerFields() const {
+    return {cb_NumFibres, fibres->cb_Positions, fibres->cb_Interval};
 }

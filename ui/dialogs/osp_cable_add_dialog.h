@@ -41,6 +41,7 @@ public:
 
 protected:
     TEditPlan newCablePlan(const TCableInput& cable) const override;
+    std::vector<QComboBox*> integerFields() const override;
 
 private:
     void loadStacs();

@@ -5,6 +5,7 @@
 #include "ui/report/label_font.h"
 #include "ui/report/label_preview.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 
@@ -16,7 +17,7 @@
 Tfrm_PrintOSPLabelsSelect::Tfrm_PrintOSPLabelsSelect(TRestClient& client,
                                                      const std::vector<const TOrmNode*>& nodes,
                                                      QWidget* parent)
-    : QDialog(parent), m_client(client) {
+    : TModalDialog(parent), m_client(client) {
     setObjectName(QStringLiteral("frm_PrintOSPLabelsSelect"));
     for (const TOrmNode* node : nodes)
         if (node)
@@ -39,10 +40,6 @@ void Tfrm_PrintOSPLabelsSelect::buildControls() {
         labelCheckBox(this, "cxcb_PrintDrawerLabels", QStringLiteral("Cable Labels"));
     cxcb_PrintEndSTACLabels =
         labelCheckBox(this, "cxcb_PrintEndSTACLabels", QStringLiteral("End STAC Labels"));
-    cxbtn_OK = new QPushButton(QStringLiteral("Ok"), this);
-    cxbtn_OK->setObjectName(QStringLiteral("cxbtn_OK"));
-    cxbtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cxbtn_Cancel->setObjectName(QStringLiteral("cxbtn_Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cxLabel1);
@@ -54,11 +51,13 @@ void Tfrm_PrintOSPLabelsSelect::buildControls() {
     layout->addWidget(cxcb_PrintDrawerLabels);
     layout->addWidget(cxcb_PrintEndSTACLabels);
     layout->addStretch();
-    addOkCancelRow(*layout, cxbtn_OK, cxbtn_Cancel);
+    const TDialogButtons buttons = addDialogButtons(
+        this, layout,
+        {.okName = "cxbtn_OK", .cancelName = "cxbtn_Cancel", .centred = true, .fixedSize = false});
+    cxbtn_OK = buttons.ok;
+    cxbtn_Cancel = buttons.cancel;
 
     connect(cxbtn_OK, &QPushButton::clicked, this, &Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick);
-    connect(cxbtn_Cancel, &QPushButton::clicked, this,
-            &Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick);
 }
 
 void Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick() {
@@ -79,10 +78,6 @@ void Tfrm_PrintOSPLabelsSelect::cxbtn_OKClick() {
     }
     ShowLabelPreview(document, this);
     done(mrOk);
-}
-
-void Tfrm_PrintOSPLabelsSelect::cxbtn_CancelClick() {
-    done(mrCancel);
 }
 
 int Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(TRestClient& client,

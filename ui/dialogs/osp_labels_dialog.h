@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/records.h"
+#include "widgets/dialog_buttons.h"
 
-#include <QDialog>
 #include <vector>
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class TRestClient;
 /// Chooses which labels of the selected OSP cables to print: shelf and cable labels for the
 /// doors, drawer numbers and cable labels for the drawers, and the fibres' end labels. OK
 /// builds them and shows them in the print preview.
-class Tfrm_PrintOSPLabelsSelect : public QDialog {
+class Tfrm_PrintOSPLabelsSelect : public TModalDialog {
     Q_OBJECT
 public:
     Tfrm_PrintOSPLabelsSelect(TRestClient& client, const std::vector<const TOrmNode*>& nodes,
@@ -36,7 +36,6 @@ public:
 private:
     void buildControls();
     void cxbtn_OKClick();
-    void cxbtn_CancelClick();
 
     TRestClient& m_client;
     std::vector<TID> m_nodeIds;

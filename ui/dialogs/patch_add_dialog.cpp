@@ -3,9 +3,10 @@
 #include "data/rest_client.h"
 #include "data/site_data.h"
 #include "edits/patch_edits.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/patch_port_grid.h"
-#include "ui/dialogs/plan_dialog_send.h"
 #include "ui/dialogs/traffic_dialog.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -47,11 +48,6 @@ TPatch_Add::TPatch_Add(TRestClient& client, TSiteData& siteData,
     lbl_ToPortB = label("lbl_ToPortB");
     CheckBox1 = new QCheckBox(QStringLiteral("Swap Pair"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
 
     auto* trafficRow = new QHBoxLayout;
     trafficRow->addWidget(new QLabel(QStringLiteral("Traffic"), this));
@@ -65,15 +61,13 @@ TPatch_Add::TPatch_Add(TRestClient& client, TSiteData& siteData,
     preview->addWidget(lbl_FromPortB, 2, 0);
     preview->addWidget(lbl_ToPortB, 2, 1);
     preview->addWidget(CheckBox1, 1, 2, 2, 1);
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(btn_Ok);
-    footer->addWidget(btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(vstPatchAdd, 1);
     layout->addLayout(trafficRow);
     layout->addLayout(preview);
-    layout->addLayout(footer);
+    const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     resize(1200, 700);
 
     connect(vstPatchAdd, &TPatchPortGrid::selectionChanged, this, &TPatch_Add::vstPatchAddChange);
@@ -81,7 +75,6 @@ TPatch_Add::TPatch_Add(TRestClient& client, TSiteData& siteData,
     connect(CheckBox1, &QCheckBox::toggled, this, &TPatch_Add::drawPreview);
     connect(btn_Add_Traffic, &QPushButton::clicked, this, &TPatch_Add::btn_Add_TrafficClick);
     connect(btn_Ok, &QPushButton::clicked, this, &TPatch_Add::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     vstPatchAdd->filterBy(1);
     fillTraffic();
@@ -186,9 +179,10 @@ void TPatch_Add::btn_OkClick() {
     input.swapPair = CheckBox1->isChecked();
     input.traffic = ChosenTraffic;
     input.userName = m_siteData.User().UName;
-    if (SendPlanOrShow(m_client, PatchAddPlan(input), QStringLiteral("Error updating patches"),
-                       QString::fromUtf8(kPatchesChanged), this))
-        accept();
+    SendDialogPlan(*this, &m_client, PatchAddPlan(input),
+                   {.failure = QStringLiteral("Error updating patches"),
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Add")});
 }
 
 int TPatch_Add::AddPatches(TRestClient& client, TSiteData& siteData,

@@ -3,15 +3,16 @@
 #include "edits/patch_edits.h"
 #include "edits/port_batch_edits.h"
 #include "model/naming.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/qt_text.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -52,23 +53,26 @@ TPortListConfirm::TPortListConfirm(Kind kind, TRestClient& client,
         ListView1->addTopLevelItem(
             new QTreeWidgetItem({toQString(shown), toQString(trafficName(*port))}));
     }
+    // Long labels are shown whole: a column is as wide as its widest text, 200 at least.
+    for (int column = 0; column < 2; ++column) {
+        ListView1->resizeColumnToContents(column);
+        ListView1->header()->resizeSection(column,
+                                           std::max(200, ListView1->header()->sectionSize(column)));
+    }
+    const int rows = ListView1->topLevelItemCount();
+    lbl_Count = new QLabel(
+        rows == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(rows), this);
+    lbl_Count->setObjectName(QStringLiteral("lbl_Count"));
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(btn_Ok);
-    footer->addWidget(btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Port3);
     layout->addWidget(ListView1, 1);
-    layout->addLayout(footer);
+    layout->addWidget(lbl_Count);
+    const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     resize(460, 320);
     connect(btn_Ok, &QPushButton::clicked, this, &TPortListConfirm::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TPortListConfirm::~TPortListConfirm() {
@@ -79,11 +83,12 @@ void TPortListConfirm::btn_OkClick() {
     const bool patches = m_kind == Kind::PatchDelete;
     const TEditPlan plan =
         patches ? PatchDeletePlan(m_ports, m_userName) : PortDeletePlan(m_ports, m_userName);
-    if (SendPlanOrShow(m_client, plan,
-                       patches ? QStringLiteral("Error deleting patches")
-                               : QStringLiteral("Error deleting ports"),
-                       QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged), this))
-        accept();
+    SendDialogPlan(
+        *this, &m_client, plan,
+        {.failure = patches ? QStringLiteral("Error deleting patches")
+                            : QStringLiteral("Error deleting ports"),
+         .stale = QString::fromUtf8(patches ? kPatchesChanged : kPortsChanged),
+         .caption = patches ? QStringLiteral("Patch Delete") : QStringLiteral("Port Delete")});
 }
 
 int TPatchDelete::DeletePatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,

@@ -24,6 +24,7 @@ public:
 
     QLabel* lbl_Port3 = nullptr;
     QTreeWidget* ListView1 = nullptr;
+    QLabel* lbl_Count = nullptr; // how many rows the list holds
     QPushButton* btn_Ok = nullptr;
     QPushButton* btn_Cancel = nullptr;
 

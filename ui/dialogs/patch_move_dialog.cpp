@@ -1,14 +1,15 @@
 #include "ui/dialogs/patch_move_dialog.h"
 
+#include "data/site_data.h"
 #include "edits/patch_edits.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/patch_port_grid.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/qt_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +30,7 @@ QLabel* largeLabel(QWidget* parent, const char* name) {
 TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData,
                          const std::vector<const TOrmPort*>& ports, TConfig* config,
                          QWidget* parent)
-    : QDialog(parent), m_client(client) {
+    : QDialog(parent), m_client(client), m_userName(siteData.User().UName) {
     setObjectName(QStringLiteral("Patch_Move"));
     setWindowTitle(QStringLiteral("Add Patches"));
     SourceA = !ports.empty() ? ports[0] : nullptr;
@@ -57,28 +58,19 @@ TPatch_Move::TPatch_Move(TRestClient& client, const TSiteData& siteData,
     toLayout->addWidget(cb_Swap, 0, 1, 2, 1);
     toLayout->setColumnStretch(0, 1);
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(btn_Ok);
-    footer->addWidget(btn_Cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(from);
     layout->addWidget(vstPatchMove, 1);
     layout->addWidget(to);
-    layout->addLayout(footer);
+    const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     resize(1200, 700);
 
     connect(vstPatchMove, &TPatchPortGrid::selectionChanged, this,
             &TPatch_Move::vstPatchMoveChange);
     connect(cb_Swap, &QCheckBox::toggled, this, &TPatch_Move::vstPatchMoveChange);
     connect(btn_Ok, &QPushButton::clicked, this, &TPatch_Move::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     vstPatchMove->filterBy(1);
 }
 
@@ -98,10 +90,11 @@ void TPatch_Move::drawPreview() {
 }
 
 void TPatch_Move::btn_OkClick() {
-    if (SendPlanOrShow(m_client, PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}),
-                       QStringLiteral("Error moving patches"), QString::fromUtf8(kPatchesChanged),
-                       this))
-        accept();
+    SendDialogPlan(*this, &m_client,
+                   PatchMovePlan(SourceA, SourceB, {TargetA, TargetB}, m_userName),
+                   {.failure = QStringLiteral("Error moving patches"),
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Move")});
 }
 
 int TPatch_Move::MovePatches(TRestClient& client, const TSiteData& siteData,

@@ -3,6 +3,7 @@
 #include "model/records.h"
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -44,6 +45,7 @@ private:
     void drawPreview();
 
     TRestClient& m_client;
+    std::string m_userName;
     const TOrmPort* SourceA = nullptr;
     const TOrmPort* SourceB = nullptr;
     const TOrmPort* TargetA = nullptr;

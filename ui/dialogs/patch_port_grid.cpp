@@ -6,9 +6,9 @@
 #include "model/cell_text.h"
 #include "model/naming.h"
 #include "model/text_format.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
-#include "ui/views/theme.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

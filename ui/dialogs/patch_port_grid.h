@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/tree_grid_model.h"
+#include "ui/grid/tree_grid_model.h"
 
 #include <QWidget>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "ui/dialogs/patch_swap_dialog.h"
 
 #include "edits/patch_edits.h"
-#include "ui/dialogs/plan_dialog_send.h"
+#include "ui/dialogs/dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,29 +29,21 @@ TPatchSwap::TPatchSwap(TRestClient& client, const std::vector<const TOrmPort*>& 
         lbl_Port1->setText(toQString(PatchPreviewText(m_ports[0], false)));
         lbl_Port2->setText(toQString(PatchPreviewText(m_ports[1], false)));
     }
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* footer = new QHBoxLayout;
-    footer->addStretch(1);
-    footer->addWidget(btn_Ok);
-    footer->addWidget(btn_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbl_Port3);
     layout->addWidget(lbl_Port1);
     layout->addWidget(lbl_Port2);
-    layout->addLayout(footer);
+    const TDialogButtons buttons = addDialogButtons(this, layout, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     connect(btn_Ok, &QPushButton::clicked, this, &TPatchSwap::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPatchSwap::btn_OkClick() {
-    if (SendPlanOrShow(m_client, PatchSwapPlan(m_ports, m_userName),
-                       QStringLiteral("Error swapping patches"), QString::fromUtf8(kPatchesChanged),
-                       this))
-        accept();
+    SendDialogPlan(*this, &m_client, PatchSwapPlan(m_ports, m_userName),
+                   {.failure = QStringLiteral("Error swapping patches"),
+                    .stale = QString::fromUtf8(kPatchesChanged),
+                    .caption = QStringLiteral("Patch Swap")});
 }
 
 int TPatchSwap::SwapPatches(TRestClient& client, const std::vector<const TOrmPort*>& ports,

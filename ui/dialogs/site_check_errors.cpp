@@ -2,8 +2,8 @@
 
 #include "check/site_check.h"
 #include "data/config.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 #include "widgets/busy_cursor.h"
 #include "widgets/qt_text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/fault_tree.h"
-#include "ui/views/tree_grid_model.h"
+#include "ui/grid/tree_grid_model.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "ui/dialogs/splitter_ports_dialog.h"
 
 #include "data/site_data.h"
-#include "edits/plan_sender.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
-#include "widgets/busy_cursor.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -107,7 +107,8 @@ TSYSPortsAdd_Splitter::TSYSPortsAdd_Splitter(TSiteData& siteData, const TOrmNode
     notes->addWidget(fieldLabel(this, "", QStringLiteral("Notes"), cxm_Notes), 0, 0,
                      Qt::AlignRight | Qt::AlignTop);
     notes->addWidget(cxm_Notes, 0, 1);
-    const TDialogButtons buttons = addDialogButtons(this, top, "cxbtn_Ok", "cxbtn_Cancel");
+    const TDialogButtons buttons =
+        addDialogButtons(this, top, {.okName = "cxbtn_Ok", .cancelName = "cxbtn_Cancel"});
     cxbtn_Ok = buttons.ok;
     cxbtn_Ok->setText(QStringLiteral("Add"));
     cxbtn_Cancel = buttons.cancel;
@@ -129,21 +130,9 @@ TSplitterInput TSYSPortsAdd_Splitter::Entries() const {
 }
 
 void TSYSPortsAdd_Splitter::cxbtn_OkClick() {
-    const TEditPlan plan = PlanSplitterPorts(m_system, Entries(), editContextOf(m_siteData));
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        return;
-    }
-    TPlanOutcome outcome;
-    if (TRestClient* client = m_siteData.Client()) {
-        const BusyCursor busy;
-        outcome = SendPlan(*client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Failed to add splitter ports"), this);
-        return;
-    }
-    done(mrOk);
+    SendDialogPlan(*this, m_siteData.Client(),
+                   PlanSplitterPorts(m_system, Entries(), editContextOf(m_siteData)),
+                   {.failure = QStringLiteral("Failed to add splitter ports")});
 }
 
 int TSYSPortsAdd_Splitter::AddSplitterPorts(TSiteData& siteData, const TOrmNode* system,

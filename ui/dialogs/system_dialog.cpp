@@ -2,11 +2,13 @@
 
 #include "data/site_data.h"
 #include "edits/cable_edits.h"
+#include "edits/node_delete_plan.h"
 #include "edits/plan_sender.h"
 #include "edits/system_edits.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
-#include "widgets/busy_cursor.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/kiv_combo_box.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
@@ -47,7 +49,7 @@ TSYSNodeAddEditDelete::TSYSNodeAddEditDelete(TSiteData& siteData, Mode mode, con
     mo_Notes->setObjectName(QStringLiteral("mo_Notes"));
     mo_Notes->setTabChangesFocus(true);
     notes->addWidget(mo_Notes, 0, 0, 1, 2);
-    const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
+    const TDialogButtons buttons = addDialogButtons(this, top);
     btn_Ok = buttons.ok;
     btn_Cancel = buttons.cancel;
     connect(btn_Ok, &QPushButton::clicked, this, &TSYSNodeAddEditDelete::btn_OkClick);
@@ -87,36 +89,36 @@ void TSYSNodeAddEditDelete::btn_OkClick() {
             field->setFocus();
         return;
     }
-    TRestClient* client = m_siteData.Client();
-    INodeService* nodeService = m_siteData.NodeService();
+    // The view reloads whatever the server kept: a failure is said and the dialog closes.
     const TEditContext context = editContextOf(m_siteData);
-    TPlanOutcome outcome;
-    const char* failure = "";
-    {
-        const BusyCursor busy;
-        switch (m_mode) {
-        case Mode::Add:
-            failure = "Error adding system";
-            if (client)
-                outcome = SendPlan(*client, PlanNewSystem(input, context));
-            break;
-        case Mode::Edit:
-            failure = "Error updating system";
-            if (client)
-                outcome = SendPlan(*client, PlanSystemUpdate(m_system, input, context));
-            break;
-        case Mode::Delete:
-            failure = "Error deleting system";
-            if (nodeService)
-                outcome = DeleteNodeWithPorts(*nodeService, m_system.ID);
-            break;
-        }
+    switch (m_mode) {
+    case Mode::Add:
+        SendDialogPlan(*this, m_siteData.Client(), PlanNewSystem(input, context),
+                       {.failure = QStringLiteral("Error adding system"),
+                        .closeOnFailure = true,
+                        .onStored = [this](const std::vector<TID>& ids) {
+                            if (!ids.empty())
+                                m_addedId = ids.front();
+                        }});
+        break;
+    case Mode::Edit:
+        SendDialogPlan(
+            *this, m_siteData.Client(), PlanSystemUpdate(m_system, input, context),
+            {.failure = QStringLiteral("Error updating system"), .closeOnFailure = true});
+        break;
+    case Mode::Delete: {
+        // One journalled batch, so that Edit -> Undo can bring the system back.
+        TRestClient* client = m_siteData.Client();
+        SendDialogChange(
+            *this,
+            [&] {
+                return client ? SendNodeDelete(*client, m_system, context.userName)
+                              : TPlanOutcome{};
+            },
+            {.failure = QStringLiteral("Error deleting system"), .closeOnFailure = true});
+        break;
     }
-    if (!outcome.ok)
-        ShowMessage(QString::fromLatin1(failure), this);
-    else if (m_mode == Mode::Add && !outcome.ids.empty())
-        m_addedId = outcome.ids.front();
-    done(mrOk);
+    }
 }
 
 int TSYSNodeAddEditDelete::NewSystem(TSiteData& siteData, QWidget* parent) {

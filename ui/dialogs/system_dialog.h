@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 
 class QGroupBox;
 class QLineEdit;

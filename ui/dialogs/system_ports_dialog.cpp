@@ -1,10 +1,10 @@
 #include "ui/dialogs/system_ports_dialog.h"
 
 #include "data/site_data.h"
-#include "edits/plan_sender.h"
-#include "ui/dialogs/dialog_frame.h"
+#include "ui/dialogs/dialog_send.h"
 #include "ui/dialogs/layout_side_controls.h"
-#include "widgets/busy_cursor.h"
+#include "ui/dialogs/record_fields.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -87,7 +87,7 @@ TSYSPortsAdd::TSYSPortsAdd(TSiteData& siteData, const TOrmNode& system, QWidget*
                         Qt::AlignRight);
         grid->addWidget(field, row++, 1);
     }
-    const TDialogButtons buttons = addDialogButtons(this, top, "btn_Ok", "btn_Cancel");
+    const TDialogButtons buttons = addDialogButtons(this, top);
     btn_Ok = buttons.ok;
     btn_Ok->setText(QStringLiteral("Add"));
     btn_Cancel = buttons.cancel;
@@ -127,21 +127,11 @@ TSystemPortsInput TSYSPortsAdd::Entries() const {
 
 void TSYSPortsAdd::btn_OkClick() {
     const TSystemPortsInput input = Entries();
-    const TEditPlan plan = PlanSystemPorts(m_system, input, editContextOf(m_siteData));
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        return;
-    }
-    TPlanOutcome outcome;
-    if (TRestClient* client = m_siteData.Client()) {
-        const BusyCursor busy;
-        outcome = SendPlan(*client, plan);
-    }
-    if (!outcome.ok)
-        ShowMessage(IsCustomPortInput(input) ? QStringLiteral("Failed to add custom port")
+    SendDialogPlan(
+        *this, m_siteData.Client(), PlanSystemPorts(m_system, input, editContextOf(m_siteData)),
+        {.failure = IsCustomPortInput(input) ? QStringLiteral("Failed to add custom port")
                                              : QStringLiteral("Failed to add system ports"),
-                    this);
-    done(mrOk);
+         .closeOnFailure = true});
 }
 
 int TSYSPortsAdd::AddSystemPorts(TSiteData& siteData, const TOrmNode* system, QWidget* parent) {

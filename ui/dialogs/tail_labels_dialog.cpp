@@ -5,6 +5,7 @@
 #include "ui/report/label_font.h"
 #include "ui/report/label_preview.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -15,7 +16,7 @@
 TLabelsPatchTailsSelect::TLabelsPatchTailsSelect(const TSiteData& siteData,
                                                  const std::vector<const TOrmPort*>& ports,
                                                  QWidget* parent)
-    : QDialog(parent), m_siteData(siteData), m_ports(ports) {
+    : TModalDialog(parent), m_siteData(siteData), m_ports(ports) {
     setObjectName(QStringLiteral("LabelsPatchTailsSelect"));
     buildControls();
     fixDialogSize(*this, 284, 295);
@@ -51,16 +52,14 @@ void TLabelsPatchTailsSelect::buildControls() {
         top += 36;
     }
 
-    btn_OK = new QPushButton(QStringLiteral("Ok"), this);
-    btn_OK->setObjectName(QStringLiteral("btn_OK"));
+    // Placed as the check boxes are: the dialog has no layout.
+    const TDialogButtons buttons = makeLooseDialogButtons(this, {.okName = "btn_OK"});
+    btn_OK = buttons.ok;
     btn_OK->setGeometry(41, 232, 75, 25);
-    btn_OK->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    btn_Cancel = buttons.cancel;
     btn_Cancel->setGeometry(161, 232, 75, 25);
 
     connect(btn_OK, &QPushButton::clicked, this, &TLabelsPatchTailsSelect::btn_OKClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &TLabelsPatchTailsSelect::btn_CancelClick);
 }
 
 void TLabelsPatchTailsSelect::btn_OKClick() {
@@ -78,10 +77,6 @@ void TLabelsPatchTailsSelect::btn_OKClick() {
     m_totalLength = TapeLengthOf(document);
     ShowLabelPreview(document, this);
     done(mrOk);
-}
-
-void TLabelsPatchTailsSelect::btn_CancelClick() {
-    done(mrCancel);
 }
 
 int TLabelsPatchTailsSelect::ShowPatchTailLabels(const TSiteData& siteData,

@@ -2,8 +2,8 @@
 
 #include "labels/label_pages.h"
 #include "model/records.h"
+#include "widgets/dialog_buttons.h"
 
-#include <QDialog>
 #include <vector>
 
 class QCheckBox;
@@ -14,7 +14,7 @@ class TSiteData;
 /// cords, the traffic legends of their shelves and the system-position legends of 3M
 /// drawers. OK builds them and shows them in the print preview; the opener then reports the
 /// length of label tape used.
-class TLabelsPatchTailsSelect : public QDialog {
+class TLabelsPatchTailsSelect : public TModalDialog {
     Q_OBJECT
 public:
     /// `ports` are cached ports of `siteData`, kept in the given order with their repeats.
@@ -41,7 +41,6 @@ public:
 private:
     void buildControls();
     void btn_OKClick();
-    void btn_CancelClick();
 
     const TSiteData& m_siteData;
     std::vector<const TOrmPort*> m_ports;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/record_dialog.h"
+#include "ui/dialogs/record_dialog.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,14 +1,12 @@
 #include "ui/dialogs/traffic_series_dialog.h"
 
 #include "data/site_data.h"
-#include "edits/plan_sender.h"
-#include "widgets/busy_cursor.h"
-#include "widgets/message_box.h"
+#include "ui/dialogs/dialog_send.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 #include "widgets/upper_case_validator.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,15 +42,6 @@ TTrafficAddSeries::TTrafficAddSeries(TRestClient& client, const TSiteData& siteD
     lstbx_Preview->setSelectionMode(QAbstractItemView::NoSelection);
     lbl_Preview->setBuddy(lstbx_Preview);
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(btn_Ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btn_Cancel, QDialogButtonBox::RejectRole);
-
     auto* fields = new QGridLayout;
     fields->addWidget(lbl_FirstTraffic, 0, 0);
     fields->addWidget(edt_FirstTraffic, 0, 1);
@@ -62,13 +51,14 @@ TTrafficAddSeries::TTrafficAddSeries(TRestClient& client, const TSiteData& siteD
     fields->addWidget(lstbx_Preview, 2, 1);
     auto* top = new QVBoxLayout(this);
     top->addLayout(fields, 1);
-    top->addWidget(buttons);
+    const TDialogButtons buttons = addDialogButtons(this, top, {.fixedSize = false});
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     setFixedSize(420, 335);
 
     connect(edt_FirstTraffic, &QLineEdit::textChanged, this, &TTrafficAddSeries::updatePreview);
     connect(se_NumEntries, &QSpinBox::valueChanged, this, &TTrafficAddSeries::updatePreview);
     connect(btn_Ok, &QPushButton::clicked, this, &TTrafficAddSeries::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     updatePreview();
 }
 
@@ -86,21 +76,9 @@ void TTrafficAddSeries::updatePreview() {
 void TTrafficAddSeries::btn_OkClick() {
     const TEditPlan plan = AddTrafficSeriesPlan(m_siteData.Site().ID, m_series,
                                                 m_siteData.TrafficList(), m_siteData.User().UName);
-    if (plan.isRefused()) {
-        ShowMessage(plan.refusal(), this);
-        edt_FirstTraffic->setFocus();
-        return;
-    }
-    TPlanOutcome outcome;
-    {
-        const BusyCursor busy;
-        outcome = SendPlan(m_client, plan);
-    }
-    if (!outcome.ok) {
-        ShowMessage(QStringLiteral("Error adding record"), this);
-        return;
-    }
-    done(mrOk);
+    SendDialogPlan(*this, &m_client, plan,
+                   {.failure = QStringLiteral("Error adding record"),
+                    .onRefusal = [this](const std::string&) { return edt_FirstTraffic; }});
 }
 
 int TTrafficAddSeries::Execute(TRestClient& client, const TSiteData& siteData, QWidget* parent) {

@@ -5,11 +5,13 @@
 #include "model/digest.h"
 #include "ui/main/app_picture.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -44,15 +46,9 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
     fields->addRow(Label1, edt_UserName);
     fields->addRow(Label2, edt_Password);
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn_Ok);
-    buttons->addWidget(btn_Cancel);
+    const TDialogButtons buttons = makeDialogButtons(this);
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
 
     auto* right = new QVBoxLayout;
     if (m_purpose == Purpose::RenewSession) {
@@ -64,14 +60,13 @@ TUsers_Login::TUsers_Login(TConfig& config, ClientConnection& connection,
     }
     right->addLayout(fields);
     right->addStretch();
-    right->addLayout(buttons);
+    right->addWidget(buttons.box);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Image1);
     layout->addLayout(right);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btn_Ok, &QPushButton::clicked, this, &TUsers_Login::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     edt_UserName->setText(toQString(m_config.LastUser));
     // The window goes on with the user it has; another one would need its own start.

@@ -2,7 +2,7 @@
 
 #include "data/config.h"
 #include "data/rest_client.h"
-#include "ui/views/layout.h"
+#include "ui/grid/stored_layout.h"
 #include "widgets/find_shortcut.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"

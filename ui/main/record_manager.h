@@ -2,8 +2,8 @@
 
 #include "data/rest_client.h"
 #include "model/records.h"
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 #include "widgets/busy_cursor.h"
 
 #include <QDialog>

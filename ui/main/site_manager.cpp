@@ -1,7 +1,7 @@
 #include "ui/main/site_manager.h"
 
-#include "ui/main/site_dialog.h"
-#include "ui/views/layout.h"
+#include "ui/dialogs/site_dialog.h"
+#include "ui/grid/stored_layout.h"
 
 namespace {
 

@@ -16,9 +16,6 @@ public:
     /// Reads every site again, by STAC, and shows the count.
     void LoadSites();
 
-    /// The site of the first selected row, or null.
-    const TOrmSite* SelectedSite() const { return selectedRecord(); }
-
 private:
     void reload() override { LoadSites(); }
     int openAdd() override;

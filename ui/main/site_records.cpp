@@ -4,20 +4,25 @@
 #include "data/connection.h"
 #include "data/rest_client.h"
 #include "data/site_data.h"
+#include "edits/live_update_text.h"
 #include "edits/site_window_rules.h"
 #include "ui/dialogs/change_password_dialog.h"
+#include "ui/dialogs/dialog_send.h"
+#include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/site_check_errors.h"
+#include "ui/grid/theme.h"
 #include "ui/main/read_wait_notice.h"
 #include "ui/main/session_renewer.h"
+#include "ui/main/site_dialogs.h"
 #include "ui/main/site_manager.h"
 #include "ui/main/site_select.h"
+#include "ui/main/undo_actions.h"
 #include "ui/main/user_manager.h"
 #include "ui/views/ifc_form.h"
 #include "ui/views/osp_form.h"
 #include "ui/views/patch_form.h"
 #include "ui/views/record_view.h"
 #include "ui/views/sys_form.h"
-#include "ui/views/theme.h"
 #include "ui/views/traffic_form.h"
 #include "ui/workbook/wb_form.h"
 #include "widgets/busy_cursor.h"
@@ -31,12 +36,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+
+// How often an open site asks for others' changes: an idle poll costs the server one
+// indexed read of its journal.
+constexpr int kLiveIntervalMs = 5000;
+
+} // namespace
 
 TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidget* parent)
     : QMainWindow(parent), m_config(config), m_connection(connection),
@@ -52,6 +67,13 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
         m_siteData =
             std::make_unique<TSiteData>(m_connection.UserID, 0, m_connection.ForCache(), *m_sink);
     }
+    m_dialogs = std::make_unique<SiteDialogs>(*m_siteData, m_config);
+    m_undo = new TUndoActions(*m_siteData, this);
+    connect(m_undo, &TUndoActions::siteChanged, this, &TSiteRecords::RefreshSite);
+    // Every change a dialog of this window stores becomes the next to undo.
+    SetPlanSentHook([undo = m_undo](const TSentChange& change) {
+        undo->planApplied(change.outcome.batchId, toUtf8String(change.caption));
+    });
     createActions();
     createMenus();
 
@@ -66,12 +88,17 @@ TSiteRecords::TSiteRecords(TConfig& config, ClientConnection& connection, QWidge
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
 
+    m_liveTimer = new QTimer(this);
+    connect(m_liveTimer, &QTimer::timeout, this, &TSiteRecords::pollChanges);
+    SetLiveInterval(kLiveIntervalMs);
+
     UpdateActions();
     // Only the exact role "Admin" sees the user manager.
     mnu_Admin->menuAction()->setVisible(m_siteData->User().URole == "Admin");
 }
 
 TSiteRecords::~TSiteRecords() {
+    SetPlanSentHook({});
     // The layouts are read off the grids while their rows still point into the cache; the
     // views go before the cache, whose records they reference.
     for (RecordView* view : m_views)
@@ -80,6 +107,7 @@ TSiteRecords::~TSiteRecords() {
     PageControl1 = nullptr;
     m_views.clear();
     m_connection.ReleaseServices();
+    m_dialogs.reset();
     m_siteData.reset();
     if (m_connection.Client())
         m_connection.Client()->SetReadWaitListener(nullptr);
@@ -113,6 +141,9 @@ void TSiteRecords::createActions() {
     act_SiteRefresh = make(QStringLiteral("act_SiteRefresh"), {}, QStringLiteral("Refresh Site"));
     act_SiteRefresh->setShortcut(QKeySequence::Refresh);
     act_SiteRefresh->setIcon(ToolbarIcon("view-refresh", QStyle::SP_BrowserReload));
+    act_SiteReload = make(QStringLiteral("act_SiteReload"), QStringLiteral("Reload Site"),
+                          QStringLiteral("Reload Site"));
+    act_SiteReload->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     act_GenerateRecords =
         make(QStringLiteral("act_GenerateRecords"), {}, QStringLiteral("Generate Site Records"));
     act_GenerateRecords->setIcon(
@@ -122,6 +153,16 @@ void TSiteRecords::createActions() {
     act_ExportRecords->setIcon(ToolbarIcon("document-save", QStyle::SP_DialogSaveButton));
     act_UserManager =
         make(QStringLiteral("act_UserManager"), QStringLiteral("Open User Manager"), {});
+    act_SiteHistory =
+        make(QStringLiteral("act_SiteHistory"), QStringLiteral("Site History\u2026"),
+             QStringLiteral("Every change of the site's records: who, when, before and after"));
+    act_About = make(QStringLiteral("act_About"), QStringLiteral("&About Tessary"), {});
+    act_About->setShortcut(QKeySequence::HelpContents);
+    // The toolbar buttons show no menu text: their tooltips name the keys that do the same.
+    for (QAction* action : {act_SiteSelect, act_SiteRefresh})
+        action->setToolTip(action->toolTip() + QStringLiteral(" (") +
+                           action->shortcut().toString(QKeySequence::NativeText) +
+                           QStringLiteral(")"));
 
     connect(act_Exit, &QAction::triggered, this, &QWidget::close);
     connect(act_ChangePassword, &QAction::triggered, this,
@@ -131,23 +172,49 @@ void TSiteRecords::createActions() {
     connect(act_SiteErrorCheck, &QAction::triggered, this,
             &TSiteRecords::act_SiteErrorCheckExecute);
     connect(act_SiteRefresh, &QAction::triggered, this, &TSiteRecords::RefreshSite);
+    connect(act_SiteReload, &QAction::triggered, this, &TSiteRecords::ReloadSite);
     connect(act_GenerateRecords, &QAction::triggered, this,
             &TSiteRecords::act_GenerateRecordsExecute);
     connect(act_ExportRecords, &QAction::triggered, this,
             [this] { WorkbookForm().ExportWorkbook(); });
     connect(act_UserManager, &QAction::triggered, this, &TSiteRecords::act_UserManagerExecute);
+    connect(act_SiteHistory, &QAction::triggered, this,
+            [this] { THistoryDialog::ShowSiteHistory(*m_siteData, this); });
+    connect(act_About, &QAction::triggered, this, &TSiteRecords::act_AboutExecute);
 }
 
 void TSiteRecords::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(act_SiteHistory);
     file->addAction(act_ChangePassword);
     file->addSeparator();
     file->addAction(act_Exit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnu_Edit"));
+    edit->addAction(m_undo->act_Undo);
+    edit->addAction(m_undo->act_Redo);
     QMenu* sites = menuBar()->addMenu(QStringLiteral("&Sites"));
     sites->addAction(act_SiteManager);
-    mnu_Admin = menuBar()->addMenu(QStringLiteral("Admin"));
+    sites->addSeparator();
+    sites->addAction(act_SiteRefresh);
+    sites->addAction(act_SiteReload);
+    mnu_Admin = menuBar()->addMenu(QStringLiteral("&Admin"));
     mnu_Admin->setObjectName(QStringLiteral("mnu_Admin"));
     mnu_Admin->addAction(act_UserManager);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_Help"));
+    help->addAction(act_About);
+}
+
+void TSiteRecords::act_AboutExecute() {
+    const TRestClient* client = m_connection.Client();
+    const QString server = client ? toQString(client->address().text()) : QString();
+    QMessageBox::about(
+        this, QStringLiteral("About Tessary"),
+        QStringLiteral("<b>Tessary %1</b><p>Fibre-cabling records of telecommunication "
+                       "exchanges.</p><p>Licence: proprietary; all rights reserved by the "
+                       "Tessary developers.</p><p>Records server: %2</p>")
+            .arg(QStringLiteral(TESSARY_VERSION), server.toHtmlEscaped()));
 }
 
 QToolButton* TSiteRecords::createBigButton(QAction* action, const QString& objectName) {
@@ -175,6 +242,9 @@ QWidget* TSiteRecords::createToolBarPanel() {
     font.setPixelSize(28);
     lbl_Site->setFont(font);
     lbl_Site->setFixedHeight(37);
+    // A long caption in a large font gives way to the buttons beside it: it is cut at the
+    // right, and its tooltip shows it whole.
+    lbl_Site->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(lbl_Site, 1);
 
     auto* pnl_RightButtons = new QWidget(pnl_ToolBar);
@@ -192,12 +262,13 @@ QWidget* TSiteRecords::createToolBarPanel() {
 void TSiteRecords::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    addView(new TOSPForm(*m_siteData, m_config, PageControl1), QStringLiteral("OSP`s"));
-    addView(new TIFCForm(*m_siteData, m_config, PageControl1), QStringLiteral("IFC`s"));
-    addView(new TSYSForm(*m_siteData, m_config, PageControl1), QStringLiteral("SYS`s"));
-    addView(new TTrafficForm(*m_siteData, *m_connection.Client(), m_config, PageControl1),
+    addView(new TOSPForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("OSP`s"));
+    addView(new TIFCForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("IFC`s"));
+    addView(new TSYSForm(*m_siteData, m_config, *m_dialogs, PageControl1), QStringLiteral("SYS`s"));
+    addView(new TTrafficForm(*m_siteData, m_config, *m_dialogs, PageControl1),
             QStringLiteral("Traffic"));
-    addView(new TPatchForm(*m_siteData, m_config, PageControl1), QStringLiteral("Patch"));
+    addView(new TPatchForm(*m_siteData, m_config, *m_dialogs, PageControl1),
+            QStringLiteral("Patch"));
     m_workbookForm = new TWBForm(*m_siteData, m_connection.Client(), PageControl1);
     addView(m_workbookForm, QStringLiteral("Workbook"));
     PageControl1->setCurrentIndex(0);
@@ -239,15 +310,74 @@ void TSiteRecords::UpdateActions() {
     const SiteWindowState state = windowState();
     const SiteActionStates actions = siteActionStates(state);
     act_SiteRefresh->setEnabled(actions.refresh);
+    act_SiteReload->setEnabled(actions.refresh);
     act_SiteErrorCheck->setEnabled(actions.errorCheck);
     act_GenerateRecords->setEnabled(actions.generateRecords);
     act_ExportRecords->setEnabled(actions.exportRecords);
+    act_SiteHistory->setEnabled(actions.siteHistory);
     lbl_Site->setText(toQString(SiteCaption(state)));
+    lbl_Site->setToolTip(lbl_Site->text());
     for (std::size_t tab = 0; tab < m_views.size(); ++tab)
         PageControl1->setTabVisible(static_cast<int>(tab), m_views[tab]->TabShown());
 }
 
+void TSiteRecords::SetLiveInterval(int milliseconds) {
+    if (milliseconds <= 0) {
+        m_liveTimer->stop();
+        return;
+    }
+    m_liveTimer->start(milliseconds);
+}
+
+bool TSiteRecords::showRefresh(const TSiteData::Refresh& refresh) {
+    if (refresh.reloaded) {
+        for (RecordView* view : m_views)
+            view->LoadData();
+    } else if (refresh.ok && !refresh.delta.empty()) {
+        for (RecordView* view : m_views)
+            view->ApplyDelta(refresh.delta);
+    }
+    if (refresh.reloaded || !refresh.delta.empty())
+        UpdateActions();
+    return refresh.ok;
+}
+
 void TSiteRecords::RefreshSite() {
+    if (m_siteData->SiteID() <= 0 || !m_siteData->RecordsLoaded())
+        return ReloadSite();
+    bool refreshed = true;
+    {
+        BusyCursor busy;
+        for (RecordView* view : m_views)
+            view->RememberSelection();
+        refreshed = showRefresh(m_siteData->RefreshByChange());
+    }
+    if (refreshed) {
+        statusBar()->clearMessage();
+        return;
+    }
+    // The server could not say what changed: a whole load tells the user what holds, and
+    // a site it cannot load is not left on show as if it were current.
+    ReloadSite();
+}
+
+void TSiteRecords::pollChanges() {
+    // A dialog open on a record checks for others' changes before it sends; the cache it
+    // reads must not change under it.
+    if (QApplication::activeModalWidget() || m_siteData->SiteID() <= 0 ||
+        !m_siteData->RecordsLoaded())
+        return;
+    for (RecordView* view : m_views)
+        view->RememberSelection();
+    const TSiteData::Refresh refresh = m_siteData->RefreshByChange();
+    if (!showRefresh(refresh))
+        return;
+    const std::string text = LiveUpdateText(refresh.entries, m_siteData->User().UName);
+    if (!text.empty())
+        statusBar()->showMessage(toQString(text));
+}
+
+void TSiteRecords::ReloadSite() {
     bool loaded = true;
     {
         BusyCursor busy;
@@ -277,7 +407,7 @@ void TSiteRecords::SelectSite(std::int64_t siteId) {
         BusyCursor busy;
         m_siteData->SetSiteID(siteId);
     }
-    RefreshSite();
+    ReloadSite();
 }
 
 void TSiteRecords::act_SiteSelectExecute() {

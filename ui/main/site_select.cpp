@@ -2,15 +2,17 @@
 
 #include "data/config.h"
 #include "data/services.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
 #include "widgets/busy_cursor.h"
+#include "widgets/dialog_buttons.h"
 #include "widgets/find_shortcut.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,16 +81,12 @@ void TSite_Select_VST::buildControls() {
     cbx_SiteFilter->setToolTip(QStringLiteral("Show all sites or just sites with data"));
     cbx_SiteFilter->setChecked(false);
 
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), this);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
-    btn_Ok->setDefault(true);
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    const TDialogButtons buttons = makeDialogButtons(this);
+    btn_Ok = buttons.ok;
+    btn_Cancel = buttons.cancel;
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(cbx_SiteFilter);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(btn_Ok);
-    buttonRow->addWidget(btn_Cancel);
+    buttonRow->addWidget(buttons.box, 1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -104,7 +102,6 @@ void TSite_Select_VST::buildControls() {
     connect(edt_Filter, &QLineEdit::textChanged, this, &TSite_Select_VST::edt_FilterChange);
     connect(cbx_SiteFilter, &QCheckBox::clicked, this, &TSite_Select_VST::cbx_SiteFilterClick);
     connect(btn_Ok, &QPushButton::clicked, this, &TSite_Select_VST::btn_OkClick);
-    connect(btn_Cancel, &QPushButton::clicked, this, &TSite_Select_VST::reject);
     connect(VST, &QAbstractItemView::doubleClicked, this, &TSite_Select_VST::btn_OkClick);
     AddFindShortcut(this, edt_Filter);
 }

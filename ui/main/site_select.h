@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 
 #include <QDialog>
 #include <vector>

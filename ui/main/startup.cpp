@@ -2,9 +2,9 @@
 
 #include "data/config.h"
 #include "data/connection.h"
+#include "ui/grid/theme.h"
 #include "ui/main/login_dialog.h"
 #include "ui/main/site_records.h"
-#include "ui/views/theme.h"
 #include "widgets/modal_result.h"
 #include "widgets/screen_fill.h"
 

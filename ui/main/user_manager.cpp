@@ -1,7 +1,7 @@
 #include "ui/main/user_manager.h"
 
-#include "ui/main/user_dialog.h"
-#include "ui/views/layout.h"
+#include "ui/dialogs/user_dialog.h"
+#include "ui/grid/stored_layout.h"
 
 namespace {
 

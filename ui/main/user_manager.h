@@ -16,9 +16,6 @@ public:
     /// Reads every user account again and shows the count.
     void LoadUsers();
 
-    /// The user of the first selected row, or null.
-    const TOrmUsers* SelectedUser() const { return selectedRecord(); }
-
 private:
     void reload() override { LoadUsers(); }
     int openAdd() override;

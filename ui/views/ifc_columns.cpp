@@ -17,6 +17,10 @@ Field equ(Field field) {
         return p.PairPort ? field(*p.PairPort) : std::string{};
     };
 }
+// An equipment-side date: the partner's, none (a blank cell) without one.
+std::function<TTimeLog(const P&)> equStamp(TTimeLog (*stamp)(const P&)) {
+    return [stamp](const P& p) { return p.PairPort ? stamp(*p.PairPort) : TTimeLog{0}; };
+}
 
 std::string trafficName(const P& p) {
     return p.TrafficRec ? p.TrafficRec->TrafficName : std::string{};
@@ -42,14 +46,14 @@ std::string position(const P& p) {
 std::string notes(const P& p) {
     return p.Notes;
 }
-std::string createdOn(const P& p) {
-    return formatTimeStamp(p.CreatedOn);
+TTimeLog createdOn(const P& p) {
+    return p.CreatedOn;
 }
 std::string createdBy(const P& p) {
     return p.CreatedBy;
 }
-std::string editedOn(const P& p) {
-    return formatTimeStamp(p.EditedOn);
+TTimeLog editedOn(const P& p) {
+    return p.EditedOn;
 }
 std::string editedBy(const P& p) {
     return p.EditedBy;
@@ -97,9 +101,9 @@ GridColumns<TOrmPort> ifcPortGridColumns(const TrafficSystemSource& systems) {
             return p.TrafficRec ? TrafficSystemText(p, systems) : std::string{};
         })
         .band(blue);
-    c.add(20, QStringLiteral("Created On (OSP)")).width(100).cell(createdOn).band(blue);
+    c.add(20, QStringLiteral("Created On (OSP)")).width(100).stamp(createdOn).band(blue);
     c.add(21, QStringLiteral("Created By (OSP)")).width(70).cell(createdBy).band(blue);
-    c.add(22, QStringLiteral("Edited On (OSP)")).width(100).cell(editedOn).band(blue);
+    c.add(22, QStringLiteral("Edited On (OSP)")).width(100).stamp(editedOn).band(blue);
     c.add(23, QStringLiteral("Edited By (OSP)")).width(70).cell(editedBy).band(blue);
     c.add(24, QStringLiteral("ID (OSP)")).centred().cell(ownId).band(blue);
     c.add(25, QStringLiteral("Port Label (OSP)")).width(80).cell(PortLabel).band(blue);
@@ -113,9 +117,9 @@ GridColumns<TOrmPort> ifcPortGridColumns(const TrafficSystemSource& systems) {
         .centred()
         .cell([](const P& p) { return p.TrafficRec ? idText(p.TrafficRec->ID) : std::string{}; })
         .band(blue);
-    c.add(29, QStringLiteral("Created On (EQU)")).width(100).cell(equ(createdOn)).band(blue);
+    c.add(29, QStringLiteral("Created On (EQU)")).width(100).stamp(equStamp(createdOn)).band(blue);
     c.add(30, QStringLiteral("Created By (EQU)")).width(70).cell(equ(createdBy)).band(blue);
-    c.add(31, QStringLiteral("Edited On (EQU)")).width(100).cell(equ(editedOn)).band(blue);
+    c.add(31, QStringLiteral("Edited On (EQU)")).width(100).stamp(equStamp(editedOn)).band(blue);
     c.add(32, QStringLiteral("Edited By (EQU)")).width(70).cell(equ(editedBy)).band(blue);
     c.add(33, QStringLiteral("ID (EQU)")).centred().cell(equ(ownId)).band(blue);
     c.add(34, QStringLiteral("Port Label (EQU)")).width(80).cell(equ(PortLabel)).band(blue);

@@ -2,7 +2,7 @@
 
 #include "model/naming.h"
 #include "model/records.h"
-#include "ui/views/grid_column.h"
+#include "ui/grid/grid_column.h"
 
 /// Column identities of the IFC port grid: the OSP side's columns, then the same for the
 /// equipment side, then the shared and audit columns.

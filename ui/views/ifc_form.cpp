@@ -3,16 +3,12 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
-#include "ui/dialogs/batch_port_dialog.h"
-#include "ui/dialogs/cable_edit_dialog.h"
-#include "ui/dialogs/ifc_cable_add_dialog.h"
-#include "ui/dialogs/ifc_labels_dialog.h"
-#include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/ifc_columns.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/port_dialog_openers.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -22,10 +18,14 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config),
+TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstIFCNodes"), cableGridColumns(),
-              QStringLiteral("vstIFCPorts"), ifcPortGridColumns(siteData)),
+              QStringLiteral("vstIFCPorts"), ifcPortGridColumns(siteData),
+              {.shelf = IFCPortColumn::Shelf,
+               .drawer = IFCPortColumn::Draw,
+               .partnerShelf = IFCPortColumn::EquShelf,
+               .partnerDrawer = IFCPortColumn::EquDraw}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TIFCForm"));
     vstIFCNodes = m_split.nodes();
@@ -41,6 +41,9 @@ TIFCForm::TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent)
     StatusBar1->setSizeGripEnabled(false);
     portLayout->addWidget(vstIFCPorts, 1);
     portLayout->addWidget(StatusBar1);
+    m_split.onPortsShown([this] {
+        StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
+    });
 
     m_split.fill(this, portPanel);
 
@@ -60,15 +63,12 @@ void TIFCForm::createActionTables() {
             {.ObjectName = "act_CableAdd",
              .Caption = "Add IFC Cable",
              .Hint = "Add a new cable",
-             .Open = [this] { return TIFCCableAdd::NewCable(m_siteData, this); }},
+             .Open = [this] { return m_dialogs.newIfcCable(this); }},
             {.ObjectName = "act_CableEdit",
              .Caption = "Edit IFC Cable",
              .Hint = "Edit the selected cable",
              .Rule = ActionRule::OneSelected,
-             .Open =
-                 [this] {
-                     return TCableEditDelete::EditIFCCable(m_siteData, selectedCable(), this);
-                 }},
+             .Open = [this] { return m_dialogs.editIfcCable(selectedCable(), this); }},
             {.ObjectName = "act_CableDelete",
              .Caption = "Delete IFC Cable",
              .Hint = "Delete the selected cable",
@@ -79,6 +79,11 @@ void TIFCForm::createActionTables() {
              .Caption = "Print IFC Cable Labels",
              .Open = [this] { return act_IFCLabelsSelectExecute(); },
              .RefreshOnOk = false},
+            historyEntry("act_CableHistory",
+                         [this] {
+                             const TOrmNode* cable = selectedCable();
+                             return m_dialogs.showHistory("Node", cable ? cable->ID : 0, this);
+                         }),
             {},
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -97,8 +102,7 @@ void TIFCForm::createActionTables() {
 PortActionTable* TIFCForm::createSideTable(IfcSide side) {
     using R = ActionRule;
     const bool osp = side == IfcSide::Osp;
-    const PortDialogOpeners openers(m_siteData, m_config, this,
-                                    [this, side] { return SidePorts(side); });
+    const PortDialogOpeners openers(m_dialogs, this, [this, side] { return SidePorts(side); });
     return new PortActionTable(
         this, osp ? "pum_IFC_OS_Ports" : "pum_IFC_EQ_Ports",
         {
@@ -106,57 +110,57 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
             {.ObjectName = osp ? "act_OS_Ports_Batch_TermType" : "act_EQ_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",
-             .Open = openers.batch(BatchPortEdit::Termination)},
+             .Open = openers.open(&ViewDialogs::setTermination)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_Rack" : "act_EQ_Ports_Batch_Rack",
              .Caption = "Rack",
              .Hint = "Chenge the rack location for the selected ports.",
-             .Open = openers.batch(BatchPortEdit::Rack)},
+             .Open = openers.open(&ViewDialogs::setRack)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_SB" : "act_EQ_Ports_Batch_SB",
              .Caption = "SB",
              .CaptionRule = ActionCaption::Shelf,
-             .Open = openers.batch(BatchPortEdit::SB)},
+             .Open = openers.open(&ViewDialogs::setShelf)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_CDFVR" : "act_EQ_Ports_Batch_CDFVR",
              .Caption = "CDFVR",
              .CaptionRule = ActionCaption::Drawer,
-             .Open = openers.batch(BatchPortEdit::CDFVR)},
+             .Open = openers.open(&ViewDialogs::setDrawer)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_Direction" : "act_EQ_Ports_Batch_Direction",
              .Caption = "Direction",
              .Hint = "Change the direction of the selected ports",
-             .Open = openers.batch(BatchPortEdit::Direction)},
+             .Open = openers.open(&ViewDialogs::setDirection)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_RemoteSTAC" : "act_EQ_Ports_Batch_RemoteSTAC",
              .Caption = "Remote STAC",
              .Hint = "Change the remote STAC and distance of the selected ports",
-             .Open = openers.batch(BatchPortEdit::RemoteStac)},
+             .Open = openers.open(&ViewDialogs::setRemoteStac)},
             {.ObjectName = osp ? "act_OS_Ports_Batch_Notes" : "act_EQ_Ports_Batch_Notes",
              .Caption = "Notes",
-             .Open = openers.batch(BatchPortEdit::Notes)},
+             .Open = openers.open(&ViewDialogs::setNotes)},
             {},
             {.ObjectName = osp ? "act_OS_Patch_Add" : "act_EQ_Patch_Add",
              .Caption = "Patch Add",
              .Hint = "Add 1 or 2 patches to the currently selected ports.",
              .Rule = R::PatchAdd,
-             .Open = openers.patchAdd()},
+             .Open = openers.open(&ViewDialogs::addPatches)},
             {.ObjectName = osp ? "act_OS_Patch_Move" : "act_EQ_Patch_Move",
              .Caption = "Patch Move",
              .Hint = "Move 1 or 2 selected patches",
              .Rule = R::PatchMove,
-             .Open = openers.patchMove()},
+             .Open = openers.open(&ViewDialogs::movePatches)},
             {.ObjectName = osp ? "act_OS_Patch_Swap" : "act_EQ_Patch_Swap",
              .Caption = "Patch Swap",
              .Hint = "Swap the 2 selected patches",
              .Rule = R::PatchSwap,
-             .Open = openers.patchSwap()},
+             .Open = openers.open(&ViewDialogs::swapPatches)},
             {.ObjectName = osp ? "act_OS_Patch_Delete" : "act_EQ_Patch_Delete",
              .Caption = "Patch Delete",
              .Hint = "Delete selected patch/es (one or more)",
              .Rule = R::PatchDelete,
-             .Open = openers.patchDelete()},
+             .Open = openers.open(&ViewDialogs::deletePatches)},
             {},
             {.ObjectName = osp ? "act_OS_Ports_Batch_Traffic" : "act_EQ_Ports_Batch_Traffic",
              .Caption = "Change Traffic",
              .Hint = "Change the traffic for the selected ports that have traffic",
              .Rule = R::ChangeTraffic,
-             .Open = openers.batch(BatchPortEdit::Traffic)},
+             .Open = openers.open(&ViewDialogs::setTraffic)},
             {},
             {.ObjectName = osp ? "act_Patch_OSP_PrintLabels" : "act_Patch_SYS_PrintLabels",
              .Caption = osp ? "Print OSP Side Tail Labels" : "Print EQU Side Tail Labels",
@@ -166,6 +170,9 @@ PortActionTable* TIFCForm::createSideTable(IfcSide side) {
              .Caption = "Print Both Sides Tail Labels",
              .Open = [this] { return printTailLabels(IfcSide::Both); },
              .RefreshOnOk = false},
+            {},
+            historyEntry(osp ? "act_OS_Ports_History" : "act_EQ_Ports_History",
+                         openers.open(&ViewDialogs::showPortHistory)),
         });
 }
 
@@ -182,18 +189,12 @@ void TIFCForm::RememberSelection() {
 }
 
 void TIFCForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
+    if (!m_split.loadSite(
+            m_siteData, enIFC,
+            [](const TSiteData& siteData) { return IfcPortRows(siteData.PortList()); },
+            KeepingRows()))
         StatusBar1->showMessage(m_siteData.RecordsLoaded() ? QStringLiteral("Ports = 0")
                                                            : QStringLiteral("Ports not loaded"));
-        return;
-    }
-    std::vector<const TOrmNode*> cables;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enIFC)
-            cables.push_back(&node);
-    m_split.load(std::move(cables), IfcPortRows(m_siteData.PortList()));
-    showPortCaptions();
 }
 
 void TIFCForm::StoreLayouts(TConfig& config) {
@@ -201,44 +202,22 @@ void TIFCForm::StoreLayouts(TConfig& config) {
 }
 
 bool TIFCForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showPortCaptions();
-    if (portId > 0 && !vstIFCPorts->selectId(portId)) {
-        // A row shows both sides of a fibre under the OSP side's port: an equipment-side
-        // port is found through its partner, the OSP side with the same number.
-        const TOrmPort* port = m_siteData.PortByID(portId);
-        const TOrmPort* osp = nullptr;
-        if (port && port->PortType == ptIFC_EQU)
-            for (const TOrmPort& candidate : m_siteData.PortList())
-                if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
-                    candidate.PortNo == port->PortNo) {
-                    osp = &candidate;
-                    break;
-                }
-        if (!osp || !vstIFCPorts->selectId(osp->ID))
-            return false;
-    }
-    (portId > 0 ? vstIFCPorts : vstIFCNodes)->setFocus();
-    return true;
+    // A row shows both sides of a fibre under the OSP side's port: an equipment-side port is
+    // found through its partner, the OSP side with the same number.
+    return m_split.showRecord(nodeId, portId, [this](TID id) -> TID {
+        const TOrmPort* port = m_siteData.PortByID(id);
+        if (!port || port->PortType != ptIFC_EQU)
+            return 0;
+        for (const TOrmPort& candidate : m_siteData.PortList())
+            if (candidate.NodeID == port->NodeID && candidate.PortType == ptIFC_OSP &&
+                candidate.PortNo == port->PortNo)
+                return candidate.ID;
+        return 0;
+    });
 }
 
 void TIFCForm::vstIFCNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showPortCaptions();
-}
-
-void TIFCForm::showPortCaptions() {
-    StatusBar1->showMessage(QStringLiteral("Ports = %1").arg(m_ports->visibleRowCount()));
-    const TOrmPort* first = m_ports->record(0);
-    if (!first)
-        return;
-    m_ports->setColumnTitle(IFCPortColumn::Shelf, toQString(ShelfCaption(*first)));
-    m_ports->setColumnTitle(IFCPortColumn::Draw, toQString(DrawerCaption(*first)));
-    if (const TOrmPort* partner = first->PairPort) {
-        m_ports->setColumnTitle(IFCPortColumn::EquShelf, toQString(ShelfCaption(*partner)));
-        m_ports->setColumnTitle(IFCPortColumn::EquDraw, toQString(DrawerCaption(*partner)));
-    }
 }
 
 QMenu* TIFCForm::vstIFCNodesGetPopupMenu(const QPoint&) {
@@ -279,15 +258,11 @@ std::vector<const TOrmPort*> TIFCForm::TailList(IfcSide side) const {
 }
 
 int TIFCForm::act_IFCLabelsSelectExecute() {
-    TRestClient* client = m_siteData.Client();
-    if (!client)
-        return mrCancel;
-    return TIFCLabelsSelect::ShowIFCLabels(*client, m_nodes->records(vstIFCNodes->selectedRows()),
-                                           this);
+    return m_dialogs.printIfcLabels(m_nodes->records(vstIFCNodes->selectedRows()), this);
 }
 
 int TIFCForm::printTailLabels(IfcSide side) {
-    return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(side), this);
+    return m_dialogs.printTailLabels(TailList(side), this);
 }
 
 const TOrmNode* TIFCForm::selectedCable() const {
@@ -303,7 +278,7 @@ int TIFCForm::act_CableDeleteExecute() {
                     this);
         return mrCancel;
     }
-    return TCableEditDelete::DeleteIFCCable(m_siteData, cable, this);
+    return m_dialogs.deleteIfcCable(cable, this);
 }
 
 void TIFCForm::act_RefreshExecute() {

@@ -3,7 +3,7 @@
 #include "data/ifc_port_rows.h"
 #include "edits/port_selection_rules.h"
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/node_port_split.h"
 #include "ui/views/record_view.h"
 
@@ -13,6 +13,7 @@ class GridView;
 class PortActionTable;
 class QAction;
 class QMenu;
+class ViewDialogs;
 class QStatusBar;
 
 /// The IFC tab: the site's intra-facility cables above; below, the fibres of the selected
@@ -21,7 +22,7 @@ class QStatusBar;
 class TIFCForm : public RecordView {
     Q_OBJECT
 public:
-    TIFCForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+    TIFCForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent = nullptr);
 
     void RememberSelection() override;
     void LoadData() override;
@@ -70,11 +71,10 @@ public:
 private:
     void createActionTables();
     PortActionTable* createSideTable(IfcSide side);
-    void showPortCaptions();
     void act_RefreshExecute();
 
     TSiteData& m_siteData;
-    TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    ViewDialogs& m_dialogs;
     NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;

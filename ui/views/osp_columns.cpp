@@ -21,6 +21,8 @@ QColor routeColour(const TOrmNode& node) {
     case nrAB:
         return ThemeRed;
     }
+    // A cable without a route (-1, or a value of another program): no band, the grid's own
+    // colours.
     return {};
 }
 

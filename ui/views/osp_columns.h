@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_column.h"
+#include "ui/grid/grid_column.h"
 
 class TrafficSystemSource;
 

@@ -3,15 +3,11 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
-#include "ui/dialogs/batch_port_dialog.h"
-#include "ui/dialogs/cable_edit_dialog.h"
-#include "ui/dialogs/osp_cable_add_dialog.h"
-#include "ui/dialogs/osp_labels_dialog.h"
-#include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/osp_columns.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/port_dialog_openers.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/message_box.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
@@ -19,10 +15,11 @@
 #include <QAction>
 #include <QMenu>
 
-TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config),
+TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstOSPNodes"), cableGridColumns(),
-              QStringLiteral("vstOSPPorts"), ospFibreGridColumns(siteData)),
+              QStringLiteral("vstOSPPorts"), ospFibreGridColumns(siteData),
+              {.shelf = OSPFibreColumn::Shelf, .drawer = OSPFibreColumn::Draw}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TOSPForm"));
     vstOSPNodes = m_split.nodes();
@@ -40,23 +37,19 @@ TOSPForm::TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent)
 
 void TOSPForm::createActionTables() {
     using R = ActionRule;
-    const PortDialogOpeners openers(m_siteData, m_config, this,
-                                    [this] { return selectedFibres(); });
+    const PortDialogOpeners openers(m_dialogs, this, [this] { return selectedFibres(); });
     m_cableActions = new PortActionTable(
         this, "pum_Cable",
         {
             {.ObjectName = "act_CableAdd",
              .Caption = "Add Optic Cable",
              .Hint = "Add a new cable",
-             .Open = [this] { return TOSPCableAdd::NewCable(m_siteData, this); }},
+             .Open = [this] { return m_dialogs.newOspCable(this); }},
             {.ObjectName = "act_CableEdit",
              .Caption = "Edit Optic Cable",
              .Hint = "Edit the selected cable",
              .Rule = R::OneSelected,
-             .Open =
-                 [this] {
-                     return TCableEditDelete::EditOSPCable(m_siteData, selectedCable(), this);
-                 }},
+             .Open = [this] { return m_dialogs.editOspCable(selectedCable(), this); }},
             {.ObjectName = "act_CableDelete",
              .Caption = "Delete Optic Cable",
              .Hint = "Delete the selected cable",
@@ -66,6 +59,11 @@ void TOSPForm::createActionTables() {
             {.ObjectName = "act_CableLabels",
              .Caption = "Print OSP Cable Labels",
              .Open = [this] { return act_CableLabelsExecute(); }},
+            historyEntry("act_CableHistory",
+                         [this] {
+                             const TOrmNode* cable = selectedCable();
+                             return m_dialogs.showHistory("Node", cable ? cable->ID : 0, this);
+                         }),
             {},
             {.ObjectName = "act_Refresh",
              .Caption = "Refresh Data",
@@ -78,51 +76,51 @@ void TOSPForm::createActionTables() {
             {.ObjectName = "act_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",
-             .Open = openers.batch(BatchPortEdit::Termination)},
+             .Open = openers.open(&ViewDialogs::setTermination)},
             {.ObjectName = "act_Ports_Batch_Rack",
              .Caption = "Rack",
              .Hint = "Chenge the rack location for the selected ports.",
-             .Open = openers.batch(BatchPortEdit::Rack)},
+             .Open = openers.open(&ViewDialogs::setRack)},
             {.ObjectName = "act_Ports_Batch_SB",
              .Caption = "SB",
              .CaptionRule = ActionCaption::Shelf,
-             .Open = openers.batch(BatchPortEdit::SB)},
+             .Open = openers.open(&ViewDialogs::setShelf)},
             {.ObjectName = "act_Ports_Batch_CDFVR",
              .Caption = "CDFVR",
              .CaptionRule = ActionCaption::Drawer,
-             .Open = openers.batch(BatchPortEdit::CDFVR)},
+             .Open = openers.open(&ViewDialogs::setDrawer)},
             {.ObjectName = "act_Ports_Batch_Direction",
              .Caption = "Direction",
              .Hint = "Change the direction of the selected ports",
-             .Open = openers.batch(BatchPortEdit::Direction)},
+             .Open = openers.open(&ViewDialogs::setDirection)},
             {.ObjectName = "act_Ports_Batch_RemoteSTAC",
              .Caption = "Remote STAC",
              .Hint = "Change the remote STAC and distance of the selected ports",
-             .Open = openers.batch(BatchPortEdit::RemoteStac)},
+             .Open = openers.open(&ViewDialogs::setRemoteStac)},
             {.ObjectName = "act_Ports_Batch_Notes",
              .Caption = "Notes",
-             .Open = openers.batch(BatchPortEdit::Notes)},
+             .Open = openers.open(&ViewDialogs::setNotes)},
             {},
             {.ObjectName = "act_Patch_Add",
              .Caption = "Patch Add",
              .Hint = "Add 1 or 2 patches to the currently selected ports.",
              .Rule = R::PatchAdd,
-             .Open = openers.patchAdd()},
+             .Open = openers.open(&ViewDialogs::addPatches)},
             {.ObjectName = "act_Patch_Move",
              .Caption = "Patch Move",
              .Hint = "Move 1 or 2 selected patches",
              .Rule = R::PatchMove,
-             .Open = openers.patchMove()},
+             .Open = openers.open(&ViewDialogs::movePatches)},
             {.ObjectName = "act_Patch_Swap",
              .Caption = "Patch Swap",
              .Hint = "Swap the 2 selected patches",
              .Rule = R::PatchSwap,
-             .Open = openers.patchSwap()},
+             .Open = openers.open(&ViewDialogs::swapPatches)},
             {.ObjectName = "act_Patch_Delete",
              .Caption = "Patch Delete",
              .Hint = "Delete selected patch/es (one or more)",
              .Rule = R::PatchDelete,
-             .Open = openers.patchDelete()},
+             .Open = openers.open(&ViewDialogs::deletePatches)},
             {},
             {.ObjectName = "act_Patch_PrintLabels",
              .Caption = "Print Patch Tail Labels",
@@ -134,7 +132,9 @@ void TOSPForm::createActionTables() {
              .Caption = "Change Traffic",
              .Hint = "Change the traffic for the selected ports that have traffic",
              .Rule = R::ChangeTraffic,
-             .Open = openers.batch(BatchPortEdit::Traffic)},
+             .Open = openers.open(&ViewDialogs::setTraffic)},
+            {},
+            historyEntry("act_Ports_History", openers.open(&ViewDialogs::showPortHistory)),
         });
     for (PortActionTable* table : {m_cableActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &TOSPForm::act_RefreshExecute);
@@ -170,20 +170,7 @@ void TOSPForm::RememberSelection() {
 }
 
 void TOSPForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
-        return;
-    }
-    std::vector<const TOrmNode*> cables;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enOSP)
-            cables.push_back(&node);
-    std::vector<const TOrmPort*> fibres;
-    for (const TOrmPort& port : m_siteData.PortList())
-        if (port.PortType == ptOSP)
-            fibres.push_back(&port);
-    m_split.load(std::move(cables), std::move(fibres));
-    showShelfCaptions();
+    m_split.loadSite(m_siteData, enOSP, NodePortSplit::portsOfType(ptOSP), KeepingRows());
 }
 
 void TOSPForm::StoreLayouts(TConfig& config) {
@@ -191,25 +178,11 @@ void TOSPForm::StoreLayouts(TConfig& config) {
 }
 
 bool TOSPForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showShelfCaptions();
-    if (portId > 0 && !vstOSPPorts->selectId(portId))
-        return false;
-    (portId > 0 ? vstOSPPorts : vstOSPNodes)->setFocus();
-    return true;
+    return m_split.showRecord(nodeId, portId);
 }
 
 void TOSPForm::vstOSPNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showShelfCaptions();
-}
-
-void TOSPForm::showShelfCaptions() {
-    if (const TOrmPort* first = m_ports->record(0)) {
-        m_ports->setColumnTitle(OSPFibreColumn::Shelf, toQString(ShelfCaption(*first)));
-        m_ports->setColumnTitle(OSPFibreColumn::Draw, toQString(DrawerCaption(*first)));
-    }
 }
 
 QMenu* TOSPForm::vstOSPNodesGetPopupMenu(const QPoint&) {
@@ -241,7 +214,7 @@ int TOSPForm::act_CableDeleteExecute() {
                     this);
         return mrCancel;
     }
-    return TCableEditDelete::DeleteOSPCable(m_siteData, cable, this);
+    return m_dialogs.deleteOspCable(cable, this);
 }
 
 std::vector<const TOrmPort*> TOSPForm::selectedFibres() const {
@@ -253,15 +226,11 @@ std::vector<const TOrmPort*> TOSPForm::PatchTailList() const {
 }
 
 int TOSPForm::act_CableLabelsExecute() {
-    TRestClient* client = m_siteData.Client();
-    if (!client)
-        return mrCancel;
-    return Tfrm_PrintOSPLabelsSelect::ShowOSPLabels(
-        *client, m_nodes->records(vstOSPNodes->selectedRows()), this);
+    return m_dialogs.printOspLabels(m_nodes->records(vstOSPNodes->selectedRows()), this);
 }
 
 int TOSPForm::act_Patch_PrintLabelsExecute() {
-    return TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, PatchTailList(), this);
+    return m_dialogs.printTailLabels(PatchTailList(), this);
 }
 
 void TOSPForm::act_RefreshExecute() {

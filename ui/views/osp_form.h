@@ -2,7 +2,7 @@
 
 #include "edits/port_selection_rules.h"
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/node_port_split.h"
 #include "ui/views/record_view.h"
 
@@ -12,13 +12,14 @@ class GridView;
 class PortActionTable;
 class QAction;
 class QMenu;
+class ViewDialogs;
 
 /// The OSP tab: the site's optic cables above, the fibres of the selected cable below,
 /// and the menus of actions on cables, fibres and patches.
 class TOSPForm : public RecordView {
     Q_OBJECT
 public:
-    TOSPForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+    TOSPForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent = nullptr);
 
     void RememberSelection() override;
     void LoadData() override;
@@ -77,12 +78,11 @@ public:
 
 private:
     void createActionTables();
-    void showShelfCaptions();
     void act_RefreshExecute();
     std::vector<const TOrmPort*> selectedFibres() const;
 
     TSiteData& m_siteData;
-    TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    ViewDialogs& m_dialogs;
     NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/views/patch_clipboard.h"
 
-#include "ui/views/grid_model.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_model.h"
+#include "ui/grid/grid_view.h"
 
 #include <QHeaderView>
 #include <QMimeData>

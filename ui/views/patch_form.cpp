@@ -1,13 +1,13 @@
 #include "ui/views/patch_form.h"
 
 #include "data/site_data.h"
-#include "ui/dialogs/tail_labels_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/patch_clipboard.h"
 #include "ui/views/patch_columns.h"
-#include "ui/views/theme.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/busy_cursor.h"
 
 #include <QAction>
@@ -18,12 +18,14 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData) {
+TPatchForm::TPatchForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TPatchForm"));
     pnl_Filter = new FilterBar(this);
     vstPatch = new GridView(QStringLiteral("vstPatch"), this);
     m_patches = new GridModel<TPatchRec>(patchGridColumns(), vstPatch);
+    // A patch is listed from its first port, which stands for its row across changes.
+    m_patches->setRowKey([](const TPatchRec& patch) { return patch.FromID; });
     vstPatch->setGridModel(m_patches);
     vstPatch->setGridLineColour(tcolor(0xD6D6D6));
     vstPatch->setEmptyText(QStringLiteral("Node Records"));
@@ -57,7 +59,7 @@ void TPatchForm::createActions() {
     act_PrintTailLabels->setToolTip(QStringLiteral("Print labels for the selected patch records"));
     act_PrintTailLabels->setStatusTip(act_PrintTailLabels->toolTip());
     connect(act_PrintTailLabels, &QAction::triggered, this,
-            [this] { TLabelsPatchTailsSelect::ShowPatchTailLabels(m_siteData, TailList(), this); });
+            [this] { m_dialogs.printTailLabels(TailList(), this); });
     act_CopyToClipboard = new QAction(QStringLiteral("Copy Selected to Clipboard"), this);
     act_CopyToClipboard->setObjectName(QStringLiteral("act_CopyToClipboard"));
     act_CopyToClipboard->setShortcut(QKeySequence::Copy);
@@ -66,9 +68,22 @@ void TPatchForm::createActions() {
     connect(act_CopyToClipboard, &QAction::triggered, this,
             &TPatchForm::act_CopyToClipboardExecute);
 
+    // A patch row is its first port's patch: its history is that port's.
+    act_History = new QAction(QStringLiteral("History\u2026"), this);
+    act_History->setObjectName(QStringLiteral("act_History"));
+    act_History->setStatusTip(
+        QStringLiteral("The changes of the patch's port: who made them, when, before and after"));
+    connect(act_History, &QAction::triggered, this, [this] {
+        const std::vector<int> rows = vstPatch->selectedRows();
+        const TPatchRec* patch = rows.size() == 1 ? m_patches->record(rows.front()) : nullptr;
+        m_dialogs.showHistory("Port", patch ? patch->FromID : 0, this);
+    });
+
     pum_Patch = new QMenu(this);
     pum_Patch->setObjectName(QStringLiteral("pum_Patch"));
     pum_Patch->addActions({act_PrintTailLabels, act_CopyToClipboard});
+    pum_Patch->addSeparator();
+    pum_Patch->addAction(act_History);
 }
 
 void TPatchForm::RememberSelection() {
@@ -86,13 +101,15 @@ void TPatchForm::LoadData() {
     rows.reserve(recs.size());
     for (const TPatchRec& rec : recs)
         rows.push_back(&rec);
-    m_patches->setRows(std::move(rows));
+    m_patches->showRows(std::move(rows), KeepingRows());
     FPatchRecs = std::move(recs); // moving keeps the records where the rows point
     StatusBar1->showMessage(m_siteData.RecordsLoaded()
                                 ? QStringLiteral("Patch Records = %1").arg(FPatchRecs.size())
                                 : QStringLiteral("Patch Records not loaded"));
 
-    if (FRememberedToID == 0) {
+    if (KeepingRows() && !vstPatch->selectedRows().empty())
+        return;
+    if (FRememberedToID == 0 || KeepingRows()) {
         vstPatch->selectRow(0);
         return;
     }
@@ -114,6 +131,7 @@ void TPatchForm::edt_FilterChange() {
 }
 
 QMenu* TPatchForm::vstPatchGetPopupMenu(const QPoint&) {
+    act_History->setEnabled(vstPatch->selectedRows().size() == 1);
     return pum_Patch;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/patch_rows.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/record_view.h"
 
 #include <vector>
@@ -10,6 +10,7 @@ class FilterBar;
 class GridView;
 class QAction;
 class QMenu;
+class ViewDialogs;
 class QStatusBar;
 
 /// The Patch tab: one row per patch of the site, built from the cached ports and owned by
@@ -17,7 +18,8 @@ class QStatusBar;
 class TPatchForm : public RecordView {
     Q_OBJECT
 public:
-    TPatchForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+    TPatchForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs,
+               QWidget* parent = nullptr);
     ~TPatchForm() override;
 
     void RememberSelection() override;
@@ -30,6 +32,7 @@ public:
     QMenu* pum_Patch = nullptr;
     QAction* act_PrintTailLabels = nullptr;
     QAction* act_CopyToClipboard = nullptr;
+    QAction* act_History = nullptr;
 
     GridModel<TPatchRec>& patchModel() { return *m_patches; }
     const std::vector<TPatchRec>& PatchRecs() const { return FPatchRecs; }
@@ -45,6 +48,7 @@ private:
     void createActions();
 
     TSiteData& m_siteData;
+    ViewDialogs& m_dialogs;
     GridModel<TPatchRec>* m_patches = nullptr;
     std::vector<TPatchRec> FPatchRecs;
     std::string m_filter; // upper case

@@ -117,3 +117,12 @@ void PortActionTable::applyCountRules(std::size_t selectedCount) {
             enable(row, selectedCount > 0);
     }
 }
+
+ActionEntry historyEntry(const char* objectName, std::function<int()> open) {
+    return {.ObjectName = objectName,
+            .Caption = "History\u2026",
+            .Hint = "The changes of the selected record: who made them, when, before and after",
+            .Rule = ActionRule::OneSelected,
+            .Open = std::move(open),
+            .RefreshOnOk = false};
+}

@@ -48,6 +48,10 @@ struct ActionEntry {
     bool Title = false;
 };
 
+/// The "History\u2026" entry of a row menu: the journalled changes of the one selected record,
+/// which `open` shows; it changes nothing, so it never refreshes the site.
+ActionEntry historyEntry(const char* objectName, std::function<int()> open);
+
 /// A view's actions and one popup menu, built from a table: one QAction per entry (owned by
 /// the view, named after the entry, with its caption, hint and status tip), the menu in the
 /// table's order, the enabling rules applied to the selection at popup time, and a refresh

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/site_delta.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -17,6 +19,15 @@ public:
     virtual void RememberSelection() = 0;
     /// Rebuilds the rows from the cache and restores the remembered selection.
     virtual void LoadData() = 0;
+    /// Shows the changes the cache applied in place of a reload: the rows are built again
+    /// from the cache as LoadData builds them, and the grids take them row by row (see
+    /// GridModel::updateRows), keeping their selection, current row, scroll and sort.
+    void ApplyDelta(const SiteDelta& delta) {
+        (void)delta;
+        m_keepingRows = true;
+        LoadData();
+        m_keepingRows = false;
+    }
     /// Stores the grids' column layouts into the configuration.
     virtual void StoreLayouts(TConfig& config) = 0;
     /// Selects the node with that ID and, when `portId` is above 0, its port in the view's
@@ -33,20 +44,12 @@ public:
 signals:
     /// The view changed records (or was asked to refresh): the whole site reloads.
     void refreshSiteRequested();
-};
 
-/// A tab whose records come with a later release: it keeps the view contract and shows
-/// nothing; its tab shows when `tabShown` says so.
-class EmptyRecordView : public RecordView {
-    Q_OBJECT
-public:
-    explicit EmptyRecordView(QWidget* parent, bool tabShown = true)
-        : RecordView(parent), m_tabShown(tabShown) {}
-    void RememberSelection() override {}
-    void LoadData() override {}
-    void StoreLayouts(TConfig&) override {}
-    bool TabShown() const override { return m_tabShown; }
+protected:
+    /// True while LoadData runs for ApplyDelta: rows go to the grids through updateRows,
+    /// and the selection stays as it is.
+    bool KeepingRows() const { return m_keepingRows; }
 
 private:
-    bool m_tabShown;
+    bool m_keepingRows = false;
 };

@@ -87,7 +87,7 @@ GridColumns<TOrmPort> sysPortGridColumns() {
         .band(blue);
     c.add(13, QStringLiteral("Created On"))
         .width(120)
-        .cell([](const P& p) { return formatTimeStamp(p.CreatedOn); })
+        .stamp([](const P& p) { return p.CreatedOn; })
         .band(blue);
     c.add(14, QStringLiteral("Created By"))
         .width(120)
@@ -95,7 +95,7 @@ GridColumns<TOrmPort> sysPortGridColumns() {
         .band(blue);
     c.add(15, QStringLiteral("Edited On"))
         .width(100)
-        .cell([](const P& p) { return formatTimeStamp(p.EditedOn); })
+        .stamp([](const P& p) { return p.EditedOn; })
         .band(blue);
     c.add(16, QStringLiteral("Edited By"))
         .width(70)

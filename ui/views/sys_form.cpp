@@ -3,25 +3,22 @@
 #include "data/config.h"
 #include "data/site_data.h"
 #include "model/naming.h"
-#include "ui/dialogs/batch_port_dialog.h"
-#include "ui/dialogs/patch_delete_dialog.h"
-#include "ui/dialogs/splitter_ports_dialog.h"
-#include "ui/dialogs/system_dialog.h"
-#include "ui/dialogs/system_ports_dialog.h"
-#include "ui/views/grid_view.h"
+#include "ui/grid/grid_view.h"
 #include "ui/views/port_action_table.h"
 #include "ui/views/port_dialog_openers.h"
 #include "ui/views/sys_columns.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/modal_result.h"
 #include "widgets/qt_text.h"
 
 #include <QAction>
 #include <QMenu>
 
-TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_config(&config),
+TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent)
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs),
       m_split(this, QStringLiteral("vstSYSNodes"), sysNodeGridColumns(),
-              QStringLiteral("vstSYSPorts"), sysPortGridColumns()),
+              QStringLiteral("vstSYSPorts"), sysPortGridColumns(),
+              {.shelf = SYSPortColumn::Shelf, .drawer = SYSPortColumn::Card}),
       m_nodes(&m_split.nodeModel()), m_ports(&m_split.portModel()) {
     setObjectName(QStringLiteral("TSYSForm"));
     vstSYSNodes = m_split.nodes();
@@ -40,36 +37,31 @@ TSYSForm::TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent)
 
 void TSYSForm::createActionTables() {
     using R = ActionRule;
-    const PortDialogOpeners openers(m_siteData, m_config, this, [this] {
-        return m_ports->records(vstSYSPorts->selectedRows());
-    });
-    const auto portDelete = openers.open([this](const PortDialogOpeners::Ports& ports) {
-        return TBatch_Port_Delete::EditPorts(*m_siteData.Client(), ports, m_siteData.User().UName,
-                                             this);
-    });
+    const PortDialogOpeners openers(
+        m_dialogs, this, [this] { return m_ports->records(vstSYSPorts->selectedRows()); });
+    const auto portDelete = openers.open(&ViewDialogs::deletePorts);
     m_nodeActions = new PortActionTable(
         this, "pum_Cable",
         {
             {.ObjectName = "act_NodeAdd",
              .Caption = "Add System",
              .Hint = "Add a new cable",
-             .Open = [this] { return TSYSNodeAddEditDelete::NewSystem(m_siteData, this); }},
+             .Open = [this] { return m_dialogs.newSystem(this); }},
             {.ObjectName = "act_NodeEdit",
              .Caption = "Edit System",
              .Hint = "Edit the selected cable",
              .Rule = R::OneSelected,
-             .Open =
-                 [this] {
-                     return TSYSNodeAddEditDelete::EditSystem(m_siteData, SelectedSystem(), this);
-                 }},
+             .Open = [this] { return m_dialogs.editSystem(SelectedSystem(), this); }},
             {.ObjectName = "act_NodeDelete",
              .Caption = "Delete System",
              .Hint = "Delete the selected cable",
              .Rule = R::OneSelected,
-             .Open =
-                 [this] {
-                     return TSYSNodeAddEditDelete::DeleteSystem(m_siteData, SelectedSystem(), this);
-                 }},
+             .Open = [this] { return m_dialogs.deleteSystem(SelectedSystem(), this); }},
+            historyEntry("act_NodeHistory",
+                         [this] {
+                             const TOrmNode* system = SelectedSystem();
+                             return m_dialogs.showHistory("Node", system ? system->ID : 0, this);
+                         }),
             {},
             // Unlike the cable views, the port grid is not emptied first.
             {.ObjectName = "act_Refresh",
@@ -82,10 +74,7 @@ void TSYSForm::createActionTables() {
         {
             {.ObjectName = "act_Ports_Add",
              .Caption = "Add Ports/s",
-             .Open =
-                 [this] {
-                     return TSYSPortsAdd::AddSystemPorts(m_siteData, SelectedSystem(), this);
-                 }},
+             .Open = [this] { return m_dialogs.addSystemPorts(SelectedSystem(), this); }},
             {.ObjectName = "act_Ports_Delete",
              .Caption = "Delete Port/s",
              .Rule = R::AnySelected,
@@ -93,77 +82,75 @@ void TSYSForm::createActionTables() {
             {},
             {.ObjectName = "act_Ports_Add_Splitter",
              .Caption = "Add Splitter Ports",
-             .Open =
-                 [this] {
-                     return TSYSPortsAdd_Splitter::AddSplitterPorts(m_siteData, SelectedSystem(),
-                                                                    this);
-                 }},
+             .Open = [this] { return m_dialogs.addSplitterPorts(SelectedSystem(), this); }},
             {},
             {.ObjectName = "act_Ports_Batch_TermType",
              .Caption = "Termination",
              .Hint = "Chenge the termination type for the selected ports.",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::Termination)},
+             .Open = openers.open(&ViewDialogs::setTermination)},
             {.ObjectName = "act_Ports_Batch_Rack",
              .Caption = "Rack",
              .Hint = "Chenge the rack location for the selected ports.",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::Rack)},
+             .Open = openers.open(&ViewDialogs::setRack)},
             {.ObjectName = "act_Ports_Batch_SB",
              .Caption = "SB",
              .Rule = R::AnySelected,
              .CaptionRule = ActionCaption::Shelf,
-             .Open = openers.batch(BatchPortEdit::SB)},
+             .Open = openers.open(&ViewDialogs::setShelf)},
             {.ObjectName = "act_Ports_Batch_SubShelf",
              .Caption = "Sub-Shelf",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::SubShelf)},
+             .Open = openers.open(&ViewDialogs::setSubShelf)},
             {.ObjectName = "act_Ports_Batch_CDFVR",
              .Caption = "CDFVR",
              .Rule = R::AnySelected,
              .CaptionRule = ActionCaption::Drawer,
-             .Open = openers.batch(BatchPortEdit::CDFVR)},
+             .Open = openers.open(&ViewDialogs::setDrawer)},
             {.ObjectName = "act_Ports_Batch_Direction",
              .Caption = "Direction",
              .Hint = "Change the direction of the selected ports",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::Direction)},
+             .Open = openers.open(&ViewDialogs::setDirection)},
             {.ObjectName = "act_Ports_Batch_RemoteSTAC",
              .Caption = "Remote STAC",
              .Hint = "Change the remote STAC and distance of the selected ports",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::RemoteStac)},
+             .Open = openers.open(&ViewDialogs::setRemoteStac)},
             {.ObjectName = "act_Ports_Batch_CustPort",
              .Caption = "Custom Port",
              .Rule = R::AnySelected,
-             .Open = openers.batch(BatchPortEdit::CustomPort)},
+             .Open = openers.open(&ViewDialogs::setCustomPort)},
             {},
             {.ObjectName = "act_Patch_Add",
              .Caption = "Patch Add",
              .Hint = "Add 1 or 2 patches to the currently selected ports.",
              .Rule = R::PatchAdd,
-             .Open = openers.patchAdd()},
+             .Open = openers.open(&ViewDialogs::addPatches)},
             {.ObjectName = "act_Patch_Move",
              .Caption = "Patch Move",
              .Hint = "Move 1 or 2 selected patches",
              .Rule = R::PatchMove,
-             .Open = openers.patchMove()},
+             .Open = openers.open(&ViewDialogs::movePatches)},
             {.ObjectName = "act_Patch_Swap",
              .Caption = "Patch Swap",
              .Hint = "Swap the 2 selected patches",
              .Rule = R::PatchSwap,
-             .Open = openers.patchSwap()},
+             .Open = openers.open(&ViewDialogs::swapPatches)},
             {.ObjectName = "act_Patch_Delete",
              .Caption = "Patch Delete",
              .Hint = "Delete selected patch/es (one or more)",
              .Rule = R::PatchDelete,
-             .Open = openers.patchDelete()},
+             .Open = openers.open(&ViewDialogs::deletePatches)},
             {},
             {.ObjectName = "act_Ports_Batch_Traffic",
              .Caption = "Change Traffic",
              .Hint = "Change the traffic for the selected ports that have traffic",
              .Rule = R::ChangeTraffic,
-             .Open = openers.batch(BatchPortEdit::Traffic)},
+             .Open = openers.open(&ViewDialogs::setTraffic)},
+            {},
+            historyEntry("act_Ports_History", openers.open(&ViewDialogs::showPortHistory)),
         });
     for (PortActionTable* table : {m_nodeActions, m_portActions})
         connect(table, &PortActionTable::refreshRequested, this, &RecordView::refreshSiteRequested);
@@ -185,20 +172,7 @@ void TSYSForm::RememberSelection() {
 }
 
 void TSYSForm::LoadData() {
-    if (m_siteData.SiteID() <= 0 || m_siteData.NodeList().empty()) {
-        m_split.clear();
-        return;
-    }
-    std::vector<const TOrmNode*> systems;
-    for (const TOrmNode& node : m_siteData.NodeList())
-        if (node.Node == enSYS)
-            systems.push_back(&node);
-    std::vector<const TOrmPort*> ports;
-    for (const TOrmPort& port : m_siteData.PortList())
-        if (port.PortType == ptSYS)
-            ports.push_back(&port);
-    m_split.load(std::move(systems), std::move(ports));
-    showShelfCaptions();
+    m_split.loadSite(m_siteData, enSYS, NodePortSplit::portsOfType(ptSYS), KeepingRows());
 }
 
 void TSYSForm::StoreLayouts(TConfig& config) {
@@ -206,25 +180,11 @@ void TSYSForm::StoreLayouts(TConfig& config) {
 }
 
 bool TSYSForm::ShowRecord(TID nodeId, TID portId) {
-    if (!m_split.selectNode(nodeId))
-        return false;
-    showShelfCaptions();
-    if (portId > 0 && !vstSYSPorts->selectId(portId))
-        return false;
-    (portId > 0 ? vstSYSPorts : vstSYSNodes)->setFocus();
-    return true;
+    return m_split.showRecord(nodeId, portId);
 }
 
 void TSYSForm::vstSYSNodesChange(int row) {
     m_split.showPortsOfRow(row);
-    showShelfCaptions();
-}
-
-void TSYSForm::showShelfCaptions() {
-    if (const TOrmPort* first = m_ports->record(0)) {
-        m_ports->setColumnTitle(SYSPortColumn::Shelf, toQString(ShelfCaption(*first)));
-        m_ports->setColumnTitle(SYSPortColumn::Card, toQString(DrawerCaption(*first)));
-    }
 }
 
 const TOrmNode* TSYSForm::SelectedSystem() const {

@@ -2,7 +2,7 @@
 
 #include "edits/port_selection_rules.h"
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/node_port_split.h"
 #include "ui/views/record_view.h"
 
@@ -12,6 +12,7 @@ class GridView;
 class PortActionTable;
 class QAction;
 class QMenu;
+class ViewDialogs;
 
 /// The SYS tab: the site's systems above, the ports of the selected system below, and the
 /// menus that add, edit and delete systems, add and delete ports, edit groups of ports and
@@ -19,7 +20,7 @@ class QMenu;
 class TSYSForm : public RecordView {
     Q_OBJECT
 public:
-    TSYSForm(TSiteData& siteData, TConfig& config, QWidget* parent = nullptr);
+    TSYSForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs, QWidget* parent = nullptr);
 
     void RememberSelection() override;
     void LoadData() override;
@@ -51,10 +52,9 @@ public:
 
 private:
     void createActionTables();
-    void showShelfCaptions();
 
     TSiteData& m_siteData;
-    TConfig* m_config = nullptr; // the patch dialogs keep their grid layouts in it
+    ViewDialogs& m_dialogs;
     NodePortSplit m_split;
     GridModel<TOrmNode>* m_nodes = nullptr;
     GridModel<TOrmPort>* m_ports = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_column.h"
+#include "ui/grid/grid_column.h"
 
 /// The traffic grid's columns, each row coloured by whether a port carries the traffic.
 /// Its time stamps sort by their stored value, which is chronological.

@@ -1,14 +1,13 @@
 #include "ui/views/traffic_form.h"
 
 #include "data/site_data.h"
-#include "ui/dialogs/traffic_dialog.h"
-#include "ui/dialogs/traffic_series_dialog.h"
-#include "ui/views/filter_bar.h"
-#include "ui/views/grid_header.h"
-#include "ui/views/grid_view.h"
-#include "ui/views/layout.h"
-#include "ui/views/theme.h"
+#include "ui/grid/filter_bar.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_view.h"
+#include "ui/grid/stored_layout.h"
+#include "ui/grid/theme.h"
 #include "ui/views/traffic_columns.h"
+#include "ui/views/view_dialogs.h"
 #include "widgets/modal_result.h"
 
 #include <QAction>
@@ -16,9 +15,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TTrafficForm::TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config,
+TTrafficForm::TTrafficForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs,
                            QWidget* parent)
-    : RecordView(parent), m_siteData(siteData), m_client(client) {
+    : RecordView(parent), m_siteData(siteData), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("TTrafficForm"));
     pnl_Filter = new FilterBar(this);
     vstTraffic = new GridView(QStringLiteral("vstTraffic"), this);
@@ -67,16 +66,25 @@ void TTrafficForm::createActions() {
     act_Edit = make("act_Edit", "&Edit", "Edit the selected site");
     act_Delete = make("act_Delete", "&Delete", "Delete the selected site");
     act_AddSeries = make("act_AddSeries", "Add Series", "");
+    act_History =
+        make("act_History", "History\u2026",
+             "The changes of the selected traffic: who made them, when, before and after");
     connect(act_Add, &QAction::triggered, this, &TTrafficForm::act_AddExecute);
     connect(act_Edit, &QAction::triggered, this, &TTrafficForm::act_EditExecute);
     connect(act_Delete, &QAction::triggered, this, &TTrafficForm::act_DeleteExecute);
     connect(act_AddSeries, &QAction::triggered, this, &TTrafficForm::act_AddSeriesExecute);
+    connect(act_History, &QAction::triggered, this, [this] {
+        const TOrmTraffic* traffic = selectedTraffic();
+        m_dialogs.showHistory("Traffic", traffic ? traffic->ID : 0, this);
+    });
 
     pum_Traffic = new QMenu(this);
     pum_Traffic->setObjectName(QStringLiteral("pum_Traffic"));
     pum_Traffic->addActions({act_Add, act_Edit, act_Delete});
     pum_Traffic->addSeparator();
     pum_Traffic->addAction(act_AddSeries);
+    pum_Traffic->addSeparator();
+    pum_Traffic->addAction(act_History);
 }
 
 void TTrafficForm::RememberSelection() {
@@ -92,12 +100,15 @@ void TTrafficForm::LoadData() {
         for (const TOrmTraffic& traffic : m_siteData.TrafficList())
             rows.push_back(&traffic);
     }
-    m_traffic->setRows(std::move(rows));
+    m_traffic->showRows(std::move(rows), KeepingRows());
     StatusBar1->showMessage(
         m_siteData.RecordsLoaded()
             ? QStringLiteral("Traffic Records = %1").arg(m_traffic->totalRowCount())
             : QStringLiteral("Traffic Records not loaded"));
-    if (FRememberedTrafficID == 0)
+    if (KeepingRows()) {
+        if (vstTraffic->firstSelectedId() == 0)
+            vstTraffic->selectRow(0);
+    } else if (FRememberedTrafficID == 0)
         vstTraffic->selectRow(0);
     else
         vstTraffic->selectId(FRememberedTrafficID);
@@ -122,6 +133,7 @@ QMenu* TTrafficForm::vstTrafficGetPopupMenu(const QPoint&) {
     act_Add->setEnabled(true);
     act_Edit->setEnabled(selected != nullptr);
     act_Delete->setEnabled(selected != nullptr && selected->PatchCount <= 0);
+    act_History->setEnabled(selected != nullptr);
     return pum_Traffic;
 }
 
@@ -131,20 +143,19 @@ void TTrafficForm::refreshOnOk(int modalResult) {
 }
 
 void TTrafficForm::act_AddExecute() {
-    refreshOnOk(Tfrm_Traffic_AddEditDelete::NewTraffic(m_client, m_siteData, this));
+    refreshOnOk(m_dialogs.newTraffic(this));
 }
 
 void TTrafficForm::act_EditExecute() {
     if (const TOrmTraffic* traffic = selectedTraffic())
-        refreshOnOk(Tfrm_Traffic_AddEditDelete::EditTraffic(m_client, m_siteData, *traffic, this));
+        refreshOnOk(m_dialogs.editTraffic(*traffic, this));
 }
 
 void TTrafficForm::act_DeleteExecute() {
     if (const TOrmTraffic* traffic = selectedTraffic())
-        refreshOnOk(
-            Tfrm_Traffic_AddEditDelete::DeleteTraffic(m_client, m_siteData, *traffic, this));
+        refreshOnOk(m_dialogs.deleteTraffic(*traffic, this));
 }
 
 void TTrafficForm::act_AddSeriesExecute() {
-    refreshOnOk(TTrafficAddSeries::Execute(m_client, m_siteData, this));
+    refreshOnOk(m_dialogs.addTrafficSeries(this));
 }

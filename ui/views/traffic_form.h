@@ -1,22 +1,22 @@
 #pragma once
 
 #include "model/records.h"
-#include "ui/views/grid_model.h"
+#include "ui/grid/grid_model.h"
 #include "ui/views/record_view.h"
 
 class FilterBar;
 class GridView;
 class QAction;
 class QMenu;
+class ViewDialogs;
 class QStatusBar;
-class TRestClient;
 
 /// The Traffic tab: the site's traffic records with the number of ports carrying each, a
 /// filter, and the add, edit, delete and series dialogs.
 class TTrafficForm : public RecordView {
     Q_OBJECT
 public:
-    TTrafficForm(TSiteData& siteData, TRestClient& client, TConfig& config,
+    TTrafficForm(TSiteData& siteData, TConfig& config, ViewDialogs& dialogs,
                  QWidget* parent = nullptr);
 
     void RememberSelection() override;
@@ -31,6 +31,7 @@ public:
     QAction* act_Edit = nullptr;
     QAction* act_Delete = nullptr;
     QAction* act_AddSeries = nullptr;
+    QAction* act_History = nullptr;
 
     GridModel<TOrmTraffic>& trafficModel() { return *m_traffic; }
 
@@ -48,7 +49,7 @@ private:
     void refreshOnOk(int modalResult);
 
     TSiteData& m_siteData;
-    TRestClient& m_client;
+    ViewDialogs& m_dialogs;
     GridModel<TOrmTraffic>* m_traffic = nullptr;
     std::string m_filter; // upper case
     TID FRememberedTrafficID = 0;

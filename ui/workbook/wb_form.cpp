@@ -6,10 +6,13 @@
 #include "widgets/message_box.h"
 #include "widgets/qt_text.h"
 #include "workbook/generate_workbook.h"
+#include "workbook/site_stamp.h"
 #include "workbook/workbook.h"
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -74,8 +77,11 @@ bool TWBForm::GenerateWorkbook() {
                 });
     for (const std::string& message : messages)
         ShowMessage(message, this);
-    if (made)
+    m_generatedFrom.reset();
+    if (made) {
+        m_generatedFrom = SiteRecordsStamp(m_siteData);
         showWorkbook();
+    }
     HasSheets();
     return made;
 }
@@ -102,8 +108,8 @@ void TWBForm::ExportWorkbook() {
     if (!HasSheets())
         return;
     QStringList filters;
-    for (const WorkbookFormatEntry& entry : WorkbookFormats())
-        filters << QString::fromLatin1(entry.description);
+    for (const WorkbookFormat& format : WorkbookFormats())
+        filters << QString::fromLatin1(format.description);
     QFileDialog SaveDialog(this, QStringLiteral("Export Records"));
     SaveDialog.setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -112,12 +118,11 @@ void TWBForm::ExportWorkbook() {
     if (SaveDialog.exec() != QDialog::Accepted || SaveDialog.selectedFiles().isEmpty())
         return;
     const int entry = static_cast<int>(filters.indexOf(SaveDialog.selectedNameFilter()));
-    const WorkbookFormat format =
-        WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))].format;
+    const WorkbookFormat& format = WorkbookFormats()[static_cast<std::size_t>(std::max(entry, 0))];
     WriteWorkbook(SaveDialog.selectedFiles().constFirst(), format);
 }
 
-bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
+bool TWBForm::WriteWorkbook(const QString& fileName, const WorkbookFormat& format) {
     if (!m_workbook)
         return false;
     const std::size_t sheet =
@@ -129,12 +134,28 @@ bool TWBForm::WriteWorkbook(const QString& fileName, WorkbookFormat format) {
     RunLongWork(this, QStringLiteral("Exporting the site records..."), [&](WorkProgress&) {
         written = WriteWorkbookFile(workbook, format, target, sheet, error);
     });
-    if (!written)
+    if (!written) {
         ShowMessage(error, this);
-    return written;
+        return false;
+    }
+    // A one-sheet format leaves the other sheets out: the window says which one it wrote.
+    if (format.singleSheet)
+        if (auto* main = qobject_cast<QMainWindow*>(window()))
+            main->statusBar()->showMessage(
+                QStringLiteral("Wrote the sheet \"%1\" to %2: the format holds one sheet")
+                    .arg(toQString(workbook.Sheet(sheet).Name()), fileName));
+    return true;
+}
+
+void TWBForm::LoadData() {
+    if (m_workbook && m_siteData.RecordsLoaded() && m_siteData.SiteID() > 0 &&
+        m_generatedFrom == SiteRecordsStamp(m_siteData))
+        return;
+    ClearWorkbook();
 }
 
 void TWBForm::ClearWorkbook() {
+    m_generatedFrom.reset();
     sWorksheetGrid1->ShowSheet(nullptr, font());
     {
         const QSignalBlocker quiet(sWorkbookTabControl1);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ui/views/record_view.h"
-#include "workbook/workbook_format.h"
+#include "workbook/writers/workbook_format.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -33,17 +34,16 @@ public:
     /// sheet shown). A writer's failure is shown in a message box.
     void ExportWorkbook();
     /// Writes the workbook as ExportWorkbook does after its dialog; false with the error shown.
-    bool WriteWorkbook(const QString& fileName, WorkbookFormat format);
+    bool WriteWorkbook(const QString& fileName, const WorkbookFormat& format);
     /// Removes every sheet of the current workbook.
     void ClearWorkbook();
     /// True when a workbook holds at least one sheet; then the sheet tabs show.
     bool HasSheets();
 
-    const Workbook* CurrentWorkbook() const { return m_workbook.get(); }
-
     void RememberSelection() override {}
-    /// The site was reloaded: the workbook no longer matches it.
-    void LoadData() override { ClearWorkbook(); }
+    /// The site was reloaded: a workbook that no longer matches it goes; one of the same
+    /// records (a refresh after labels were printed, say) stays.
+    void LoadData() override;
     void StoreLayouts(TConfig&) override {}
     /// The tab shows while the workbook holds a sheet.
     bool TabShown() const override;
@@ -60,4 +60,5 @@ private:
     const TSiteData& m_siteData;
     TRestClient* m_client;
     std::unique_ptr<Workbook> m_workbook;
+    std::optional<std::uint64_t> m_generatedFrom; // the records' stamp the workbook shows
 };
