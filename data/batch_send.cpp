@@ -1,5 +1,7 @@
 #include "data/batch_send.h"
 
+#include "data/batch_outcome_answer.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -8,23 +10,6 @@ namespace {
 
 const std::string kBatchPath = "/root/batch";
 const std::string kOutcomePath = "/root/batch/outcome";
-
-// The recorded outcome as the answer the batch would have had.
-HttpReply replyOf(const nlohmann::json& outcome) {
-    HttpReply reply;
-    const std::string state = outcome.value("state", "");
-    if (state == "applied") {
-        reply.status = 200;
-        reply.body = nlohmann::json{{"ids", outcome.value("ids", nlohmann::json::array())}}.dump();
-    } else {
-        reply.status = outcome.value("status", 500);
-        reply.body =
-            nlohmann::json{{"error", outcome.value("error", std::string("the batch failed"))},
-                           {"applied", outcome.value("applied", std::int64_t{0})}}
-                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    return reply;
-}
 
 } // namespace
 
@@ -65,23 +50,18 @@ HttpReply sendBatch(RestTransport& transport, const std::string& body, const std
         HttpReply asked = transport.send(HttpMethod::Post, kOutcomePath, &question);
         bool waitingForServer = asked.status == 0 || asked.status == 503;
         if (asked.status == 200) {
-            nlohmann::json outcome;
-            try {
-                outcome = nlohmann::json::parse(asked.body);
-            } catch (const nlohmann::json::exception&) {
-                waitingForServer = true;
+            const BatchOutcomeAnswer outcome = readBatchOutcome(asked.body);
+            if (outcome.state == BatchOutcomeAnswer::State::Unreadable) {
+                // Whether the changes were stored stays unknown, as when nobody answers.
+                transport.fail(0, "the answer to the changes was lost (" + lostBecause + ") and " +
+                                      outcome.error);
+                return {};
             }
-            if (!waitingForServer && outcome.value("state", "") != "running") {
-                HttpReply settled = replyOf(outcome);
-                if (settled.ok())
-                    transport.fail(200, {});
-                else
-                    transport.fail(settled.status,
-                                   outcome.value("error", std::string("the batch failed")));
-                return settled;
+            if (outcome.state == BatchOutcomeAnswer::State::Settled) {
+                transport.fail(outcome.reply.ok() ? 200 : outcome.reply.status, outcome.error);
+                return outcome.reply;
             }
-            if (!waitingForServer)
-                unanswered = milliseconds{0}; // still being applied: the server is there
+            unanswered = milliseconds{0}; // still being applied: the server is there
         } else if (asked.status == 404) {
             // Never received (or its answer was lost before it was read): the same ID
             // cannot be applied twice, so sending it again is safe.

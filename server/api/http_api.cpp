@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <set>
 #include <utility>
 
@@ -126,6 +127,12 @@ std::uint64_t contentLength(const httplib::Request& request) {
     if (ec != std::errc{} || end != text.data() + text.size())
         return text.empty() ? 0 : std::numeric_limits<std::uint64_t>::max();
     return length;
+}
+
+// The routes whose body is a WHERE or SELECT text and its params.
+bool isTextPath(const std::string& path) {
+    static const std::regex kTextPath(R"(/root/(select|\w+/query))");
+    return std::regex_match(path, kTextPath);
 }
 
 std::string bearerToken(const httplib::Request& request) {
@@ -249,12 +256,14 @@ void HttpApi::install(HttpRoutes& routes) {
     // Runs on the head alone, before the body is read. API answers are whole or they are
     // errors: a Range header is ignored. The body limit is checked against Content-Length
     // (chunked bodies are refused before this); a compressed body would slip past it.
-    routes.setHeadCheck([](const Request& request, Response& response) {
+    routes.setHeadCheck([this](const Request& request, Response& response) {
         if (request.has_header("Content-Encoding") &&
             request.get_header_value("Content-Encoding") != "identity") {
             answerError(response, 415, "compressed bodies are not accepted", appliedFor(request));
         } else if (request.path == "/root/auth" && contentLength(request) > kMaxLoginBody) {
             answerError(response, 413, "the login is larger than the server accepts");
+        } else if (isTextPath(request.path) && contentLength(request) > m_maxTextBody) {
+            answerError(response, 413, "the query is larger than the server accepts");
         } else {
             return false;
         }

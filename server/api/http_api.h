@@ -19,11 +19,17 @@ public:
     /// Registers the routes, the checks of a request head, the error answers and the
     /// one-line request log on stderr.
     void install(HttpRoutes& routes);
+    /// The largest body of a WHERE or SELECT text (its query, its params), checked on the
+    /// head before the body is read: far below a batch's, since a text's params cost many
+    /// times their size once parsed.
+    void setMaxTextBody(std::uint64_t bytes) { m_maxTextBody = bytes; }
 
 private:
     using Request = httplib::Request;
     using Response = httplib::Response;
     using SessionHandler = std::function<void(const Request&, Response&, const SessionUser&)>;
+
+    std::uint64_t m_maxTextBody = std::uint64_t{1} << 20;
 
     HttpRoutes::Handler withSession(SessionHandler handler);
     HttpRoutes::Handler withoutSession(std::function<void(const Request&, Response&)> handler);

@@ -82,13 +82,16 @@ sequence continues past the highest ID the file ever handed out. The password co
                       [--query-timeout MS] [--busy-timeout MS] [--reader-wait MS]
                       [--readers N] [--workers N] [--max-answer BYTES] [--heap-limit BYTES]
                       [--request-timeout MS] [--idle-timeout MS] [--write-timeout MS]
-                      [--max-per-address N] [--journal-days N]
+                      [--max-per-address N] [--max-buffered BYTES]
+                      [--max-text-body BYTES] [--max-in-flight BYTES] [--journal-days N]
 
 Serves the records. Listens on 127.0.0.1 port 12121 unless told otherwise; --port 0 picks a
 free port. Prints "listening on ADDR:PORT" once it accepts requests and logs one line per
 request on standard error. Stops cleanly on SIGTERM and SIGINT.
   --tls-cert, --tls-key   serve HTTPS with this certificate and key (PEM)
   --max-body BYTES        largest request body accepted (default 64 MiB)
+  --max-text-body BYTES   largest body of a WHERE or SELECT text with its params
+                          (default 1 MiB)
   --query-timeout MS      time one WHERE or SELECT text may spend reading (default 10000);
                           the time its answer waits for a slow client does not count
   --busy-timeout MS       how long a write waits for another process's lock (default 5000)
@@ -110,6 +113,11 @@ request on standard error. Stops cleanly on SIGTERM and SIGINT.
                           before the connection is dropped (default 30000)
   --max-per-address N     open connections from one client address; one more is answered
                           503 and closed, over TLS closed (default 256)
+  --max-buffered BYTES    bytes all connections may hold together of requests still
+                          arriving; a read past it is answered 503 and closed (default
+                          256 MiB, and never less than --max-body and a head)
+  --max-in-flight BYTES   bytes of request bodies being answered at once; one more is
+                          answered 503 (default 128 MiB; one request is always taken)
   --journal-days N        days the change journal keeps (default 400; 0 keeps everything);
                           older entries are pruned at start and every hour
 )"},
@@ -316,6 +324,12 @@ int runServeCommand(const Arguments& args) {
         options.writeTimeout = milliseconds(*n);
     if (auto n = numberOption(args, "max-per-address", 1, 1'000'000))
         options.maxConnectionsPerAddress = static_cast<int>(*n);
+    if (auto n = numberOption(args, "max-text-body", 1))
+        options.maxTextBodyBytes = static_cast<std::size_t>(*n);
+    if (auto n = numberOption(args, "max-in-flight", 1))
+        options.maxInFlightBytes = static_cast<std::size_t>(*n);
+    if (auto n = numberOption(args, "max-buffered", 1))
+        options.maxBufferedBytes = static_cast<std::size_t>(*n);
     if (auto n = numberOption(args, "journal-days", 0, 100'000))
         options.journalDays = static_cast<int>(*n);
     return runServe(options);
@@ -363,6 +377,9 @@ int runServerCommandLine(int argc, char** argv) {
                                          "idle-timeout",
                                          "write-timeout",
                                          "max-per-address",
+                                         "max-buffered",
+                                         "max-text-body",
+                                         "max-in-flight",
                                          "journal-days"});
         if (args.help) {
             std::fputs(help->second.c_str(), stdout);

@@ -37,6 +37,10 @@ HttpServerOptions httpOptions(const ServeOptions& options) {
     http.idleTimeout = options.idleTimeout;
     http.writeTimeout = options.writeTimeout;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.inFlightBudgetBytes = options.maxInFlightBytes;
+    // One request of the largest size must always fit.
+    http.bufferBudgetBytes =
+        std::max(options.maxBufferedBytes, http.maxHeadBytes + options.maxBodyBytes);
     http.workers =
         options.workers > 0 ? options.workers : ServeOptions::defaultWorkers(options.readers);
     http.tlsCert = options.tlsCert;
@@ -92,6 +96,7 @@ int runServe(const ServeOptions& options) {
         // Never inside a write's transaction: its own thread, its own transactions.
         JournalPruner pruner(store, options.journalDays);
         HttpApi api(store, *sessions);
+        api.setMaxTextBody(options.maxTextBodyBytes);
         HttpRoutes routes;
         api.install(routes);
         HttpServer server(routes, httpOptions(options));
@@ -102,9 +107,10 @@ int runServe(const ServeOptions& options) {
             return 1;
         }
 
-        std::thread signalWaiter([&server, &stopSignals] {
+        std::thread signalWaiter([&server, &store, &stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
+            store.stopClientTexts();
             server.stop();
         });
 

@@ -12,6 +12,7 @@ struct ServeOptions {
     std::string tlsCert;
     std::string tlsKey;
     std::size_t maxBodyBytes = std::size_t{64} << 20;
+    std::size_t maxTextBodyBytes = std::size_t{1} << 20;
     std::chrono::milliseconds queryTimeout{10'000};
     std::chrono::milliseconds busyTimeout{5'000};
     std::chrono::milliseconds readerWait{2'000};
@@ -21,6 +22,8 @@ struct ServeOptions {
     std::chrono::milliseconds idleTimeout{60'000};
     std::chrono::milliseconds writeTimeout{30'000};
     int maxConnectionsPerAddress = 256;
+    std::size_t maxBufferedBytes = std::size_t{256} << 20;
+    std::size_t maxInFlightBytes = std::size_t{128} << 20;
     int journalDays = 400; // kDefaultJournalDays; 0: the journal keeps everything
     int readers = defaultReaders();
     int workers = 0; // 0: defaultWorkers(readers)

@@ -17,6 +17,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <new>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -57,7 +58,8 @@ struct Connection {
     bool peerClosed = false;
     // The request being received.
     std::string in;
-    std::size_t scanned = 0; // bytes of `in` searched for the head's end
+    std::size_t buffered = 0; // bytes of `in` counted in the reactor's total
+    std::size_t scanned = 0;  // bytes of `in` searched for the head's end
     bool requestStarted = false;
     bool headParsed = false;
     httplib::Request request;
@@ -143,7 +145,13 @@ private:
     void acceptAll();
     void admit(int socket, const sockaddr_storage& address);
     void onEvent(Connection& connection);
+    // Reads and acts on what the connection sent. A request that would take the bytes held
+    // for all connections past the budget, or that the memory left cannot hold, is refused
+    // 503; the other connections go on.
+    void receive(Connection& connection);
     bool readInto(Connection& connection);
+    // Brings the reactor's total of buffered bytes up to date with the connection's buffer.
+    void recount(Connection& connection);
     void advance(Connection& connection);
     void dispatch(Connection& connection);
     void refuse(Connection& connection, int status, const std::string& message);
@@ -173,6 +181,8 @@ private:
     std::vector<char> m_scratch;
     std::unordered_map<Connection*, std::unique_ptr<Connection>> m_connections;
     std::unordered_map<std::string, int> m_perAddress;
+    std::size_t m_buffered = 0;                  // bytes held in all connections' buffers
+    std::atomic<std::size_t> m_inFlightBytes{0}; // bodies of requests that workers hold
     std::atomic<bool> m_stopping{false};
 
     std::unique_ptr<WorkerPool> m_workers; // while run() runs
@@ -363,19 +373,50 @@ void HttpServer::Reactor::onEvent(Connection& connection) {
         [[fallthrough]];
     }
     case Phase::Reading:
-        if (!readInto(connection)) {
-            close(connection);
-            return;
-        }
-        advance(connection);
+        receive(connection);
         return;
     }
 }
 
-// Reads what the socket has, up to what one request may hold. False when the connection
-// broke.
+namespace {
+
+// A read that would take the bytes held for all connections past their budget.
+struct OverBufferBudget {};
+
+} // namespace
+
+void HttpServer::Reactor::receive(Connection& connection) {
+    const char* refusal = nullptr;
+    try {
+        if (!readInto(connection)) {
+            close(connection);
+            return;
+        }
+        recount(connection);
+        advance(connection);
+        return;
+    } catch (const OverBufferBudget&) {
+        refusal = "the server holds as much unfinished request data as it may; try again";
+    } catch (const std::bad_alloc&) {
+        refusal = "the server is short of memory; try again";
+    }
+    std::string().swap(connection.in);
+    recount(connection);
+    refuse(connection, 503, refusal);
+}
+
+void HttpServer::Reactor::recount(Connection& connection) {
+    m_buffered = m_buffered - connection.buffered + connection.in.size();
+    connection.buffered = connection.in.size();
+}
+
+// Reads what the socket has, up to what the request may hold: its head's limit until the
+// head is parsed, then the head and the body it announced. The buffer grows with what
+// arrives, never ahead of it. False when the connection broke.
 bool HttpServer::Reactor::readInto(Connection& connection) {
-    const std::size_t bound = m_limits.maxHeadBytes + m_limits.maxBodyBytes + kReadChunk;
+    const std::size_t bound = kReadChunk + (connection.headParsed ? connection.framing.headBytes +
+                                                                        connection.framing.bodyBytes
+                                                                  : m_limits.maxHeadBytes);
     connection.wantsWrite = false;
     while (connection.in.size() < bound && !connection.peerClosed) {
         const IoResult result = connection.transport->read(m_scratch.data(), m_scratch.size());
@@ -391,6 +432,9 @@ bool HttpServer::Reactor::readInto(Connection& connection) {
                 connection.requestStarted = true;
                 connection.deadline = Clock::now() + m_options.requestTimeout;
             }
+            const std::size_t othersHold = m_buffered - connection.buffered;
+            if (othersHold + connection.in.size() + received.size() > m_options.bufferBudgetBytes)
+                throw OverBufferBudget{};
             connection.in.append(received);
             continue;
         }
@@ -442,7 +486,6 @@ void HttpServer::Reactor::advance(Connection& connection) {
             return;
         }
         const std::size_t whole = connection.framing.headBytes + connection.framing.bodyBytes;
-        connection.in.reserve(whole);
         if (connection.framing.expectContinue && connection.in.size() < whole) {
             static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
             // Best effort: a client that gets no interim answer sends its body anyway.
@@ -460,6 +503,7 @@ void HttpServer::Reactor::advance(Connection& connection) {
     connection.request.body.assign(connection.in, connection.framing.headBytes,
                                    connection.framing.bodyBytes);
     connection.in.erase(0, whole);
+    recount(connection);
     if (connection.peerClosed)
         connection.framing.keepAlive = false;
     dispatch(connection);
@@ -472,6 +516,15 @@ void HttpServer::Reactor::dispatch(Connection& connection) {
         close(connection);
         return;
     }
+    // One request of any size is always taken; more wait until those in flight are done.
+    const std::size_t body = connection.request.body.size();
+    const std::size_t inFlight = m_inFlightBytes.load();
+    if (inFlight > 0 && inFlight + body > m_options.inFlightBudgetBytes) {
+        refuse(connection, 503,
+               "the server is answering as many large requests as it may hold; try again");
+        return;
+    }
+    m_inFlightBytes += body;
     connection.phase = Phase::Busy;
     connection.complete = Clock::now();
     m_workers->post([this, &connection] { serve(connection); });
@@ -506,6 +559,7 @@ void HttpServer::Reactor::linger(Connection& connection) {
     connection.phase = Phase::Lingering;
     connection.deadline = Clock::now() + kLinger;
     std::string().swap(connection.in);
+    recount(connection);
     watch(connection, EPOLLIN);
 }
 
@@ -537,12 +591,9 @@ void HttpServer::Reactor::takeReturned() {
                                                                           : m_options.idleTimeout);
         if (connection->in.empty() && connection->in.capacity() > kReadChunk)
             std::string().swap(connection->in);
+        recount(*connection);
         // A pipelined request may already be here, in the buffer or inside TLS.
-        if (!readInto(*connection)) {
-            close(*connection);
-            continue;
-        }
-        advance(*connection);
+        receive(*connection);
     }
 }
 
@@ -596,6 +647,7 @@ bool HttpServer::Reactor::unwatch(Connection& connection) {
 void HttpServer::Reactor::close(Connection& connection) {
     // The socket's close below takes it out of the epoll set even when this removal failed.
     unwatch(connection);
+    m_buffered -= connection.buffered;
     if (connection.counted) {
         auto open = m_perAddress.find(connection.peer);
         if (open != m_perAddress.end() && --open->second <= 0)
@@ -609,6 +661,10 @@ void HttpServer::Reactor::serve(Connection& connection) {
     {
         httplib::Response response;
         m_routes.dispatch(connection.request, response);
+        // The handler is done with the body, and what it built of it is gone.
+        const std::size_t body = connection.request.body.size();
+        std::string().swap(connection.request.body);
+        m_inFlightBytes -= body;
         staysOpen = answerKeepsConnection(connection.framing, response) && !m_stopping;
         staysOpen = writeAnswer(*connection.transport, connection.request, connection.framing,
                                 response, staysOpen, m_options.writeTimeout) &&

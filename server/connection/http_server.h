@@ -21,6 +21,13 @@ struct HttpServerOptions {
     /// Open connections from one client address; one more is answered 503 (plain HTTP) or
     /// closed (TLS) at once.
     int maxConnectionsPerAddress = 256;
+    /// The bytes all connections may hold together of requests still arriving; a read that
+    /// would pass it refuses its request 503.
+    std::size_t bufferBudgetBytes = std::size_t{256} << 20;
+    /// The bytes of request bodies that handlers may hold together, each of which costs a
+    /// multiple of its size once parsed; a request past it is refused 503 (one request is
+    /// always taken, whatever its size).
+    std::size_t inFlightBudgetBytes = std::size_t{128} << 20;
     /// Threads that run handlers and write answers.
     int workers = 64;
     int listenBacklog = 1024;

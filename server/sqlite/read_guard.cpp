@@ -1,6 +1,7 @@
 #include "server/sqlite/read_guard.h"
 
 #include "model/schema.h"
+#include "server/sqlite/bounded_text_functions.h"
 #include "server/storage/api_error.h"
 
 #include <array>
@@ -84,6 +85,8 @@ int progress(void* data) {
     auto& state = *static_cast<ReadGuardState*>(data);
     if (state.trusted)
         return 0;
+    if (state.stopping && state.stopping->load(std::memory_order_relaxed))
+        return 1;
     return std::chrono::steady_clock::now() > state.deadline ? 1 : 0;
 }
 
@@ -102,6 +105,10 @@ void installReadGuard(sqlite3* db, ReadGuardState* state, bool ownUserRowOnly) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &previous);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &previous);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    installBoundedTextFunctions(db);
+    // A text's sorts and temporary tables stay in memory, under the heap limit, instead of
+    // filling the disk the records live on with temporary files.
+    execSql(db, "PRAGMA temp_store = MEMORY");
     state->trusted = true;
     state->caller.admin = !ownUserRowOnly;
     if (ownUserRowOnly)

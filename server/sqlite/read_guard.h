@@ -3,6 +3,7 @@
 #include "server/sqlite/sqlite_db.h"
 #include "server/storage/query_caller.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -14,13 +15,15 @@ struct ReadGuardState {
     bool trusted = true; // the server's own statements pass unchecked
     QueryCaller caller;
     std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool>* stopping = nullptr; // set: the server is stopping, end the text
     std::string refusal; // why the authorizer refused the text, for the answer
 };
 
 /// Turns a fresh read-only connection into one fit for client texts: defensive mode, no
-/// ATTACH, the authorizer and the progress handler reading `state`. With `ownUserRowOnly`
-/// the connection serves non-admins: a temporary Users table shadows the real one, and
-/// loadOwnUserRow() fills it with the caller's row before each text.
+/// ATTACH, text functions whose calls end soon (bounded_text_functions.h), the authorizer and the
+/// progress handler reading `state`. With `ownUserRowOnly` the connection serves non-admins: a
+/// temporary Users table shadows the real one, and loadOwnUserRow() fills it with the caller's row
+/// before each text.
 void installReadGuard(sqlite3* db, ReadGuardState* state, bool ownUserRowOnly);
 /// Puts only the row of `userId` into the temporary Users table of a non-admin connection.
 void loadOwnUserRow(sqlite3* db, ReadGuardState& state, std::int64_t userId);

@@ -180,6 +180,7 @@ std::unique_ptr<RowSetSource> RecordStore::runClientText(std::string_view sql,
     state.caller = caller;
     state.trusted = false;
     state.deadline = std::chrono::steady_clock::now() + m_queryTimeout;
+    state.stopping = &m_stoppingTexts;
     Statement statement = prepareClientStatement(lease.db(), state, sql);
     bindClientParams(statement, params, inlineValues);
     rows->start(std::move(statement), std::move(fields), m_limits);

@@ -13,6 +13,7 @@
 #include "server/storage/storage.h"
 #include "server/storage/storage_engine.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,7 @@ public:
     void setQueryTimeout(std::chrono::milliseconds timeout) override { m_queryTimeout = timeout; }
     void setBusyTimeout(std::chrono::milliseconds timeout) override;
     void setReaderWait(std::chrono::milliseconds wait) override;
+    void stopClientTexts() override { m_stoppingTexts = true; }
 
 private:
     /// The write connection's statement of that text, prepared once and reset for new
@@ -135,9 +137,10 @@ private:
     KnownRecords m_knownRecords;               // the write transaction's, for requireWrittenValues
     std::unique_ptr<ReaderPool> m_readers;     // admins and the server's own reads
     std::unique_ptr<ReaderPool> m_userReaders; // non-admins: own Users row only
-    DbHandle m_outcomeReader;                  // batchOutcome(), which must not wait for a write
-    std::mutex m_outcomeMutex;                 // m_outcomeReader and m_runningBatch
-    std::optional<BatchKey> m_runningBatch;    // the named batch being applied
+    std::atomic<bool> m_stoppingTexts{false};
+    DbHandle m_outcomeReader;               // batchOutcome(), which must not wait for a write
+    std::mutex m_outcomeMutex;              // m_outcomeReader and m_runningBatch
+    std::optional<BatchKey> m_runningBatch; // the named batch being applied
     RowSetLimits m_limits;
     std::chrono::milliseconds m_queryTimeout{10'000};
 };

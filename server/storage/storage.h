@@ -152,6 +152,9 @@ public:
     virtual void setBusyTimeout(std::chrono::milliseconds timeout) = 0;
     /// How long a read waits for a free reader connection before it answers 503.
     virtual void setReaderWait(std::chrono::milliseconds wait) = 0;
+    /// Ends the client texts running now, and any started later, at their next step: the
+    /// server is stopping and must not wait for their time limits. The default does nothing.
+    virtual void stopClientTexts() {}
 
     /// Where this engine keeps sessions; the default keeps them in this server's memory.
     virtual std::unique_ptr<SessionStore> makeSessions();

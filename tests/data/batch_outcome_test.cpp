@@ -84,4 +84,36 @@ TEST_F(LostBatchAnswers, TheQuestionIsAskedAgainWhenItsAnswerIsLostToo) {
     EXPECT_EQ(sitesNamed("TWICE"), 2);
 }
 
+// An outcome answer that is not one (a broken or hostile server) reads as "not known", with
+// a message, whatever its shape; the client neither crashes nor reports a success.
+TEST_F(LostBatchAnswers, AMalformedOutcomeIsReportedUnknown) {
+    const std::vector<std::string> malformed = {
+        "[]",
+        "5",
+        "not json",
+        R"({"state":5})",
+        R"({"state":"failed","status":"x"})",
+        R"({"state":"failed","status":200})",
+        R"({"state":"failed","error":7})",
+        R"({"state":"failed","applied":"3"})",
+        R"({"state":"applied","ids":"41"})",
+        R"({"state":"applied","ids":[41,"42"]})",
+        R"({"state":"done"})",
+    };
+    for (const std::string& body : malformed) {
+        SCOPED_TRACE(body);
+        TRestBatch batch = siteAdds("ODD", 1);
+        m_proxy.cutAnswersOf("POST /root/batch ");
+        m_proxy.replaceAnswerOf("POST /root/batch/outcome ", body);
+        std::vector<TID> ids;
+        std::int64_t applied = -1;
+        EXPECT_EQ(m_client.BatchSend(batch, &applied, &ids), 0);
+        EXPECT_TRUE(ids.empty());
+        EXPECT_EQ(m_client.LastStatus(), 0);
+        EXPECT_NE(m_client.LastError().find("could not be read"), std::string::npos)
+            << m_client.LastError();
+    }
+    EXPECT_EQ(m_proxy.answersCut(), 2 * static_cast<int>(malformed.size()));
+}
+
 } // namespace

@@ -74,7 +74,8 @@ TEST(ServerLimits, ClientTextsBuildNoLongValuesAndNoWideRows) {
         {"a long value", api.select("SELECT " + tenMegabytes), 400},
         {"a long value inside", api.select("SELECT length(" + tenMegabytes + ")"), 400},
         {"a long value in a WHERE text", api.query("Port", "Rack = " + tenMegabytes), 400},
-        {"a long params value", api.query("Port", "Rack = ?", {std::string(9'000'000, 'x')}), 400},
+        // Refused on its head: a text's body is bounded by --max-text-body (1 MiB).
+        {"a long params value", api.query("Port", "Rack = ?", {std::string(9'000'000, 'x')}), 413},
         {"a long record text", api.post("/root/Port", {{"Notes", std::string(9'000'000, 'x')}}),
          400},
         {"a value within the limit", api.select("SELECT length(printf('%.*c', 8000000, 'x'))"),

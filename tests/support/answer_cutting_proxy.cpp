@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -19,20 +20,26 @@ struct AnswerCuttingProxy::State {
     int port = 0;
     std::atomic<bool> stopping{false};
     std::mutex mutex;
-    std::string armedLine;
-    int armedCount = 0;
-    std::size_t armedPass = 0;
+    struct Arming {
+        std::string line;
+        int count = 0;
+        std::size_t pass = 0;
+        std::string replacement; // an answer of the test's own, sent in place of the server's
+    };
+    std::vector<Arming> armings;
     std::atomic<int> cut{0};
     std::vector<std::thread> threads;
     std::thread acceptor;
 
-    // True when this request is one to lose the answer of; counts it off.
-    bool takeCut(const std::string& head) {
+    // The arming this request matches, counted off; none when it is to pass unchanged.
+    std::optional<Arming> takeCut(const std::string& head) {
         std::lock_guard lock(mutex);
-        if (armedCount <= 0 || head.compare(0, armedLine.size(), armedLine) != 0)
-            return false;
-        --armedCount;
-        return true;
+        for (Arming& arming : armings)
+            if (arming.count > 0 && head.compare(0, arming.line.size(), arming.line) == 0) {
+                --arming.count;
+                return arming;
+            }
+        return std::nullopt;
     }
 };
 
@@ -75,6 +82,7 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
     }
     bool cutting = false;
     std::size_t passLeft = 0;
+    std::string replacement;
     bool atRequestStart = true;
     char buffer[65536];
     while (!state->stopping) {
@@ -87,11 +95,13 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
                 break;
             // The client sends its requests one after another on a kept connection; a new
             // request begins where the previous answer has been passed on.
-            if (atRequestStart &&
-                state->takeCut(std::string(buffer, static_cast<std::size_t>(got)))) {
-                cutting = true;
-                std::lock_guard lock(state->mutex);
-                passLeft = state->armedPass;
+            if (atRequestStart) {
+                if (auto arming =
+                        state->takeCut(std::string(buffer, static_cast<std::size_t>(got)))) {
+                    cutting = true;
+                    passLeft = arming->pass;
+                    replacement = std::move(arming->replacement);
+                }
             }
             atRequestStart = false;
             if (!sendAll(server, buffer, static_cast<std::size_t>(got)))
@@ -101,6 +111,11 @@ void relay(std::shared_ptr<AnswerCuttingProxy::State> state, int client) {
             const ssize_t got = ::recv(server, buffer, sizeof buffer, 0);
             if (got <= 0)
                 break;
+            if (cutting && !replacement.empty()) {
+                sendAll(client, replacement.data(), replacement.size());
+                ++state->cut;
+                break;
+            }
             if (cutting) {
                 const std::size_t passed = std::min(passLeft, static_cast<std::size_t>(got));
                 passLeft -= passed;
@@ -169,9 +184,14 @@ int AnswerCuttingProxy::port() const {
 
 void AnswerCuttingProxy::cutAnswersOf(std::string requestLine, int count, std::size_t passBytes) {
     std::lock_guard lock(m_state->mutex);
-    m_state->armedLine = std::move(requestLine);
-    m_state->armedCount = count;
-    m_state->armedPass = passBytes;
+    m_state->armings.push_back({std::move(requestLine), count, passBytes, {}});
+}
+
+void AnswerCuttingProxy::replaceAnswerOf(std::string requestLine, std::string body) {
+    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    std::lock_guard lock(m_state->mutex);
+    m_state->armings.push_back({std::move(requestLine), 1, 0, std::move(answer)});
 }
 
 int AnswerCuttingProxy::answersCut() const {

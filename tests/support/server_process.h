@@ -85,6 +85,8 @@ public:
     /// sessions outlive a server, they are removed from the database).
     bool restartOnSamePort();
     bool running() const { return m_pid > 0; }
+    /// The running server's process ID (-1 when none runs), to read what it holds in /proc.
+    pid_t pid() const { return m_pid; }
 
     const std::string& host() const { return m_host; }
     int port() const { return m_port; }
