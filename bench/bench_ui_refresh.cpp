@@ -1,7 +1,8 @@
 // Measures the client's site refresh on a large site: the cache reload plus every view's
 // load, against sqlite3 -json reading the same four queries from the same database, the two
-// interleaved; per view, the filter and the two-key sort of its biggest grid; and the
-// resident memory with the site loaded.
+// interleaved; per view, the filter and the two-key sort of its biggest grid; the resident
+// memory with the site loaded; and, after another session's one-port edit, the refresh by
+// change against a whole reload, and the peak memory over 1,000 such edits.
 //
 //   bench_ui_refresh HOST PORT USER PASSWORD DB SITE_ID
 #include "data/config.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,13 +51,60 @@ template <class F> double medianMs(int runs, F&& f) {
     return times[times.size() / 2];
 }
 
-long residentKiB() {
+long statusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t length = std::strlen(field);
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(field, 0) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
     return -1;
+}
+
+long residentKiB() {
+    return statusKiB("VmRSS:");
+}
+
+// After another session's one-port edit: the refresh by change (every view shows the edit
+// when it returns) against a whole reload, interleaved; then the peak memory across `edits`
+// such edits, against the peak of the first load.
+void changeRefresh(TSiteRecords& window, ClientConnection& other, int edits) {
+    const TID portId = window.SiteData().PortList().front().ID;
+    std::vector<TOrmPort> rows;
+    if (!other.Client()->RetrieveIList(rows, "ID = ?", {SqlValue{portId}}) || rows.empty()) {
+        std::fprintf(stderr, "the edited port could not be read\n");
+        return;
+    }
+    TOrmPort port = rows.front();
+    int n = 0;
+    const auto edit = [&] {
+        port.Notes = "bench edit " + std::to_string(++n);
+        if (!other.Client()->Update(port, "Notes"))
+            std::fprintf(stderr, "the edit failed\n");
+    };
+    std::vector<double> byChange, reloads;
+    for (int i = 0; i < 5; ++i) {
+        edit();
+        byChange.push_back(medianMs(1, [&] { window.RefreshSite(); }));
+        edit();
+        reloads.push_back(medianMs(1, [&] { window.ReloadSite(); }));
+    }
+    std::sort(byChange.begin(), byChange.end());
+    std::sort(reloads.begin(), reloads.end());
+    const double change = byChange[byChange.size() / 2];
+    const double reload = reloads[reloads.size() / 2];
+    std::printf("one-port edit shown     %8.1f ms  (goal < 50 at 100k, < 100 at 1M)\n", change);
+    std::printf("whole reload            %8.1f ms\n", reload);
+    std::printf("change / reload         %8.2f    (goal <= 0.10)\n", change / reload);
+    const long peakBefore = statusKiB("VmHWM:");
+    for (int i = 0; i < edits; ++i) {
+        edit();
+        window.RefreshSite();
+    }
+    std::printf(
+        "peak memory             %8.1f MB before %d edits, %8.1f MB after (goal: no growth)\n",
+        static_cast<double>(peakBefore) / 1024.0, edits,
+        static_cast<double>(statusKiB("VmHWM:")) / 1024.0);
 }
 
 // The same four reads the cache makes, printed as JSON by the sqlite3 shell.
@@ -131,7 +180,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> refreshes, floors;
     const std::string floorCommand = sqliteCommand(db, site);
     for (int i = 0; i < runs; ++i) {
-        refreshes.push_back(medianMs(1, [&] { window->RefreshSite(); }));
+        refreshes.push_back(medianMs(1, [&] { window->ReloadSite(); }));
         floors.push_back(medianMs(1, [&] {
             if (std::system(floorCommand.c_str()) != 0)
                 std::fprintf(stderr, "sqlite3 failed\n");
@@ -142,7 +191,7 @@ int main(int argc, char* argv[]) {
     const double refresh = refreshes[runs / 2];
     const double floor = floors[runs / 2];
     std::printf("ports loaded            %zu\n", window->SiteData().PortList().size());
-    std::printf("RefreshSite             %8.1f ms  (every view's LoadData included)\n", refresh);
+    std::printf("ReloadSite              %8.1f ms  (every view's LoadData included)\n", refresh);
     std::printf("sqlite3 -json floor     %8.1f ms\n", floor);
     std::printf("ratio                   %8.2f x   (goal <= 1.0)\n", refresh / floor);
 
@@ -178,6 +227,15 @@ int main(int argc, char* argv[]) {
 
     std::printf("resident memory         %8.1f MB  (goal < 150)\n",
                 static_cast<double>(residentKiB()) / 1024.0);
+
+    // Another planner's session on the same server.
+    ClientConnection other;
+    other.Connect({argv[1], std::atoi(argv[2])});
+    TOrmUsers otherUser;
+    if (other.Client()->Login(argv[3], md5Hex(argv[4]), otherUser))
+        changeRefresh(*window, other, 1000);
+    else
+        std::fprintf(stderr, "the second login failed\n");
     delete window;
     return 0;
 }
