@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-BatchOutcomeAnswer unreadable(std::string why) {
+BatchOutcomeAnswer unreadable(const std::string& why) {
     BatchOutcomeAnswer answer;
     answer.error = "the records server's answer about the changes could not be read: " + why;
     return answer;
