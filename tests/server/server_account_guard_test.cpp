@@ -120,6 +120,12 @@ TEST(LoginThrottle, RightPasswordsAtOnceAreNeverRefused) {
 // one name sent together, exactly the five free failures are checked and the rest wait
 // for room and are then refused; the right password is refused too until the wait is over.
 TEST(LoginThrottle, GuessesAtOnceGetNoMoreChecksThanGuessesInTurn) {
+#ifdef TESSARY_SANITIZED
+    // At the sanitizers' speed a waiting guess wakes past the throttle's delay, and the HTTP
+    // client library (not built with ThreadSanitizer) races on its own expressions when many
+    // of its clients start at once.
+    GTEST_SKIP() << "guesses at once depend on the throttle's timing, which the sanitizers change";
+#endif
     TestServer server;
     ASSERT_TRUE(server.ok()) << server.error();
     ASSERT_TRUE(server.addUser("ulla", "ulla-pw", "User"));
